@@ -1,0 +1,80 @@
+// The drawing interface the engine's UI and immediate-mode GUI draw through.
+//
+// Coordinates are logical canvas pixels of the portrait canvas (kCanvasWidth x kCanvasHeight),
+// origin at the top-left, y growing downwards. An implementation maps the canvas onto its
+// output (window or offscreen surface). The game never sees an implementation: the headless
+// tests use NullRenderer, the front-end supplies the real ones.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/Geometry.h"
+
+namespace fd {
+
+inline constexpr float kCanvasWidth = 1080.0f;
+inline constexpr float kCanvasHeight = 1920.0f;
+
+// A texture: straight (not premultiplied) RGBA8 pixels, row by row from the top.
+class Texture {
+public:
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {})
+        : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {}
+    // A texture of one colour.
+    static std::shared_ptr<Texture> Solid(int width, int height, Color c, std::string name = {});
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    const std::string& name() const { return name_; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> rgba_;
+    std::string name_;
+};
+
+using TexturePtr = std::shared_ptr<const Texture>;
+
+enum class TextAlign { Left, Center, Right };
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual void BeginFrame(Color clear) = 0;
+    // Alpha-blended solid rectangle.
+    virtual void FillRect(const Rect& r, Color c) = 0;
+    // Rectangle outline of the given thickness.
+    virtual void StrokeRect(const Rect& r, Color c, float thickness) = 0;
+    // Texture stretched into r, tinted by (multiplied with) `tint`, alpha-blended, with every
+    // corner of r mapped through `transform` first (rotation and scale included).
+    virtual void DrawTexture(const Texture& t, const Rect& r, Color tint,
+                             const Matrix4x4& transform) = 0;
+    // One line of text fitted vertically in `box`, aligned horizontally as asked.
+    virtual void DrawText(std::string_view text, const Rect& box, float pixelSize, Color c,
+                          TextAlign align) = 0;
+    virtual float TextWidth(std::string_view text, float pixelSize) = 0;
+    virtual void EndFrame() = 0;
+};
+
+// Draws nothing; used by the headless tests that never look at pixels.
+class NullRenderer final : public Renderer {
+public:
+    void BeginFrame(Color) override {}
+    void FillRect(const Rect&, Color) override {}
+    void StrokeRect(const Rect&, Color, float) override {}
+    void DrawTexture(const Texture&, const Rect&, Color, const Matrix4x4&) override {}
+    void DrawText(std::string_view, const Rect&, float, Color, TextAlign) override {}
+    float TextWidth(std::string_view text, float pixelSize) override {
+        return static_cast<float>(text.size()) * pixelSize * 0.5f;
+    }
+    void EndFrame() override {}
+};
+
+}  // namespace fd
