@@ -1,0 +1,87 @@
+// Input state for one frame. The front-end (SDL, a script, a test) writes it before the frame;
+// behaviours read it during the frame; the engine clears the per-frame edges after the frame.
+//
+// Positions are canvas pixels with the origin at the bottom-left and y growing upwards,
+// the way the engine reports mouse and touch positions to behaviours.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/render/Geometry.h"
+
+namespace fd {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static constexpr int kMouseButtons = 3;
+
+    // --- read by behaviours ---
+    Vec2 MousePosition() const { return mousePosition_; }
+    bool GetMouseButton(int button) const { return Valid(button) && held_[Index(button)]; }
+    bool GetMouseButtonDown(int button) const { return Valid(button) && down_[Index(button)]; }
+    bool GetMouseButtonUp(int button) const { return Valid(button) && up_[Index(button)]; }
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    // The touch at index i; an index out of range gives a default touch.
+    Touch GetTouch(int i) const {
+        return i >= 0 && i < TouchCount() ? touches_[static_cast<std::size_t>(i)] : Touch{};
+    }
+    const std::vector<Touch>& Touches() const { return touches_; }
+    bool AnyKeyDown() const { return anyKeyDown_; }
+
+    // --- written by the front-end ---
+    void SetMousePosition(Vec2 p) { mousePosition_ = p; }
+    void PressMouse(int button) {
+        if (!Valid(button)) return;
+        if (!held_[Index(button)]) down_[Index(button)] = true;
+        held_[Index(button)] = true;
+        anyKeyDown_ = true;
+    }
+    void ReleaseMouse(int button) {
+        if (!Valid(button)) return;
+        if (held_[Index(button)]) up_[Index(button)] = true;
+        held_[Index(button)] = false;
+    }
+    void SetTouches(const std::vector<Touch>& touches) { touches_ = touches; }
+    void AddTouch(const Touch& t) {
+        touches_.push_back(t);
+        if (t.phase == TouchPhase::Began) anyKeyDown_ = true;
+    }
+    void PressKey() { anyKeyDown_ = true; }
+
+    // Called by the engine after each frame: clears the edges and the touches that ended.
+    void EndFrame() {
+        down_.fill(false);
+        up_.fill(false);
+        anyKeyDown_ = false;
+        std::erase_if(touches_, [](const Touch& t) {
+            return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        });
+        for (Touch& t : touches_) {
+            t.phase = TouchPhase::Stationary;
+            t.deltaPosition = {};
+        }
+    }
+
+private:
+    static bool Valid(int b) { return b >= 0 && b < kMouseButtons; }
+    static std::size_t Index(int b) { return static_cast<std::size_t>(b); }
+
+    Vec2 mousePosition_;
+    std::array<bool, kMouseButtons> held_{};
+    std::array<bool, kMouseButtons> down_{};
+    std::array<bool, kMouseButtons> up_{};
+    std::vector<Touch> touches_;
+    bool anyKeyDown_ = false;
+};
+
+}  // namespace fd
