@@ -1,0 +1,2 @@
+// Placeholder until the executable's commands are wired.
+int main() { return 0; }
