@@ -1,0 +1,165 @@
+#include "platform/engine/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/UiSystem.h"
+
+namespace fd {
+
+namespace {
+Rect ToRenderer(const Rect& canvasUp) {
+    return {canvasUp.x, kCanvasHeight - (canvasUp.y + canvasUp.height), canvasUp.width,
+            canvasUp.height};
+}
+Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+}  // namespace
+
+void Image::Draw(Renderer& renderer, const Rect& r) {
+    if (texture) {
+        renderer.DrawTexture(*texture, r, Faded(color), Matrix4x4::Identity());
+    } else if (color.a > 0.0f) {
+        renderer.FillRect(r, Faded(color));
+    }
+    if (borderWidth > 0.0f) renderer.StrokeRect(r, Faded(borderColor), borderWidth);
+}
+
+void Label::Draw(Renderer& renderer, const Rect& r) {
+    if (!text.empty()) renderer.DrawText(text, r, fontSize, Faded(color), alignment);
+}
+
+void Slider::SetValue(float v) {
+    value_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+void Slider::Draw(Renderer& renderer, const Rect& r) {
+    renderer.FillRect(r, Faded(background));
+    renderer.FillRect({r.x, r.y, r.width * value_, r.height}, Faded(fill));
+}
+
+void Button::Click() {
+    for (auto& listener : listeners_) {
+        engine().Guard("button listener", this, listener);
+    }
+}
+
+void Button::Draw(Renderer& renderer, const Rect& r) {
+    Color c = color;
+    if (!interactable) c = {0.35f, 0.35f, 0.38f, color.a};
+    if (pressed_) c = Darker(c, 0.7f);
+    renderer.FillRect(r, Faded(c));
+    renderer.StrokeRect(r, Faded({1.0f, 1.0f, 1.0f, interactable ? 0.55f : 0.2f}), 3.0f);
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+    for (auto& [n, v] : params_) {
+        if (n == name) {
+            v = value;
+            return;
+        }
+    }
+    params_.emplace_back(name, value);
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    for (const auto& [n, v] : params_) {
+        if (n == name) return v;
+    }
+    return false;
+}
+
+void Animator::Bind(std::string parameter, Effect effect, double duration) {
+    boundParameter_ = std::move(parameter);
+    effect_ = effect;
+    duration_ = duration > 0.0 ? duration : 0.001;
+    effectTime_ = 0.0;
+}
+
+void Animator::Update() {
+    if (effect_ == Effect::None) return;
+    const bool on = GetBool(boundParameter_);
+    effectTime_ = on ? effectTime_ + engine().time().deltaTime() : 0.0;
+    if (effect_ == Effect::FadeIn) {
+        const float a = on ? static_cast<float>(std::min(effectTime_ / duration_, 1.0)) : 1.0f;
+        for (const auto& b : gameObject().behaviours()) {
+            if (auto* w = dynamic_cast<UiWidget*>(b.get())) w->alpha = a;
+        }
+    } else if (effect_ == Effect::Pulse) {
+        const float s = on ? 1.0f + 0.06f * static_cast<float>(std::sin(effectTime_ * 6.2831853 / duration_))
+                           : 1.0f;
+        gameObject().transform.localScale = {s, s, 1.0f};
+    }
+}
+
+// --- UiSystem ---
+
+Button* UiSystem::HitTest(Vec2 p) const {
+    // Topmost wins: the last shown, interactable button in drawing order that contains p.
+    Button* hit = nullptr;
+    struct Walk {
+        static void Visit(GameObject& o, Vec2 p, Button*& hit) {
+            if (!o.activeInHierarchy() || o.destroyed()) return;
+            if (auto* b = o.GetBehaviour<Button>(); b != nullptr && b->enabled() && b->interactable &&
+                                                     o.WorldRect().Contains(p)) {
+                hit = b;
+            }
+            for (GameObject* c : o.children()) Visit(*c, p, hit);
+        }
+    };
+    for (GameObject* root : engine_.Roots()) Walk::Visit(*root, p, hit);
+    return hit;
+}
+
+void UiSystem::ProcessPointer() {
+    Input& in = engine_.input();
+    bool down = in.GetMouseButtonDown(0);
+    bool up = in.GetMouseButtonUp(0);
+    Vec2 p = in.MousePosition();
+    if (!down && !up) {
+        for (const Touch& t : in.Touches()) {
+            if (t.fingerId != 0) continue;
+            p = t.position;
+            down = t.phase == TouchPhase::Began;
+            up = t.phase == TouchPhase::Ended;
+        }
+    }
+    if (down) {
+        if (pressed_ != nullptr && pressedObject_.Alive()) pressed_->pressed_ = false;
+        pressed_ = HitTest(p);
+        pressedObject_ = pressed_ != nullptr ? pressed_->objectRef() : ObjectRef{};
+        if (pressed_ != nullptr) pressed_->pressed_ = true;
+    }
+    if (up && pressed_ != nullptr) {
+        Button* b = pressedObject_.Alive() ? pressed_ : nullptr;
+        pressed_ = nullptr;
+        pressedObject_ = {};
+        if (b != nullptr) {
+            b->pressed_ = false;
+            const GameObject& o = b->gameObject();
+            if (o.activeInHierarchy() && b->interactable && o.WorldRect().Contains(p)) b->Click();
+        }
+    }
+}
+
+void UiSystem::Draw(Renderer& renderer) {
+    struct Walk {
+        static void Visit(GameObject& o, Renderer& r) {
+            if (!o.activeInHierarchy() || o.destroyed()) return;
+            const auto& bs = o.behaviours();
+            bool any = false;
+            Rect rect;
+            for (const auto& b : bs) {
+                if (auto* w = dynamic_cast<UiWidget*>(b.get()); w != nullptr && w->enabled()) {
+                    if (!any) rect = ToRenderer(o.WorldRect());
+                    any = true;
+                    w->Draw(r, rect);
+                }
+            }
+            for (GameObject* c : o.children()) Visit(*c, r);
+        }
+    };
+    for (GameObject* root : engine_.Roots()) Walk::Visit(*root, renderer);
+}
+
+}  // namespace fd

@@ -1,0 +1,103 @@
+// The engine's UI widgets: behaviours that draw their object's rectangle every frame.
+// Image (a coloured panel or a picture), Label (one line of text), Slider (a 0..1 bar),
+// Button (a tap target with listeners) and Animator (bool parameters by name, optionally
+// driving a built-in fade or pulse of its object).
+//
+// Widgets draw in tree order (parents first, siblings in creation order), so later objects
+// lie on top. A tap is a press and a release on the same shown, interactable button.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/render/Renderer.h"
+
+namespace fd {
+
+class UiWidget : public Behaviour {
+public:
+    // `r` is the object's rectangle in renderer coordinates (origin top-left, y down).
+    virtual void Draw(Renderer& renderer, const Rect& r) = 0;
+    // Multiplies the alpha of everything this widget draws (used by fades).
+    float alpha = 1.0f;
+
+protected:
+    Color Faded(Color c) const { return {c.r, c.g, c.b, c.a * alpha}; }
+};
+
+class Image : public UiWidget {
+public:
+    Image() = default;
+    explicit Image(Color c) : color(c) {}
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    TexturePtr texture;
+    Color borderColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float borderWidth = 0.0f;
+    void Draw(Renderer& renderer, const Rect& r) override;
+};
+
+class Label : public UiWidget {
+public:
+    Label() = default;
+    explicit Label(std::string t, float size = 44.0f) : text(std::move(t)), fontSize(size) {}
+    std::string text;
+    float fontSize = 44.0f;
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    TextAlign alignment = TextAlign::Center;
+    void Draw(Renderer& renderer, const Rect& r) override;
+};
+
+class Slider : public UiWidget {
+public:
+    float value() const { return value_; }
+    // Clamped to 0..1; a NaN becomes 0.
+    void SetValue(float v);
+    Color background{0.15f, 0.15f, 0.2f, 1.0f};
+    Color fill{0.3f, 0.75f, 1.0f, 1.0f};
+    void Draw(Renderer& renderer, const Rect& r) override;
+
+private:
+    float value_ = 0.0f;
+};
+
+class Button : public UiWidget {
+public:
+    Button() = default;
+    explicit Button(std::function<void()> listener) { AddListener(std::move(listener)); }
+    bool interactable = true;
+    Color color{0.22f, 0.35f, 0.62f, 1.0f};
+    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    // Runs the listeners in order, each behind the exception boundary.
+    void Click();
+    bool pressed() const { return pressed_; }
+    void Draw(Renderer& renderer, const Rect& r) override;
+
+private:
+    friend class UiSystem;
+    std::vector<std::function<void()>> listeners_;
+    bool pressed_ = false;
+};
+
+class Animator : public Behaviour {
+public:
+    enum class Effect { None, FadeIn, Pulse };
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    // While `parameter` is true the effect runs on this object's widgets: FadeIn raises their
+    // alpha from 0 to 1 over `duration` seconds, Pulse swings the object's scale gently.
+    void Bind(std::string parameter, Effect effect, double duration = 0.5);
+    void Update() override;
+
+private:
+    std::vector<std::pair<std::string, bool>> params_;
+    std::string boundParameter_;
+    Effect effect_ = Effect::None;
+    double duration_ = 0.5;
+    double effectTime_ = 0.0;
+};
+
+}  // namespace fd
