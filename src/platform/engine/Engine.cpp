@@ -239,8 +239,9 @@ void Engine::ApplySceneChange() {
     std::vector<Behaviour*> awake;
     awake.swap(pendingAwake_);
     for (Behaviour* b : awake) {
-        if (!b->object_->destroyed_ || !b->awoken_) Awaken(*b);
+        if (!b->awoken_) Awaken(*b);
     }
+    if (sceneLoaded_) sceneLoaded_(name);
 }
 
 // --- messages ---

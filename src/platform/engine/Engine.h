@@ -92,6 +92,10 @@ public:
     void LoadScene(std::string_view name);
     const std::string& activeScene() const { return activeScene_; }
     bool HasScene(std::string_view name) const;
+    // Called after a scene was built and its creation hooks ran.
+    void SetSceneLoadedCallback(std::function<void(const std::string&)> callback) {
+        sceneLoaded_ = std::move(callback);
+    }
 
     // --- messages ---
     // Delivers the named message to every behaviour on the object that answers it. In the
@@ -192,6 +196,7 @@ private:
     bool sceneChangePending_ = false;
     bool buildingScene_ = false;
     std::vector<Behaviour*> pendingAwake_;
+    std::function<void(const std::string&)> sceneLoaded_;
 
     bool inFrame_ = false;
     bool quitRequested_ = false;
