@@ -31,10 +31,10 @@ Engine::~Engine() {
         if (r.handle) r.handle.destroy();
     }
     routines_.clear();
-    behaviours_.clear();
-    roots_.clear();
-    // Objects are freed children first so no behaviour outlives its object.
-    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) it->object.reset();
+    // OnDestroy runs for every object still alive, so nothing keeps a reference into a
+    // dead engine.
+    for (std::size_t i = 0; i < roots_.size(); ++i) MarkDestroyed(*roots_[i]);
+    FreeDestroyed();
 }
 
 void Engine::SetRenderer(Renderer* renderer) {
