@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 
 namespace fd::test {
@@ -23,6 +26,9 @@ protected:
         while (clock.Now() < end) Step(dt);
     }
 
+    // Declared before the engine, so hooks that run while the engine is torn down can
+    // still write here.
+    std::vector<std::string> journal;
     ManualClock clock;
     Engine engine;
 };

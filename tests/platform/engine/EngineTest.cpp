@@ -48,7 +48,7 @@ std::ptrdiff_t IndexOf(const std::vector<std::string>& j, const std::string& ent
 using EngineTest = EngineFixture;
 
 TEST_F(EngineTest, SceneCreationHooksAllRunBeforeAnyStart) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     engine.RegisterScene("opening", [&](Engine& e) {
         e.CreateObject("a").AddBehaviour<Recorder>(j, "a");
         e.CreateObject("b").AddBehaviour<Recorder>(j, "b");
@@ -66,7 +66,7 @@ TEST_F(EngineTest, SceneCreationHooksAllRunBeforeAnyStart) {
 }
 
 TEST_F(EngineTest, HidingStopsFrameCallsAndShowingEnablesAgain) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     GameObject& parent = engine.CreateObject("parent");
     GameObject& child = engine.CreateObject("child", &parent);
     child.AddBehaviour<Recorder>(j, "c");
@@ -83,7 +83,7 @@ TEST_F(EngineTest, HidingStopsFrameCallsAndShowingEnablesAgain) {
 }
 
 TEST_F(EngineTest, StartWaitsForTheFirstShownFrame) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     GameObject& o = engine.CreateObject("o");
     o.SetActive(false);
     o.AddBehaviour<Recorder>(j, "o");
@@ -156,7 +156,7 @@ TEST_F(EngineTest, RoutineNeverRunsAfterItsOwnerIsDestroyed) {
 }
 
 TEST_F(EngineTest, DelayedDestroyHappensAtItsTimeAndTheHandleReportsGone) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     GameObject& o = engine.CreateObject("temp");
     o.AddBehaviour<Recorder>(j, "t");
     const ObjectRef ref = o.ref();
@@ -199,7 +199,7 @@ TEST_F(EngineTest, MessagesReachReceiversAndMissingReceiverIsLoggedOnly) {
 }
 
 TEST_F(EngineTest, ExceptionInOneHookDoesNotStopTheOthers) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     engine.CreateObject("bad").AddBehaviour<Recorder>(j, "bad").throwInUpdate = true;
     engine.CreateObject("good").AddBehaviour<Recorder>(j, "good");
     Step();
@@ -229,7 +229,7 @@ TEST_F(EngineTest, ExceptionInARoutineEndsOnlyThatRoutine) {
 }
 
 TEST_F(EngineTest, PersistentObjectsSurviveSceneChanges) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     engine.RegisterScene("one", [&](Engine& e) {
         GameObject& keep = e.CreateObject("keep");
         e.DontDestroyOnLoad(keep);
@@ -249,7 +249,7 @@ TEST_F(EngineTest, PersistentObjectsSurviveSceneChanges) {
 }
 
 TEST_F(EngineTest, QuitRunsEveryQuitHook) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     engine.CreateObject("a").AddBehaviour<Recorder>(j, "a");
     engine.CreateObject("b").AddBehaviour<Recorder>(j, "b");
     Step();
