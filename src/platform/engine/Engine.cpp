@@ -128,11 +128,11 @@ void Engine::FreeDestroyed() {
         }
         // Free children before parents: they were marked after them.
         for (std::size_t i = n; i-- > 0;) {
-            GameObject* o = pendingFree_[i];
-            Slot& slot = slots_[o->index_];
+            const std::uint32_t index = pendingFree_[i]->index_;
+            Slot& slot = slots_[index];
             slot.object.reset();
             ++slot.generation;
-            freeSlots_.push_back(o->index_);
+            freeSlots_.push_back(index);
             --liveObjects_;
         }
         pendingFree_.erase(pendingFree_.begin(), pendingFree_.begin() + static_cast<std::ptrdiff_t>(n));
