@@ -11,8 +11,11 @@
 namespace fd::test {
 
 class EngineFixture : public ::testing::Test {
-protected:
-    EngineFixture() : engine(clock) { Log::SetEcho(false); Log::Clear(); }
+  protected:
+    EngineFixture() : engine(clock) {
+        Log::SetEcho(false);
+        Log::Clear();
+    }
     ~EngineFixture() override { Log::SetEcho(true); }
 
     // Advances the clock by dt and runs one frame.

@@ -8,7 +8,7 @@
 namespace fd::test {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         const char* base = std::getenv("FD_TEST_TMP");
         std::filesystem::path root = base != nullptr && *base != '\0'
@@ -27,7 +27,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -15,7 +15,7 @@ using test::EngineFixture;
 
 // Records every hook into a shared journal as "<tag>:<hook>".
 class Recorder : public Behaviour {
-public:
+  public:
     Recorder(std::vector<std::string>& journal, std::string tag)
         : journal_(journal), tag_(std::move(tag)) {}
     void Awake() override { Note("Awake"); }
@@ -30,7 +30,7 @@ public:
     void OnApplicationQuit() override { Note("Quit"); }
     bool throwInUpdate = false;
 
-private:
+  private:
     void Note(const char* hook) { journal_.push_back(tag_ + ":" + hook); }
     std::vector<std::string>& journal_;
     std::string tag_;
@@ -95,7 +95,7 @@ TEST_F(EngineTest, StartWaitsForTheFirstShownFrame) {
 }
 
 class Waiter : public Behaviour {
-public:
+  public:
     int steps = 0;
     WaitKind kind = WaitKind::GameSeconds;
     Routine Run() {
@@ -173,7 +173,7 @@ TEST_F(EngineTest, DelayedDestroyHappensAtItsTimeAndTheHandleReportsGone) {
 }
 
 class Listener : public Behaviour {
-public:
+  public:
     void Awake() override {
         OnMessage("LoadData", [this](const std::any& arg) { received = std::any_cast<int>(arg); });
     }
@@ -210,7 +210,7 @@ TEST_F(EngineTest, ExceptionInOneHookDoesNotStopTheOthers) {
 }
 
 class Thrower : public Behaviour {
-public:
+  public:
     Routine Run() {
         co_await NextFrame();
         throw std::runtime_error("step failed");
