@@ -1,2 +1,38 @@
-// Placeholder until the executable's commands are wired.
-int main() { return 0; }
+// The fightdeck executable: `fightdeck play ...`, `fightdeck save ...`, `fightdeck --help`.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Play.h"
+
+namespace {
+
+int RunSave(const std::vector<std::string>& args) {
+    // Seam: the save tool takes these arguments once it is built in.
+    (void)args;
+    std::cerr << "fightdeck save: the save tool is not built into this program yet\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    fd::CommandLine line;
+    try {
+        line = fd::ParseCommandLine(args);
+    } catch (const fd::UsageError& e) {
+        std::cerr << "fightdeck: " << e.what() << "\n\n" << fd::kUsage;
+        return fd::kUsageExit;
+    }
+    switch (line.command) {
+        case fd::CommandLine::Command::Help:
+            std::cout << fd::kUsage;
+            return 0;
+        case fd::CommandLine::Command::Save: return RunSave(line.saveArgs);
+        case fd::CommandLine::Command::Play: return fd::Play(line.play, std::cout, std::cerr);
+    }
+    return 0;
+}

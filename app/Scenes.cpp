@@ -1,0 +1,50 @@
+#include "Scenes.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/framework/Framework.h"
+
+namespace fd {
+
+void RegisterScreens(Framework& framework) {
+    // Seam: the framework's screens (and the placeholders of the game's) register here once
+    // they exist, followed by the game's own screens, which replace the placeholders.
+    (void)framework;
+}
+
+void RegisterOpeningScene(Framework& framework) {
+    framework.engine().RegisterScene(kOpeningScene, [](Engine& engine) {
+        AddGameManager(engine.CreateObject(kGameManagerObject));
+    });
+}
+
+void AddGameManager(GameObject& object) {
+    // Seam: the game manager behaviour goes on this object.
+    (void)object;
+}
+
+std::optional<Wallet> GameManagerWallet() {
+    // Seam: the running game manager's gold and energy.
+    return std::nullopt;
+}
+
+std::string StockDataPath() {
+    const char* dir = std::getenv("FIGHTDECK_DATA");
+    if (dir != nullptr && *dir != '\0') {
+        const std::filesystem::path candidate = std::filesystem::path(dir) / "fighters.json";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return FD_SOURCE_DIR "/data/fighters.json";
+}
+
+std::vector<std::shared_ptr<FighterDefinition>> LoadStockFighters(const std::string& path) {
+    // Seam: the stock data reader fills this in.
+    (void)path;
+    return {};
+}
+
+}  // namespace fd
