@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/FighterStockData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/framework/Framework.h"
@@ -42,9 +43,13 @@ std::string StockDataPath() {
 }
 
 std::vector<std::shared_ptr<FighterDefinition>> LoadStockFighters(const std::string& path) {
-    // Seam: the stock data reader fills this in.
-    (void)path;
-    return {};
+    std::vector<FighterDefinition> records = LoadFighterStockData(path);
+    std::vector<std::shared_ptr<FighterDefinition>> fighters;
+    fighters.reserve(records.size());
+    for (FighterDefinition& f : records) {
+        fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
+    }
+    return fighters;
 }
 
 }  // namespace fd

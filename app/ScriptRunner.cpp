@@ -303,9 +303,10 @@ void ScriptRunner::Execute(std::string_view line) {
             if (!Log::Contains(text)) throw ScriptError("no log line contains " + Quote(text));
             return;
         }
-        if (subject == "screen" || subject == "gold" || subject == "energy") {
-            ExpectArgs("expect " + std::string(subject), t, 2, 2,
-                       subject == "screen" ? "1 argument (NAME)" : "1 argument (N)");
+        if ((subject == "screen" || subject == "gold" || subject == "energy") && t.size() != 3) {
+            throw ScriptError("expect " + std::string(subject) + ": expected 1 argument (" +
+                              (subject == "screen" ? "NAME" : "N") + "), got " +
+                              std::to_string(t.size() - 2) + " arguments");
         }
         if (subject == "screen") {
             const std::string& shown = Running().framework().currentScreenName();
