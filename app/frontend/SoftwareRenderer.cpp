@@ -35,21 +35,36 @@ int Div255(int x) {
 
 std::uint8_t U8(int v) { return static_cast<std::uint8_t>(v); }
 
-// Straight-alpha "over": the source colour with alpha a onto the destination pixel.
-void Blend(std::uint8_t* d, int r, int g, int b, int a) {
-    if (a <= 0) return;
-    if (a >= 255) {
-        d[0] = U8(r);
-        d[1] = U8(g);
-        d[2] = U8(b);
-        d[3] = 255;
-        return;
-    }
-    const int ia = 255 - a;
-    d[0] = U8(Div255(r * a + d[0] * ia));
-    d[1] = U8(Div255(g * a + d[1] * ia));
-    d[2] = U8(Div255(b * a + d[2] * ia));
-    d[3] = U8(a + Div255(d[3] * ia));
+// A surface pixel as one word: the bytes R, G, B, A in memory order.
+using Pixel = std::uint32_t;
+
+Pixel Pack(int r, int g, int b, int a) {
+    const std::uint8_t bytes[4] = {U8(r), U8(g), U8(b), U8(a)};
+    Pixel p;
+    std::memcpy(&p, bytes, 4);
+    return p;
+}
+
+const Pixel kAlphaByte = Pack(0, 0, 0, 255);
+
+// Straight-alpha "over": source s (its alpha byte 255) with alpha a onto d. Two bytes at a
+// time, each getting (s * a + d * (255 - a)) / 255 rounded; for the alpha byte that is the
+// "over" alpha a + d * (255 - a) / 255. Independent of byte order.
+Pixel Over(Pixel d, Pixel s, int a) {
+    if (a <= 0) return d;
+    if (a >= 255) return s;
+    const auto ua = static_cast<std::uint32_t>(a);
+    const std::uint32_t ia = 255u - ua;
+    std::uint32_t lo = (s & 0x00FF00FFu) * ua + (d & 0x00FF00FFu) * ia + 0x00800080u;
+    std::uint32_t hi = ((s >> 8) & 0x00FF00FFu) * ua + ((d >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+    lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    hi = (hi + ((hi >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return lo | hi;
+}
+
+Pixel* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Pixel*>(static_cast<std::uint8_t*>(s->pixels) +
+                                    static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch));
 }
 
 // Float to int for a pixel coordinate already known to be finite; clamps to lo .. hi first so
@@ -119,15 +134,13 @@ void SoftwareRenderer::Fill(const PixelBox& box, Color c) {
     if (box.Empty()) return;
     const Rgba k = ToRgba(c);
     if (k.a == 0) return;
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    const auto pitch = static_cast<std::size_t>(surface_->pitch);
+    const Pixel src = Pack(k.r, k.g, k.b, 255);
     for (int y = box.y0; y < box.y1; ++y) {
-        std::uint8_t* p = base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(box.x0) * 4;
+        Pixel* p = Row(surface_, y);
         if (k.a == 255) {
-            const std::uint8_t px[4] = {U8(k.r), U8(k.g), U8(k.b), 255};
-            for (int x = box.x0; x < box.x1; ++x, p += 4) std::memcpy(p, px, 4);
+            std::fill(p + box.x0, p + box.x1, src);
         } else {
-            for (int x = box.x0; x < box.x1; ++x, p += 4) Blend(p, k.r, k.g, k.b, k.a);
+            for (int x = box.x0; x < box.x1; ++x) p[x] = Over(p[x], src, k.a);
         }
     }
 }
@@ -193,30 +206,80 @@ void SoftwareRenderer::DrawTexture(const Texture& t, const Rect& r, Color tint,
                                std::max({o.x, a.x, b.x, dx}), std::max({o.y, a.y, b.y, dy}));
     if (box.Empty()) return;
 
-    // Inverse mapping: a pixel centre P = O + u * U + v * V, inside when u, v in [0, 1).
+    // Inverse mapping: a pixel centre P = O + u * U + v * V is inside when u, v are in [0, 1).
+    // Along a row u and v are linear, so the inside pixels form one span; its ends are found
+    // exactly, and the texels across it are stepped in 16.16 fixed point.
     const double duX = vy / det, dvX = -uy / det;
+    auto uAt = [&](double px, double py) { return (px * vy - py * vx) / det; };
+    auto vAt = [&](double px, double py) { return (ux * py - uy * px) / det; };
     const std::uint8_t* texels = t.rgba().data();
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    const auto pitch = static_cast<std::size_t>(surface_->pitch);
+    const auto texStride = static_cast<std::size_t>(tw);
     const bool plainTint = k.r == 255 && k.g == 255 && k.b == 255 && k.a == 255;
+    const bool alphaTint = k.r == 255 && k.g == 255 && k.b == 255;
     for (int y = box.y0; y < box.y1; ++y) {
         const double py = y + 0.5 - o.y;
-        const double px = box.x0 + 0.5 - o.x;
-        double u = (px * vy - py * vx) / det;
-        double v = (ux * py - uy * px) / det;
-        std::uint8_t* d = base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(box.x0) * 4;
-        for (int x = box.x0; x < box.x1; ++x, u += duX, v += dvX, d += 4) {
-            if (u < 0.0 || u >= 1.0 || v < 0.0 || v >= 1.0) continue;
-            const int sx = std::min(static_cast<int>(u * tw), tw - 1);
-            const int sy = std::min(static_cast<int>(v * th), th - 1);
-            const std::uint8_t* s = texels + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(tw) +
-                                              static_cast<std::size_t>(sx)) * 4;
-            if (plainTint) {
-                Blend(d, s[0], s[1], s[2], s[3]);
-            } else {
-                Blend(d, Div255(s[0] * k.r), Div255(s[1] * k.g), Div255(s[2] * k.b),
-                      Div255(s[3] * k.a));
+        auto inside = [&](int x) {
+            const double px = x + 0.5 - o.x;
+            const double u = uAt(px, py), v = vAt(px, py);
+            return u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0;
+        };
+        // Estimate the span from where u and v cross 0 and 1, then settle its ends exactly.
+        double lo = box.x0, hi = box.x1;
+        const double u0 = uAt(box.x0 + 0.5 - o.x, py), v0 = vAt(box.x0 + 0.5 - o.x, py);
+        for (const auto& [f0, df] : {std::pair{u0, duX}, std::pair{v0, dvX}}) {
+            if (df == 0.0) {
+                if (f0 < 0.0 || f0 >= 1.0) hi = lo;
+                continue;
             }
+            const double a0 = box.x0 + (0.0 - f0) / df, a1 = box.x0 + (1.0 - f0) / df;
+            lo = std::max(lo, std::min(a0, a1));
+            hi = std::min(hi, std::max(a0, a1) + 1.0);
+        }
+        if (!(hi > lo)) continue;
+        int x0 = static_cast<int>(std::ceil(lo)), x1 = static_cast<int>(std::ceil(hi));
+        x0 = std::clamp(x0, box.x0, box.x1);
+        x1 = std::clamp(x1, x0, box.x1);
+        while (x0 < x1 && !inside(x0)) ++x0;
+        while (x1 > x0 && !inside(x1 - 1)) --x1;
+        while (x0 > box.x0 && inside(x0 - 1)) --x0;
+        while (x1 < box.x1 && inside(x1)) ++x1;
+        if (x0 >= x1) continue;
+
+        const double px = x0 + 0.5 - o.x;
+        constexpr double kOne = 65536.0;
+        auto su = static_cast<std::int64_t>(std::floor(uAt(px, py) * tw * kOne));
+        auto sv = static_cast<std::int64_t>(std::floor(vAt(px, py) * th * kOne));
+        // A span is at most kMaxOutputSize long, so steps bounded by 2^40 cannot overflow.
+        constexpr double kMaxStep = 1099511627776.0;
+        const auto dsu = static_cast<std::int64_t>(std::clamp(duX * tw * kOne, -kMaxStep, kMaxStep));
+        const auto dsv = static_cast<std::int64_t>(std::clamp(dvX * th * kOne, -kMaxStep, kMaxStep));
+        Pixel* d = Row(surface_, y);
+        // One loop per kind of tint, so the per-pixel work has no branch on it.
+        auto span = [&](auto shade) {
+            for (int x = x0; x < x1; ++x, su += dsu, sv += dsv) {
+                const auto sx = static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw - 1));
+                const auto sy = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th - 1));
+                const std::uint8_t* s = texels + (sy * texStride + sx) * 4;
+                d[x] = shade(d[x], s);
+            }
+        };
+        if (plainTint) {
+            span([](Pixel dst, const std::uint8_t* s) {
+                Pixel texel;
+                std::memcpy(&texel, s, 4);
+                return Over(dst, texel | kAlphaByte, s[3]);
+            });
+        } else if (alphaTint) {
+            span([&k](Pixel dst, const std::uint8_t* s) {
+                Pixel texel;
+                std::memcpy(&texel, s, 4);
+                return Over(dst, texel | kAlphaByte, Div255(s[3] * k.a));
+            });
+        } else {
+            span([&k](Pixel dst, const std::uint8_t* s) {
+                return Over(dst, Pack(Div255(s[0] * k.r), Div255(s[1] * k.g), Div255(s[2] * k.b), 255),
+                            Div255(s[3] * k.a));
+            });
         }
     }
 }
@@ -272,8 +335,7 @@ void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pi
     const int top = ClampToInt(std::round(a.y + (b.y - a.y - blockHeight) * 0.5f), -kMaxOutputSize * 4,
                                kMaxOutputSize * 4);
 
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    const auto pitch = static_cast<std::size_t>(surface_->pitch);
+    const Pixel src = Pack(k.r, k.g, k.b, 255);
     std::size_t start = 0;
     for (int lineIndex = 0; lineIndex < lines; ++lineIndex) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -294,9 +356,9 @@ void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pi
             const std::uint8_t* cov = run.coverage.data() +
                                       static_cast<std::size_t>(y - lineTop) * static_cast<std::size_t>(run.width) +
                                       static_cast<std::size_t>(x0 - left);
-            std::uint8_t* d = base + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x0) * 4;
-            for (int x = x0; x < x1; ++x, ++cov, d += 4) {
-                if (*cov != 0) Blend(d, k.r, k.g, k.b, Div255(*cov * k.a));
+            Pixel* d = Row(surface_, y);
+            for (int x = x0; x < x1; ++x, ++cov) {
+                if (*cov != 0) d[x] = Over(d[x], src, k.a == 255 ? *cov : Div255(*cov * k.a));
             }
         }
     }
