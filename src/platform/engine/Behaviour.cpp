@@ -10,7 +10,9 @@
 
 namespace fd {
 
-ObjectRef Behaviour::objectRef() const { return object_->ref(); }
+ObjectRef Behaviour::objectRef() const {
+    return object_->ref();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -35,7 +37,9 @@ std::string Behaviour::TypeName() const {
     return name;
 }
 
-void Behaviour::StartRoutine(Routine routine) { engine_->StartRoutine(*this, std::move(routine)); }
+void Behaviour::StartRoutine(Routine routine) {
+    engine_->StartRoutine(*this, std::move(routine));
+}
 
 bool Behaviour::ReceiveMessage(std::string_view name, const std::any& arg) {
     bool answered = false;

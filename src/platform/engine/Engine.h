@@ -44,7 +44,7 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 // A system that runs once per frame after the routines (step 6).
 class FrameHook {
-public:
+  public:
     virtual ~FrameHook() = default;
     virtual void OnFrame() = 0;
 };
@@ -52,7 +52,7 @@ public:
 using SceneBuilder = std::function<void(Engine&)>;
 
 class Engine {
-public:
+  public:
     explicit Engine(const Clock& clock);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -92,6 +92,10 @@ public:
     void LoadScene(std::string_view name);
     const std::string& activeScene() const { return activeScene_; }
     bool HasScene(std::string_view name) const;
+    // Called after a scene was built and its creation hooks ran.
+    void SetSceneLoadedCallback(std::function<void(const std::string&)> callback) {
+        sceneLoaded_ = std::move(callback);
+    }
 
     // --- messages ---
     // Delivers the named message to every behaviour on the object that answers it. In the
@@ -129,7 +133,7 @@ public:
         return false;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     friend class ObjectRef;
@@ -192,6 +196,7 @@ private:
     bool sceneChangePending_ = false;
     bool buildingScene_ = false;
     std::vector<Behaviour*> pendingAwake_;
+    std::function<void(const std::string&)> sceneLoaded_;
 
     bool inFrame_ = false;
     bool quitRequested_ = false;

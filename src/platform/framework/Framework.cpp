@@ -1,0 +1,276 @@
+#include "platform/framework/Framework.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/engine/Log.h"
+
+namespace fd {
+
+namespace {
+Framework* g_instance = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+
+bool ValidPlayer(int player) {
+    return player == 1 || player == 2;
+}
+std::size_t Slot(int player) {
+    return player == 2 ? 1U : 0U;
+}
+}  // namespace
+
+const char* GameModeName(GameMode mode) {
+    switch (mode) {
+        case GameMode::None:
+            return "none";
+        case GameMode::StoryMode:
+            return "story";
+        case GameMode::VersusMode:
+            return "versus";
+        case GameMode::TrainingRoom:
+            return "training";
+        case GameMode::NetworkGame:
+            return "network";
+    }
+    return "none";
+}
+
+void InputController::RequestOptionSelection(int option) {
+    framework_.options_.push_back({player_, option});
+}
+
+bool FrameworkScreen::IsVisible() const {
+    const Framework* f = Framework::Instance();
+    return f != nullptr && f->currentScreen() == this && IsActive();
+}
+
+Framework& FrameworkScreen::framework() const {
+    return *Framework::Instance();
+}
+
+Framework::Framework(Engine& engine, PlatformServices services)
+    : engine_(engine), services_(std::move(services)), controllers_{{*this, 1}, {*this, 2}} {
+    g_instance = this;
+    delayed_.reserve(64);
+    options_.reserve(8);
+    engine_.AddFrameHook(this);
+    engine_.SetSceneLoadedCallback([this](const std::string& name) { OnSceneLoaded(name); });
+    random_.seed(seed_);
+}
+
+Framework::~Framework() {
+    engine_.RemoveFrameHook(this);
+    engine_.SetSceneLoadedCallback({});
+    if (g_instance == this) g_instance = nullptr;
+}
+
+Framework* Framework::Instance() {
+    return g_instance;
+}
+
+// --- fighters ---
+
+void Framework::SetFighters(std::vector<std::shared_ptr<FighterDefinition>> fighters) {
+    fighters_ = std::move(fighters);
+    storyRoster_.clear();
+    for (const auto& f : fighters_) storyRoster_.push_back(f.get());
+    versusRoster_ = storyRoster_;
+    trainingRoster_ = storyRoster_;
+    players_[0] = players_[1] = nullptr;
+}
+
+FighterDefinition* Framework::GetPlayerCharacter(int player) const {
+    return ValidPlayer(player) ? players_[Slot(player)] : nullptr;
+}
+
+void Framework::SetPlayerCharacter(int player, FighterDefinition* fighter) {
+    if (!ValidPlayer(player)) {
+        Log::Error("SetPlayerCharacter: no player " + std::to_string(player));
+        return;
+    }
+    players_[Slot(player)] = fighter;
+}
+
+InputController& Framework::GetInputController(int player) {
+    return controllers_[ValidPlayer(player) ? Slot(player) : 0U];
+}
+
+float Framework::GetCurrentLifePoints(int player) const {
+    return ValidPlayer(player) ? currentLife_[Slot(player)] : 0.0f;
+}
+
+void Framework::SetCurrentLifePoints(int player, float life) {
+    if (ValidPlayer(player)) currentLife_[Slot(player)] = life;
+}
+
+// --- screens ---
+
+void Framework::RegisterScreen(const std::string& name, SceneBuilder build) {
+    engine_.RegisterScene(name, std::move(build));
+}
+
+void Framework::ShowScreen(const std::string& name, std::function<void()> next) {
+    if (!engine_.HasScene(name)) {
+        Log::Error("ShowScreen: no screen named \"" + name + "\"");
+        return;
+    }
+    pendingScreens_.push_back({name, std::move(next)});
+}
+
+void Framework::OnSceneLoaded(const std::string& name) {
+    loading_ = false;
+    currentScreen_ = name;
+    shown_ = {};
+    for (GameObject* root : engine_.Roots()) {
+        if (root->persistent()) continue;
+        if (auto* s = root->GetBehaviourInChildren<FrameworkScreen>()) {
+            shown_ = BehaviourRef<FrameworkScreen>(s->objectRef(), s);
+            break;
+        }
+    }
+    FrameworkScreen* screen = shown_.Get();
+    if (screen == nullptr) return;
+    if (auto* story = dynamic_cast<StoryScreen*>(screen))
+        story->SetNextScreenAction(std::move(loadingNext_));
+    loadingNext_ = {};
+    engine_.Guard("OnShow", screen, [screen] { screen->OnShow(); });
+}
+
+// --- story mode and fights ---
+
+void Framework::StartStoryMode() {
+    gameMode = GameMode::StoryMode;
+    if (GetPlayerCharacter(1) == nullptr && !storyRoster_.empty())
+        SetPlayerCharacter(1, storyRoster_[0]);
+    storyOpponents_.clear();
+    for (FighterDefinition* f : storyRoster_) {
+        if (storyOpponents_.size() == 3) break;
+        if (f != GetPlayerCharacter(1)) storyOpponents_.push_back(f);
+    }
+    storyStage_ = 0;
+    ShowStoryModeOpeningScreen();
+}
+
+void Framework::ShowNextStoryFight() {
+    if (storyStage_ < 0 || static_cast<std::size_t>(storyStage_) >= storyOpponents_.size()) {
+        ShowMainMenuScreen();
+        return;
+    }
+    SetPlayerCharacter(2, storyOpponents_[static_cast<std::size_t>(storyStage_)]);
+    ShowScreen(screens.storyModeLoading, [this] { ShowScreen(screens.loadingBattle); });
+}
+
+void Framework::StartFight() {
+    ShowScreen(screens.fight);
+}
+
+void Framework::EndFight(int winner, float player1Life) {
+    SetCurrentLifePoints(1, player1Life);
+    OnFightFinished(winner);
+}
+
+void Framework::OnFightFinished(int winner) {
+    if (gameMode != GameMode::StoryMode) {
+        ShowScreen(gameMode == GameMode::None ? screens.mainMenu : screens.versusModeSelection);
+        return;
+    }
+    if (winner != 1) {
+        ShowScreen(screens.gameOver);
+        return;
+    }
+    ShowScreen(screens.victory, [this] {
+        ++storyStage_;
+        if (static_cast<std::size_t>(storyStage_) < storyOpponents_.size()) {
+            ShowNextStoryFight();
+        } else {
+            ShowScreen(screens.congratulations, [this] {
+                gameMode = GameMode::None;
+                ShowMainMenuScreen();
+            });
+        }
+    });
+}
+
+void Framework::RetryStoryFight() {
+    ShowNextStoryFight();
+}
+
+// --- delayed actions ---
+
+void Framework::DelayLocalAction(std::function<void()> action, double seconds, ObjectRef guard) {
+    const bool guarded = guard != ObjectRef{};
+    delayed_.push_back(
+        {engine_.time().time() + std::max(seconds, 0.0), std::move(action), guard, guarded});
+}
+
+void Framework::DelaySynchronizedAction(std::function<void()> action, double seconds,
+                                        ObjectRef guard) {
+    DelayLocalAction(std::move(action), seconds, guard);
+}
+
+// --- audio ---
+
+void Framework::PlayMusic(const std::string& clip) {
+    if (services_.audio != nullptr && !clip.empty()) services_.audio->PlayMusic(clip, true);
+}
+void Framework::PlaySound(const std::string& clip) {
+    if (services_.audio != nullptr && !clip.empty()) services_.audio->PlaySound(clip);
+}
+void Framework::StopAllSounds() {
+    if (services_.audio != nullptr) services_.audio->StopAllSounds();
+}
+void Framework::SetMusicVolume(float v) {
+    musicVolume_ = std::clamp(v, 0.0f, 1.0f);
+    if (services_.audio != nullptr) services_.audio->SetMusicVolume(musicVolume_);
+}
+void Framework::SetSoundVolume(float v) {
+    soundVolume_ = std::clamp(v, 0.0f, 1.0f);
+    if (services_.audio != nullptr) services_.audio->SetSoundVolume(soundVolume_);
+}
+
+// --- the frame ---
+
+void Framework::OnFrame() {
+    // Delayed actions that are due, in the order they were scheduled. Actions scheduled by
+    // these wait for a later frame.
+    if (!delayed_.empty()) {
+        const double now = engine_.time().time();
+        const std::size_t n = delayed_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!delayed_[i].action || now + kTimeEpsilon < delayed_[i].at) continue;
+            const auto action = std::move(delayed_[i].action);
+            delayed_[i].action = nullptr;
+            if (delayed_[i].guarded && !delayed_[i].guard.Alive()) continue;
+            engine_.Guard("delayed action", nullptr, action);
+        }
+        std::erase_if(delayed_, [](const Delayed& d) { return !d.action; });
+    }
+
+    if (!options_.empty()) {
+        FrameworkScreen* screen = shown_.Get();
+        for (std::size_t i = 0; i < options_.size(); ++i) {
+            const PendingOption o = options_[i];
+            if (screen != nullptr && shown_.Get() != nullptr) {
+                engine_.Guard("OnOptionSelected", screen,
+                              [&] { screen->OnOptionSelected(o.player, o.option); });
+            }
+        }
+        options_.clear();
+    }
+
+    if (FrameworkScreen* screen = shown_.Get(); screen != nullptr && screen->IsActive()) {
+        engine_.Guard("DoFixedUpdate", screen, [screen] { screen->DoFixedUpdate(); });
+    }
+
+    if (!loading_ && !pendingScreens_.empty()) {
+        PendingScreen next = std::move(pendingScreens_.front());
+        pendingScreens_.pop_front();
+        if (FrameworkScreen* old = shown_.Get())
+            engine_.Guard("OnHide", old, [old] { old->OnHide(); });
+        loading_ = true;
+        loadingNext_ = std::move(next.next);
+        engine_.LoadScene(next.name);
+    }
+}
+
+}  // namespace fd
