@@ -18,7 +18,8 @@ fd::Texture Gradient(int w, int h) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                   static_cast<std::size_t>(x)) * 4;
+                                   static_cast<std::size_t>(x)) *
+                                  4;
             px[i] = static_cast<std::uint8_t>(x * 255 / w);
             px[i + 1] = static_cast<std::uint8_t>(y * 255 / h);
             px[i + 2] = 160;

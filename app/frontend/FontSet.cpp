@@ -9,7 +9,8 @@ namespace fd {
 
 FontSet::FontSet(std::string path, std::size_t maxOpenSizes)
     : path_(std::move(path)), maxOpenSizes_(std::max<std::size_t>(maxOpenSizes, 1)) {
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    if (TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     // Open one size now so that a missing or broken font file fails here, not mid-frame.
     try {
         At(16);
@@ -26,8 +27,8 @@ FontSet::~FontSet() {
 
 TTF_Font* FontSet::At(int pixelSize) {
     const int size = std::clamp(pixelSize, 1, kMaxPixelSize);
-    const auto it = std::find_if(open_.begin(), open_.end(),
-                                 [size](const auto& e) { return e.first == size; });
+    const auto it =
+        std::find_if(open_.begin(), open_.end(), [size](const auto& e) { return e.first == size; });
     if (it != open_.end()) {
         std::rotate(it, it + 1, open_.end());
         return open_.back().second;

@@ -12,7 +12,7 @@ struct _TTF_Font;
 namespace fd {
 
 class FontSet {
-public:
+  public:
     // Throws std::runtime_error naming the file when it cannot be opened as a font.
     explicit FontSet(std::string path, std::size_t maxOpenSizes = 24);
     ~FontSet();
@@ -25,7 +25,7 @@ public:
 
     static constexpr int kMaxPixelSize = 2048;
 
-private:
+  private:
     std::string path_;
     std::size_t maxOpenSizes_;
     std::vector<std::pair<int, _TTF_Font*>> open_;  // most recently used last

@@ -16,9 +16,13 @@ constexpr int kMusicChannel = 0;  // reserved: sounds never take it
 constexpr int kChannels = 16;
 constexpr float kPi = 3.14159265358979f;
 
-float Volume01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN gives 0
+float Volume01(float v) {
+    return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}  // NaN gives 0
 
-int MixVolume(float v) { return static_cast<int>(std::lround(Volume01(v) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(Volume01(v) * MIX_MAX_VOLUME));
+}
 
 // Deterministic noise, so every run sounds the same.
 struct Noise {

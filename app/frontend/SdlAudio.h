@@ -20,7 +20,7 @@ struct Mix_Chunk;
 namespace fd {
 
 class SdlAudio final : public AudioDevice {
-public:
+  public:
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -40,7 +40,7 @@ public:
     // Index of the clip among `count` that a name plays (0 when count is 0).
     static std::size_t Pick(std::string_view clip, std::size_t count);
 
-private:
+  private:
     struct Clip {
         std::vector<std::int16_t> samples;  // interleaved stereo; outlives `chunk`
         Mix_Chunk* chunk = nullptr;

@@ -12,10 +12,14 @@ namespace {
 
 int MouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -46,7 +50,8 @@ SdlInput::Finger* SdlInput::Find(std::int64_t sdlId) {
 
 int SdlInput::Acquire(std::int64_t sdlId) {
     int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; })) {
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [id](const Finger& f) { return f.id == id; })) {
         ++id;
     }
     Finger f;
@@ -126,13 +131,16 @@ void SdlInput::Handle(const SDL_Event& e, const Viewport& viewport, Input& input
             break;
         }
         case SDL_FINGERDOWN:
-            FingerDown(e.tfinger.fingerId, viewport.NormalizedToInput(e.tfinger.x, e.tfinger.y), input);
+            FingerDown(e.tfinger.fingerId, viewport.NormalizedToInput(e.tfinger.x, e.tfinger.y),
+                       input);
             break;
         case SDL_FINGERMOTION:
-            FingerMotion(e.tfinger.fingerId, viewport.NormalizedToInput(e.tfinger.x, e.tfinger.y), input);
+            FingerMotion(e.tfinger.fingerId, viewport.NormalizedToInput(e.tfinger.x, e.tfinger.y),
+                         input);
             break;
         case SDL_FINGERUP:
-            FingerUp(e.tfinger.fingerId, viewport.NormalizedToInput(e.tfinger.x, e.tfinger.y), input);
+            FingerUp(e.tfinger.fingerId, viewport.NormalizedToInput(e.tfinger.x, e.tfinger.y),
+                     input);
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat == 0) input.PressKey();
@@ -153,7 +161,8 @@ void SdlInput::Poll(SdlWindow& window, Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         if (e.type == SDL_CONTROLLERDEVICEADDED) {
-            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+                controllers_.push_back(c);
         } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
             SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
             if (gone != nullptr) {

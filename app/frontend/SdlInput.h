@@ -26,7 +26,7 @@ namespace fd {
 class SdlWindow;
 
 class SdlInput {
-public:
+  public:
     SdlInput() = default;
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
@@ -42,7 +42,7 @@ public:
 
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     struct Finger {
         std::int64_t sdlId = 0;
         int id = 0;

@@ -87,14 +87,15 @@ SdlWindow::SdlWindow(const Options& options) {
         size = FitToDesktop(usable.w, usable.h);
     }
 
-    made.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                   SDL_WINDOW_RESIZABLE);
+    made.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         size.width, size.height, SDL_WINDOW_RESIZABLE);
     if (made.window == nullptr) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
     const Uint32 vsync = options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
-    made.renderer = SDL_CreateRenderer(made.window, -1, static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | vsync);
+    made.renderer =
+        SDL_CreateRenderer(made.window, -1, static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | vsync);
     if (made.renderer == nullptr) made.renderer = SDL_CreateRenderer(made.window, -1, vsync);
     if (made.renderer == nullptr) made.renderer = SDL_CreateRenderer(made.window, -1, 0);
     if (made.renderer == nullptr) {

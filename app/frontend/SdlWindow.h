@@ -23,7 +23,7 @@ union SDL_Event;
 namespace fd {
 
 class SdlWindow {
-public:
+  public:
     struct Size {
         int width = 0;
         int height = 0;
@@ -56,7 +56,7 @@ public:
     // Shows the renderer's current frame.
     void Present();
 
-private:
+  private:
     void Resize(int width, int height);
     void MakeTexture();
 

@@ -25,7 +25,9 @@ int ToByte(float v) {
     return static_cast<int>(std::lround(v * 255.0f));
 }
 
-Rgba ToRgba(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Rgba ToRgba(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 // x / 255, rounded, for x in 0 .. 255 * 255.
 int Div255(int x) {
@@ -33,7 +35,9 @@ int Div255(int x) {
     return (x + (x >> 8)) >> 8;
 }
 
-std::uint8_t U8(int v) { return static_cast<std::uint8_t>(v); }
+std::uint8_t U8(int v) {
+    return static_cast<std::uint8_t>(v);
+}
 
 // A surface pixel as one word: the bytes R, G, B, A in memory order.
 using Pixel = std::uint32_t;
@@ -64,7 +68,8 @@ Pixel Over(Pixel d, Pixel s, int a) {
 
 Pixel* Row(SDL_Surface* s, int y) {
     return reinterpret_cast<Pixel*>(static_cast<std::uint8_t*>(s->pixels) +
-                                    static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch));
+                                    static_cast<std::size_t>(y) *
+                                        static_cast<std::size_t>(s->pitch));
 }
 
 // Float to int for a pixel coordinate already known to be finite; clamps to lo .. hi first so
@@ -78,8 +83,8 @@ int ClampToInt(float v, int lo, int hi) {
 // First pixel whose centre is at or right of v.
 int FirstCentreAtOrAfter(float v, int lo, int hi) {
     if (std::isnan(v)) return lo;
-    const float c = std::ceil(std::clamp(v - 0.5f, static_cast<float>(lo) - 1.0f,
-                                         static_cast<float>(hi) + 1.0f));
+    const float c = std::ceil(
+        std::clamp(v - 0.5f, static_cast<float>(lo) - 1.0f, static_cast<float>(hi) + 1.0f));
     return ClampToInt(c, lo, hi);
 }
 
@@ -97,7 +102,9 @@ SoftwareRenderer::SoftwareRenderer(const Options& options)
     MakeSurface(options.width, options.height);
 }
 
-SoftwareRenderer::~SoftwareRenderer() { SDL_FreeSurface(surface_); }
+SoftwareRenderer::~SoftwareRenderer() {
+    SDL_FreeSurface(surface_);
+}
 
 void SoftwareRenderer::MakeSurface(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxOutputSize || height > kMaxOutputSize) {
@@ -126,8 +133,9 @@ void SoftwareRenderer::Resize(int width, int height) {
 
 SoftwareRenderer::PixelBox SoftwareRenderer::Cover(float x0, float y0, float x1, float y1) const {
     if (AnyNan({x0, y0, x1, y1})) return {clip_.x0, clip_.y0, clip_.x0, clip_.y0};
-    return {FirstCentreAtOrAfter(x0, clip_.x0, clip_.x1), FirstCentreAtOrAfter(y0, clip_.y0, clip_.y1),
-            FirstCentreAtOrAfter(x1, clip_.x0, clip_.x1), FirstCentreAtOrAfter(y1, clip_.y0, clip_.y1)};
+    return {
+        FirstCentreAtOrAfter(x0, clip_.x0, clip_.x1), FirstCentreAtOrAfter(y0, clip_.y0, clip_.y1),
+        FirstCentreAtOrAfter(x1, clip_.x0, clip_.x1), FirstCentreAtOrAfter(y1, clip_.y0, clip_.y1)};
 }
 
 void SoftwareRenderer::Fill(const PixelBox& box, Color c) {
@@ -251,14 +259,18 @@ void SoftwareRenderer::DrawTexture(const Texture& t, const Rect& r, Color tint,
         auto sv = static_cast<std::int64_t>(std::floor(vAt(px, py) * th * kOne));
         // A span is at most kMaxOutputSize long, so steps bounded by 2^40 cannot overflow.
         constexpr double kMaxStep = 1099511627776.0;
-        const auto dsu = static_cast<std::int64_t>(std::clamp(duX * tw * kOne, -kMaxStep, kMaxStep));
-        const auto dsv = static_cast<std::int64_t>(std::clamp(dvX * th * kOne, -kMaxStep, kMaxStep));
+        const auto dsu =
+            static_cast<std::int64_t>(std::clamp(duX * tw * kOne, -kMaxStep, kMaxStep));
+        const auto dsv =
+            static_cast<std::int64_t>(std::clamp(dvX * th * kOne, -kMaxStep, kMaxStep));
         Pixel* d = Row(surface_, y);
         // One loop per kind of tint, so the per-pixel work has no branch on it.
         auto span = [&](auto shade) {
             for (int x = x0; x < x1; ++x, su += dsu, sv += dsv) {
-                const auto sx = static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw - 1));
-                const auto sy = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th - 1));
+                const auto sx =
+                    static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw - 1));
+                const auto sy =
+                    static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th - 1));
                 const std::uint8_t* s = texels + (sy * texStride + sx) * 4;
                 d[x] = shade(d[x], s);
             }
@@ -277,7 +289,8 @@ void SoftwareRenderer::DrawTexture(const Texture& t, const Rect& r, Color tint,
             });
         } else {
             span([&k](Pixel dst, const std::uint8_t* s) {
-                return Over(dst, Pack(Div255(s[0] * k.r), Div255(s[1] * k.g), Div255(s[2] * k.b), 255),
+                return Over(dst,
+                            Pack(Div255(s[0] * k.r), Div255(s[1] * k.g), Div255(s[2] * k.b), 255),
                             Div255(s[3] * k.a));
             });
         }
@@ -289,19 +302,22 @@ const TextCache::Run& SoftwareRenderer::RunFor(std::string_view text, int pixelS
     ++textRenders_;
     TextCache::Run run;
     const std::string line(text);  // SDL_ttf wants a terminated string
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(fonts_.At(pixelSize), line.c_str(),
-                                                 SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyphs =
+        TTF_RenderUTF8_Blended(fonts_.At(pixelSize), line.c_str(), SDL_Color{255, 255, 255, 255});
     if (glyphs != nullptr) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(glyphs);
         if (rgba != nullptr) {
             run.width = rgba->w;
             run.height = rgba->h;
-            run.coverage.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+            run.coverage.resize(static_cast<std::size_t>(rgba->w) *
+                                static_cast<std::size_t>(rgba->h));
             const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
             for (int y = 0; y < rgba->h; ++y) {
-                const std::uint8_t* row = src + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
-                std::uint8_t* dst = run.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w);
+                const std::uint8_t* row =
+                    src + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+                std::uint8_t* dst = run.coverage.data() +
+                                    static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w);
                 for (int x = 0; x < rgba->w; ++x) dst[x] = row[static_cast<std::size_t>(x) * 4 + 3];
             }
             SDL_FreeSurface(rgba);
@@ -332,8 +348,8 @@ void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pi
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     const float blockHeight = static_cast<float>((lines - 1) * lineSkip + fontHeight);
     // Far outside the clip a position is meaningless; the clamp keeps the int conversion defined.
-    const int top = ClampToInt(std::round(a.y + (b.y - a.y - blockHeight) * 0.5f), -kMaxOutputSize * 4,
-                               kMaxOutputSize * 4);
+    const int top = ClampToInt(std::round(a.y + (b.y - a.y - blockHeight) * 0.5f),
+                               -kMaxOutputSize * 4, kMaxOutputSize * 4);
 
     const Pixel src = Pack(k.r, k.g, k.b, 255);
     std::size_t start = 0;
@@ -345,7 +361,8 @@ void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pi
         const TextCache::Run& run = RunFor(line, size);
         if (run.width == 0) continue;
         float lineX = a.x;
-        if (align == TextAlign::Center) lineX = a.x + (b.x - a.x - static_cast<float>(run.width)) * 0.5f;
+        if (align == TextAlign::Center)
+            lineX = a.x + (b.x - a.x - static_cast<float>(run.width)) * 0.5f;
         if (align == TextAlign::Right) lineX = b.x - static_cast<float>(run.width);
         const int left = ClampToInt(std::round(lineX), -kMaxOutputSize * 4, kMaxOutputSize * 4);
         const int lineTop = top + lineIndex * lineSkip;
@@ -353,9 +370,10 @@ void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pi
         const int x0 = std::max(clip.x0, left), x1 = std::min(clip.x1, left + run.width);
         const int y0 = std::max(clip.y0, lineTop), y1 = std::min(clip.y1, lineTop + run.height);
         for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* cov = run.coverage.data() +
-                                      static_cast<std::size_t>(y - lineTop) * static_cast<std::size_t>(run.width) +
-                                      static_cast<std::size_t>(x0 - left);
+            const std::uint8_t* cov =
+                run.coverage.data() +
+                static_cast<std::size_t>(y - lineTop) * static_cast<std::size_t>(run.width) +
+                static_cast<std::size_t>(x0 - left);
             Pixel* d = Row(surface_, y);
             for (int x = x0; x < x1; ++x, ++cov) {
                 if (*cov != 0) d[x] = Over(d[x], src, k.a == 255 ? *cov : Div255(*cov * k.a));
@@ -375,7 +393,8 @@ float SoftwareRenderer::TextWidth(std::string_view text, float pixelSize) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         line.assign(text.substr(start, end - start));
         int w = 0;
-        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, nullptr) == 0) widest = std::max(widest, w);
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, nullptr) == 0)
+            widest = std::max(widest, w);
         start = end + 1;
     }
     // Measured at round(pixelSize); scaled to the size asked for.
@@ -388,7 +407,8 @@ std::vector<std::uint8_t> SoftwareRenderer::ReadPixels() const {
     std::vector<std::uint8_t> out(w * h * 4);
     const auto* src = static_cast<const std::uint8_t*>(surface_->pixels);
     for (std::size_t y = 0; y < h; ++y) {
-        std::memcpy(out.data() + y * w * 4, src + y * static_cast<std::size_t>(surface_->pitch), w * 4);
+        std::memcpy(out.data() + y * w * 4, src + y * static_cast<std::size_t>(surface_->pitch),
+                    w * 4);
     }
     return out;
 }

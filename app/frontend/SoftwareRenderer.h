@@ -29,7 +29,7 @@ struct SDL_Surface;
 namespace fd {
 
 class SoftwareRenderer final : public Renderer {
-public:
+  public:
     struct Options {
         int width = 540;
         int height = 960;
@@ -77,7 +77,7 @@ public:
     std::size_t textRenders() const { return textRenders_; }
     const TextCache& textCache() const { return textCache_; }
 
-private:
+  private:
     struct PixelBox {
         int x0, y0, x1, y1;  // half-open
         bool Empty() const { return x0 >= x1 || y0 >= y1; }

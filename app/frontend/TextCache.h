@@ -16,7 +16,7 @@
 namespace fd {
 
 class TextCache {
-public:
+  public:
     struct Run {
         int width = 0;
         int height = 0;
@@ -37,7 +37,7 @@ public:
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }
 
-private:
+  private:
     struct Key {
         std::string_view text;
         int pixelSize;

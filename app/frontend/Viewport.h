@@ -9,7 +9,7 @@
 namespace fd {
 
 class Viewport {
-public:
+  public:
     // Output sizes below one pixel are taken as one.
     static Viewport Fit(int outputWidth, int outputHeight);
 
@@ -36,7 +36,7 @@ public:
     // A motion in normalised window coordinates, as an input-layer delta (y up).
     Vec2 NormalizedDeltaToInput(float dx, float dy) const;
 
-private:
+  private:
     Vec2 OutputToInput(float ox, float oy) const;
 
     int outputWidth_ = 1;

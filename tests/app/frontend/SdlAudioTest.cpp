@@ -1,5 +1,3 @@
-#include "frontend/SdlAudio.h"
-
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -7,13 +5,14 @@
 #include <set>
 
 #include "FrontendTestSupport.h"
+#include "frontend/SdlAudio.h"
 #include "platform/engine/Log.h"
 
 namespace fd::test {
 namespace {
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     SdlAudioTest() {
         Log::SetEcho(false);
         Log::Clear();

@@ -1,9 +1,8 @@
-#include "frontend/SdlInput.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "FrontendTestSupport.h"
+#include "frontend/SdlInput.h"
 #include "frontend/SdlWindow.h"
 
 namespace fd::test {
@@ -48,7 +47,7 @@ void ExpectVec(Vec2 got, Vec2 want) {
 
 // Drives the translation as the engine does: one frame's events, then the engine's EndFrame.
 class SdlInputTest : public ::testing::Test {
-protected:
+  protected:
     void Frame(std::initializer_list<SDL_Event> events, const Viewport& v) {
         input.EndFrame();
         sdl.BeginFrame(input);
@@ -63,8 +62,8 @@ protected:
 // outside the canvas.
 struct WindowCase {
     int width, height;
-    int pressX, pressY;    // window pixels
-    Vec2 press;            // expected input position (y up)
+    int pressX, pressY;  // window pixels
+    Vec2 press;          // expected input position (y up)
     int moveX, moveY;
     Vec2 move;
     Vec2 fingerDown, fingerMove, fingerUp;  // normalised window coordinates
@@ -72,10 +71,34 @@ struct WindowCase {
 };
 
 const WindowCase kWindows[] = {
-    {540, 960, 100, 200, {201, 1519}, 0, 959, {1, 1}, {0.25f, 0.75f}, {0.5f, 0.5f}, {0.5f, 0.25f},
-     {270, 480}, {540, 960}, {540, 1440}},
-    {1080, 1080, 517, 535, {500, 968}, 235, 4, {-1.3333f, 1912}, {0.5f, 0.5f}, {0.75f, 0.25f},
-     {0.75f, 0.75f}, {540, 960}, {1020, 1440}, {1020, 480}},
+    {540,
+     960,
+     100,
+     200,
+     {201, 1519},
+     0,
+     959,
+     {1, 1},
+     {0.25f, 0.75f},
+     {0.5f, 0.5f},
+     {0.5f, 0.25f},
+     {270, 480},
+     {540, 960},
+     {540, 1440}},
+    {1080,
+     1080,
+     517,
+     535,
+     {500, 968},
+     235,
+     4,
+     {-1.3333f, 1912},
+     {0.5f, 0.5f},
+     {0.75f, 0.25f},
+     {0.75f, 0.75f},
+     {540, 960},
+     {1020, 1440},
+     {1020, 480}},
 };
 
 TEST_F(SdlInputTest, MousePressMoveReleaseAtTwoWindowSizes) {

@@ -1,10 +1,9 @@
-#include "frontend/SdlWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "FrontendTestSupport.h"
+#include "frontend/SdlWindow.h"
 
 namespace fd::test {
 namespace {
@@ -36,7 +35,8 @@ TEST(SdlWindowDisplay, NoDisplayIsAClearError) {
         SdlWindow window;
         FAIL() << "expected an error";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("no display available"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no display available"), std::string::npos)
+            << e.what();
     }
     UseDummyDrivers();
 }

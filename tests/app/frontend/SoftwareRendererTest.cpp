@@ -1,5 +1,3 @@
-#include "frontend/SoftwareRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,8 @@
 
 #include "FrontendTestSupport.h"
 #include "frontend/LoadTexture.h"
+#include "frontend/SoftwareRenderer.h"
+#include "support/TempDir.h"
 
 namespace fd::test {
 namespace {
@@ -43,11 +43,13 @@ Ink InkIn(const SoftwareRenderer& r, int x0, int y0, int x1, int y1) {
     }
     return ink;
 }
-Ink InkAll(const SoftwareRenderer& r) { return InkIn(r, 0, 0, r.width(), r.height()); }
+Ink InkAll(const SoftwareRenderer& r) {
+    return InkIn(r, 0, 0, r.width(), r.height());
+}
 
 // 540 x 960 output: every canvas coordinate halves.
 class SoftwareRendererTest : public ::testing::Test {
-protected:
+  protected:
     SoftwareRendererTest() { r.BeginFrame(kBlack); }
     SoftwareRenderer r;
 };
@@ -112,10 +114,12 @@ TEST_F(SoftwareRendererTest, TextureAlphaBlends) {
 TEST_F(SoftwareRendererTest, TransformRotatesAndScalesTheQuad) {
     // Texels red, green / blue, white, drawn 200 x 200 about the canvas centre (output 270, 480).
     const Texture t(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
-    const Px red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
+    const Px red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+        white{255, 255, 255, 255};
     const Rect local{-100, -100, 200, 200};
 
-    r.DrawTexture(t, local, kWhite, Matrix4x4::TRS({540, 960, 0}, Quaternion::Identity(), {1, 1, 1}));
+    r.DrawTexture(t, local, kWhite,
+                  Matrix4x4::TRS({540, 960, 0}, Quaternion::Identity(), {1, 1, 1}));
     EXPECT_EQ(PixelAt(r, 245, 455), red);
     EXPECT_EQ(PixelAt(r, 295, 455), green);
     EXPECT_EQ(PixelAt(r, 245, 505), blue);
@@ -123,7 +127,8 @@ TEST_F(SoftwareRendererTest, TransformRotatesAndScalesTheQuad) {
 
     // A quarter turn (y down: x -> -y, y -> x): the top-left texel ends up top-right.
     r.BeginFrame(kBlack);
-    r.DrawTexture(t, local, kWhite, Matrix4x4::TRS({540, 960, 0}, Quaternion::Euler(0, 0, 90), {1, 1, 1}));
+    r.DrawTexture(t, local, kWhite,
+                  Matrix4x4::TRS({540, 960, 0}, Quaternion::Euler(0, 0, 90), {1, 1, 1}));
     EXPECT_EQ(PixelAt(r, 295, 455), red);
     EXPECT_EQ(PixelAt(r, 295, 505), green);
     EXPECT_EQ(PixelAt(r, 245, 455), blue);
@@ -132,14 +137,16 @@ TEST_F(SoftwareRendererTest, TransformRotatesAndScalesTheQuad) {
 
     // Twice the size: the red texel now reaches 90 output pixels from the centre.
     r.BeginFrame(kBlack);
-    r.DrawTexture(t, local, kWhite, Matrix4x4::TRS({540, 960, 0}, Quaternion::Identity(), {2, 2, 1}));
+    r.DrawTexture(t, local, kWhite,
+                  Matrix4x4::TRS({540, 960, 0}, Quaternion::Identity(), {2, 2, 1}));
     EXPECT_EQ(PixelAt(r, 185, 395), red);
     EXPECT_EQ(PixelAt(r, 365, 565), white);
     EXPECT_EQ(PixelAt(r, 375, 575), kBlackPx);
 
     // A 45 degree turn leaves the corners of the bounding box empty.
     r.BeginFrame(kBlack);
-    r.DrawTexture(t, local, kWhite, Matrix4x4::TRS({540, 960, 0}, Quaternion::Euler(0, 0, 45), {1, 1, 1}));
+    r.DrawTexture(t, local, kWhite,
+                  Matrix4x4::TRS({540, 960, 0}, Quaternion::Euler(0, 0, 45), {1, 1, 1}));
     EXPECT_EQ(PixelAt(r, 200, 410), kBlackPx);
     EXPECT_NE(PixelAt(r, 270, 480), kBlackPx);
     EXPECT_NE(PixelAt(r, 270, 415), kBlackPx);  // a corner of the turned square points up
@@ -158,9 +165,12 @@ TEST_F(SoftwareRendererTest, DrawingOffTheSurfaceWritesNothing) {
     r.FillRect({1e30f, 1e30f, 1e30f, 1e30f}, kRed);
     r.StrokeRect({-1e30f, -1e30f, 10, 10}, kRed, 5);
     r.DrawTexture(t, {5000, 5000, 100, 100}, kWhite, Matrix4x4::Identity());
-    r.DrawTexture(t, {0, 0, 100, 100}, kWhite, Matrix4x4::TRS({-1e9f, 0, 0}, Quaternion::Identity(), {1, 1, 1}));
-    r.DrawTexture(t, {0, 0, 100, 100}, kWhite, Matrix4x4::TRS({nan, 0, 0}, Quaternion::Identity(), {1, 1, 1}));
-    r.DrawTexture(t, {0, 0, 100, 100}, kWhite, Matrix4x4::TRS({}, Quaternion::Identity(), {0, 0, 1}));
+    r.DrawTexture(t, {0, 0, 100, 100}, kWhite,
+                  Matrix4x4::TRS({-1e9f, 0, 0}, Quaternion::Identity(), {1, 1, 1}));
+    r.DrawTexture(t, {0, 0, 100, 100}, kWhite,
+                  Matrix4x4::TRS({nan, 0, 0}, Quaternion::Identity(), {1, 1, 1}));
+    r.DrawTexture(t, {0, 0, 100, 100}, kWhite,
+                  Matrix4x4::TRS({}, Quaternion::Identity(), {0, 0, 1}));
     r.DrawTexture(t, {0, 0, inf, 100}, kWhite, Matrix4x4::Identity());
     r.DrawText("off", {-1000, -1000, 300, 100}, 40, kWhite, TextAlign::Left);
     r.DrawText("off", {nan, 0, 300, 100}, 40, kWhite, TextAlign::Left);
@@ -309,10 +319,10 @@ TEST(SoftwareRendererText, WidthIsTheSameOnEveryOutputSize) {
 }
 
 TEST_F(SoftwareRendererTest, PngRoundTripsTheFrame) {
-    ScratchDir dir;
+    TempDir dir;
     r.FillRect({100, 100, 300, 300}, {0.2f, 0.6f, 0.9f, 1});
     r.DrawText("Saved", {0, 500, 1080, 100}, 60, kWhite, TextAlign::Center);
-    const std::string path = dir.File("frame.png");
+    const std::string path = dir.path() + "/frame.png";
     r.SavePng(path);
     const TexturePtr back = LoadTexture(path);
     ASSERT_EQ(back->width(), 540);
@@ -321,8 +331,8 @@ TEST_F(SoftwareRendererTest, PngRoundTripsTheFrame) {
 }
 
 TEST_F(SoftwareRendererTest, SavePngToAMissingFolderFailsNamingThePath) {
-    ScratchDir dir;
-    const std::string path = dir.File("no/such/folder/frame.png");
+    TempDir dir;
+    const std::string path = dir.path() + "/no/such/folder/frame.png";
     try {
         r.SavePng(path);
         FAIL() << "expected an error";
@@ -332,10 +342,10 @@ TEST_F(SoftwareRendererTest, SavePngToAMissingFolderFailsNamingThePath) {
 }
 
 TEST(LoadTexture, MissingOrCorruptFilesFailNamingThePath) {
-    ScratchDir dir;
-    const std::string corrupt = dir.File("corrupt.png");
+    TempDir dir;
+    const std::string corrupt = dir.path() + "/corrupt.png";
     std::ofstream(corrupt) << "\x89PNG\r\n\x1a\n definitely not an image";
-    for (const std::string& path : {dir.File("missing.png"), corrupt}) {
+    for (const std::string& path : {dir.path() + "/missing.png", corrupt}) {
         try {
             LoadTexture(path);
             ADD_FAILURE() << "expected an error for " << path;

@@ -1,11 +1,13 @@
-#include "frontend/TextCache.h"
-
 #include <gtest/gtest.h>
+
+#include "frontend/TextCache.h"
 
 namespace fd::test {
 namespace {
 
-TextCache::Run RunOf(int bytes) { return {bytes, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(bytes))}; }
+TextCache::Run RunOf(int bytes) {
+    return {bytes, 1, std::vector<std::uint8_t>(static_cast<std::size_t>(bytes))};
+}
 
 TEST(TextCache, DropsTheLeastRecentlyUsedRun) {
     TextCache cache(2, 1 << 20);
