@@ -66,6 +66,14 @@ SdlWindow::SdlWindow(const Options& options) {
         throw std::runtime_error(std::string("no display available: ") + SDL_GetError());
     }
     made.video = true;
+    // Without a display SDL falls back to drivers that draw nowhere; unless one was asked for
+    // by name (as the tests do), that means there is no display.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") &&
+        (asked == nullptr || SDL_strcasecmp(asked, driver.c_str()) != 0)) {
+        throw std::runtime_error("no display available (only SDL's " + driver + " video driver)");
+    }
     made.controllers = &controllers_;
     // Controllers are optional: without them the keyboard and the mouse still work.
     controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "FrontendTestSupport.h"
 #include "frontend/SdlWindow.h"
@@ -39,6 +42,31 @@ TEST(SdlWindowDisplay, NoDisplayIsAClearError) {
             << e.what();
     }
     UseDummyDrivers();
+}
+
+// With no display SDL would quietly pick a driver that shows nothing; that counts as no display.
+TEST(SdlWindowDisplay, AnInvisibleFallbackDriverCountsAsNoDisplay) {
+    const auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto display = saved("DISPLAY"), wayland = saved("WAYLAND_DISPLAY");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    bool opened = false;
+    std::string error;
+    try {
+        SdlWindow window;
+        opened = true;
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+    }
+    if (display) setenv("DISPLAY", display->c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
+    UseDummyDrivers();
+    if (opened) GTEST_SKIP() << "this machine has a video driver that needs no display server";
+    EXPECT_NE(error.find("no display available"), std::string::npos) << error;
 }
 
 TEST(SdlWindowDisplay, OpensFitsTheDesktopAndPresents) {
