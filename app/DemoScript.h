@@ -1,5 +1,5 @@
 // The script a headless run plays when it is given none: a short walk through the main
-// screens.
+// screens, with a screenshot of each in the folder fightdeck-demo of the current directory.
 #pragma once
 
 #include <string_view>

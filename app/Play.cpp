@@ -6,6 +6,9 @@
 #include "DemoScript.h"
 #include "Game.h"
 #include "ScriptRunner.h"
+#include "frontend/SdlAudio.h"
+#include "frontend/SdlInput.h"
+#include "frontend/SdlWindow.h"
 #include "platform/engine/Log.h"
 #include "platform/io/DataDirectory.h"
 
@@ -13,12 +16,40 @@ namespace fd {
 
 namespace {
 
-int PlayHeadless(const GameOptions& game, const PlayOptions& options, std::ostream& out,
-                 std::ostream& err) {
-    ScriptRunner runner(game, out, err);
+int RunScript(ScriptRunner& runner, const PlayOptions& options) {
     if (options.script) return runner.RunFile(*options.script);
     std::istringstream demo{std::string(DemoScript())};
     return runner.Run(demo, "demo");
+}
+
+int PlayInWindow(SdlWindow& window, GameOptions game, const PlayOptions& options,
+                 std::ostream& out, std::ostream& err) {
+    SdlAudio audio;
+    SdlInput input;
+    game.headless = false;
+    game.audio = &audio;
+    if (options.script) {
+        // The script drives the frames; the window shows them and may stop the run.
+        ScriptRunner::Hooks hooks;
+        hooks.started = [&window](Game& g) { g.engine().SetRenderer(&window.renderer()); };
+        hooks.afterFrame = [&window, &input](Game& g) {
+            window.Present();
+            input.Poll(window, g.engine().input());
+            if (input.quitRequested()) g.Quit();
+        };
+        ScriptRunner runner(game, out, err, hooks);
+        return RunScript(runner, options);
+    }
+    Game running(game);
+    running.engine().SetRenderer(&window.renderer());
+    while (!running.quit()) {
+        input.Poll(window, running.engine().input());
+        if (input.quitRequested()) break;
+        running.Frame();
+        window.Present();
+    }
+    running.Quit();
+    return 0;
 }
 
 }  // namespace
@@ -30,13 +61,23 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         game.seed = options.seed;
         // Debug lines are for tests and scripts that read the log back, not for the terminal.
         Log::SetEchoLevel(LogLevel::Warning);
-        if (options.headless) {
-            if (options.window) err << "fightdeck: --window has no effect with --headless\n";
-            return PlayHeadless(game, options, out, err);
+        if (!options.headless) {
+            SdlWindow::Options windowOptions;
+            if (options.window) {
+                windowOptions.size = SdlWindow::Size{options.window->width, options.window->height};
+            }
+            std::unique_ptr<SdlWindow> window;
+            try {
+                window = std::make_unique<SdlWindow>(windowOptions);
+            } catch (const std::runtime_error& e) {
+                err << "fightdeck: " << e.what() << "; running headless\n";
+            }
+            if (window) return PlayInWindow(*window, game, options, out, err);
+        } else if (options.window) {
+            err << "fightdeck: --window has no effect with --headless\n";
         }
-        // Seam: the desktop window opens here once the front-end is built in.
-        err << "fightdeck: the window is not there yet; running headless\n";
-        return PlayHeadless(game, options, out, err);
+        ScriptRunner runner(game, out, err);
+        return RunScript(runner, options);
     } catch (const std::exception& e) {
         err << "fightdeck: " << e.what() << "\n";
         return 1;

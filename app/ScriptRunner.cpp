@@ -4,12 +4,14 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "Scenes.h"
 #include "StateDump.h"
+#include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/io/LocalClock.h"
@@ -169,9 +171,14 @@ Lookup Find(Engine& engine, std::string_view path) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(GameOptions options, std::ostream& out, std::ostream& err)
-    : options_(std::move(options)), out_(out), err_(err) {
+ScriptRunner::ScriptRunner(GameOptions options, std::ostream& out, std::ostream& err, Hooks hooks)
+    : options_(std::move(options)), out_(out), err_(err), hooks_(std::move(hooks)) {
+    StartGame();
+}
+
+void ScriptRunner::StartGame() {
     game_ = std::make_unique<Game>(options_);
+    if (hooks_.started) hooks_.started(*game_);
 }
 
 ScriptRunner::~ScriptRunner() = default;
@@ -214,7 +221,7 @@ Game& ScriptRunner::Running() {
 
 void ScriptRunner::RunFrame() {
     Running().Frame();
-    if (afterFrame) afterFrame(*game_);
+    if (hooks_.afterFrame) hooks_.afterFrame(*game_);
 }
 
 void ScriptRunner::RunFrames(long long count) {
@@ -284,12 +291,7 @@ void ScriptRunner::Execute(std::string_view line) {
         Dump(args);
     } else if (command == "screenshot") {
         ExpectArgs(command, t, 1, 1, "1 argument (FILE)");
-        if (!screenshot) {
-            throw ScriptError("screenshot: this build cannot draw frames yet (no renderer)");
-        }
-        Running();
-        screenshot(*game_, std::string(t[1].text));
-        if (afterFrame) afterFrame(*game_);
+        Screenshot(std::string(t[1].text));
     } else if (command == "await") {
         std::vector<std::string_view> args;
         for (std::size_t i = 1; i < t.size(); ++i) args.push_back(t[i].text);
@@ -479,7 +481,7 @@ void ScriptRunner::Restart() {
         // The old game goes entirely before the new one starts, as between two processes.
         game_.reset();
     }
-    game_ = std::make_unique<Game>(options_);
+    StartGame();
 }
 
 void ScriptRunner::Dump(const std::vector<std::string_view>& args) {
@@ -494,6 +496,30 @@ void ScriptRunner::Dump(const std::vector<std::string_view>& args) {
     f << line << "\n";
     f.close();
     if (!f) throw ScriptError("dump: cannot write " + Quote(file));
+}
+
+void ScriptRunner::Screenshot(const std::string& file) {
+    Engine& engine = Running().engine();
+    if (!offscreen_) {
+        SoftwareRenderer::Options size;
+        size.width = kScreenshotWidth;
+        size.height = kScreenshotHeight;
+        offscreen_ = std::make_unique<SoftwareRenderer>(size);
+    }
+    // The frame is drawn as it runs: the behaviours' GUI passes belong to the frame.
+    Renderer* shown = engine.renderer();
+    engine.SetRenderer(offscreen_.get());
+    RunFrame();
+    engine.SetRenderer(shown);
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (ec) throw ScriptError("screenshot: cannot make the folder " + Quote(parent.string()));
+    try {
+        offscreen_->SavePng(file);
+    } catch (const std::exception& e) {
+        throw ScriptError(std::string("screenshot: ") + e.what());
+    }
 }
 
 }  // namespace fd

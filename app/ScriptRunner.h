@@ -13,7 +13,7 @@
 //   fight-end W LIFE          end the running fight: W (1 or 2) wins, player 1 keeps LIFE
 //   restart                   quit, then start again on the same data directory
 //   dump [FILE]               the state as one line of JSON, to the output or FILE
-//   screenshot FILE           draw the next frame (it runs) into a PNG
+//   screenshot FILE           draw the next frame (it runs) into a 540 x 960 PNG
 //   await PATH shown [S]      run frames until PATH is shown, failing after S s (10)
 //   await screen NAME [S]     run frames until the screen NAME is shown
 //   expect PATH shown|hidden
@@ -47,6 +47,7 @@
 namespace fd {
 
 class GameObject;
+class SoftwareRenderer;
 
 class ScriptError : public std::runtime_error {
 public:
@@ -57,8 +58,17 @@ class ScriptRunner {
 public:
     static constexpr double kDefaultAwaitSeconds = 10.0;
 
+    // What a front-end does around the script's games and frames (a window draws and shows
+    // them); both may be empty.
+    struct Hooks {
+        // After each game starts (the first one and each restart), before its first frame.
+        std::function<void(Game&)> started;
+        // After each frame the script runs.
+        std::function<void(Game&)> afterFrame;
+    };
+
     // Starts the game. `out` receives dumps without a file; `err` the error of a failed run.
-    ScriptRunner(GameOptions options, std::ostream& out, std::ostream& err);
+    ScriptRunner(GameOptions options, std::ostream& out, std::ostream& err, Hooks hooks = {});
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -74,10 +84,9 @@ public:
 
     // The running game; none after a restart that failed.
     Game* game() { return game_.get(); }
-    // Called after each frame the script runs (a window presents it there).
-    std::function<void(Game&)> afterFrame;
-    // Draws the game's next frame into a PNG file; empty: screenshots are not available.
-    std::function<void(Game&, const std::string& file)> screenshot;
+    // Screenshots are drawn offscreen at this size, whatever the window.
+    static constexpr int kScreenshotWidth = 540;
+    static constexpr int kScreenshotHeight = 960;
 
 private:
     void RunFrames(long long count);
@@ -90,10 +99,15 @@ private:
     void Expect(const std::vector<std::string_view>& args, std::string_view line);
     void Restart();
     void Dump(const std::vector<std::string_view>& args);
+    void Screenshot(const std::string& file);
+    void StartGame();
 
     GameOptions options_;
     std::ostream& out_;
     std::ostream& err_;
+    Hooks hooks_;
+    // Before the game, so it outlives the engine that may point at it.
+    std::unique_ptr<SoftwareRenderer> offscreen_;
     std::unique_ptr<Game> game_;
 };
 

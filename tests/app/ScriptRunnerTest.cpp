@@ -338,6 +338,20 @@ TEST_F(ScriptRunnerTest, DumpWritesTheStateAsOneJsonLine) {
               std::string::npos);
 }
 
+TEST_F(ScriptRunnerTest, ScreenshotDrawsTheNextFrameIntoAPng) {
+    const std::string file = dir_.path() + "/shots/first.png";
+    const auto before = engine().time().frameCount();
+    EXPECT_EQ(ErrorOf("screenshot " + file), "");
+    EXPECT_EQ(engine().time().frameCount(), before + 1);
+    EXPECT_EQ(engine().renderer(), nullptr);
+    std::ifstream in(file, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    // A folder that cannot be made: a plain file stands in the way.
+    EXPECT_NE(ErrorOf("screenshot " + file + "/x.png").find("screenshot: "), std::string::npos);
+}
+
 TEST_F(ScriptRunnerTest, RestartStartsAFreshGameAndKeepsTheClockOffset) {
     EXPECT_EQ(ErrorOf("clock 25.5"), "");
     Framework::once = false;
