@@ -50,7 +50,14 @@ std::string_view RestAfter(std::string_view line, const Token& token) {
     return rest;
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted += '"';
+    quoted += s;
+    quoted += '"';
+    return quoted;
+}
 
 void ExpectArgs(std::string_view command, const std::vector<Token>& t, std::size_t min,
                 std::size_t max, std::string_view usage) {
