@@ -33,7 +33,8 @@ PlayOptions ParsePlay(const std::vector<std::string>& args) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
-        if (const std::size_t eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
+        if (const std::size_t eq = flag.find('=');
+            flag.starts_with("--") && eq != std::string::npos) {
             inlineValue = flag.substr(eq + 1);
             flag.resize(eq);
         }

@@ -20,7 +20,7 @@ namespace fd {
 inline constexpr int kUsageExit = 2;
 
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

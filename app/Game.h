@@ -45,7 +45,7 @@ struct GameOptions {
 };
 
 class Game {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     // Throws std::runtime_error (stock data, preferences) when the game cannot start.
@@ -70,7 +70,7 @@ public:
     // The recording audio device when none was given, else nullptr.
     RecordingAudioDevice* recordingAudio() const { return recordingAudio_; }
 
-private:
+  private:
     GameOptions options_;
     std::unique_ptr<Clock> clock_;
     ManualClock* manualClock_ = nullptr;

@@ -22,8 +22,8 @@ int RunScript(ScriptRunner& runner, const PlayOptions& options) {
     return runner.Run(demo, "demo");
 }
 
-int PlayInWindow(SdlWindow& window, GameOptions game, const PlayOptions& options,
-                 std::ostream& out, std::ostream& err) {
+int PlayInWindow(SdlWindow& window, GameOptions game, const PlayOptions& options, std::ostream& out,
+                 std::ostream& err) {
     SdlAudio audio;
     SdlInput input;
     game.headless = false;

@@ -67,10 +67,13 @@ void ExpectArgs(std::string_view command, const std::vector<Token>& t, std::size
                       std::to_string(n) + (n == 1 ? " argument" : " arguments"));
 }
 
+// A decimal number, with an optional sign ("+24" as well as "-0.5").
 double ParseReal(std::string_view text, std::string_view what) {
     double v = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    std::string_view digits = text;
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, v);
     if (ec != std::errc() || ptr != end || !std::isfinite(v)) {
         throw ScriptError("bad number for " + std::string(what) + ": " + Quote(text));
     }
@@ -152,7 +155,8 @@ Lookup Find(Engine& engine, std::string_view path) {
     if (found.size() == 1) return {found.front(), {}};
     if (found.empty()) {
         const std::size_t slash = path.rfind('/');
-        const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        const std::string_view last =
+            slash == std::string_view::npos ? path : path.substr(slash + 1);
         std::vector<GameObject*> same;
         std::vector<GameObject*> like;
         engine.ForEachObject([&](GameObject& o) {
@@ -400,8 +404,7 @@ void ScriptRunner::Await(const std::vector<std::string_view>& args) {
     if (!screen && args[1] != "shown") {
         throw ScriptError("await: expected PATH shown [S] or screen NAME [S]");
     }
-    const double seconds =
-        args.size() == 3 ? ParseSeconds(args[2], "await") : kDefaultAwaitSeconds;
+    const double seconds = args.size() == 3 ? ParseSeconds(args[2], "await") : kDefaultAwaitSeconds;
     if (!screen) CheckPath(args[0]);
     auto done = [&] {
         Game& game = Running();

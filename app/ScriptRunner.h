@@ -50,12 +50,12 @@ class GameObject;
 class SoftwareRenderer;
 
 class ScriptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ScriptRunner {
-public:
+  public:
     static constexpr double kDefaultAwaitSeconds = 10.0;
 
     // What a front-end does around the script's games and frames (a window draws and shows
@@ -88,7 +88,7 @@ public:
     static constexpr int kScreenshotWidth = 540;
     static constexpr int kScreenshotHeight = 960;
 
-private:
+  private:
     void RunFrames(long long count);
     void RunFrame();
     Game& Running();

@@ -36,7 +36,8 @@ nlohmann::ordered_json DumpState(Game& game) {
         entry["shown"] = o.activeInHierarchy();
         if (const auto* label = o.GetBehaviour<Label>()) entry["text"] = label->text;
         if (const auto* slider = o.GetBehaviour<Slider>()) entry["value"] = slider->value();
-        if (const auto* button = o.GetBehaviour<Button>()) entry["interactable"] = button->interactable;
+        if (const auto* button = o.GetBehaviour<Button>())
+            entry["interactable"] = button->interactable;
         objects.push_back(std::move(entry));
     });
     state["objects"] = std::move(objects);

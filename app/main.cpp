@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
         case fd::CommandLine::Command::Help:
             std::cout << fd::kUsage;
             return 0;
-        case fd::CommandLine::Command::Save: return RunSave(line.saveArgs);
-        case fd::CommandLine::Command::Play: return fd::Play(line.play, std::cout, std::cerr);
+        case fd::CommandLine::Command::Save:
+            return RunSave(line.saveArgs);
+        case fd::CommandLine::Command::Play:
+            return fd::Play(line.play, std::cout, std::cerr);
     }
     return 0;
 }

@@ -18,7 +18,8 @@ namespace {
 class ScratchDir {
   public:
     ScratchDir() {
-        std::string t = (std::filesystem::temp_directory_path() / "fightdeck-bench-XXXXXX").string();
+        std::string t =
+            (std::filesystem::temp_directory_path() / "fightdeck-bench-XXXXXX").string();
         if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = t;
     }
@@ -67,8 +68,8 @@ void EnterFight(fd::Game& game) {
         f.SetPlayerCharacter(2, roster[1]);
     }
     f.StartFight();
-    for (int i = 0; i < 600 && (f.currentScreenName() != f.screens.fight || f.screenChangePending());
-         ++i) {
+    for (int i = 0;
+         i < 600 && (f.currentScreenName() != f.screens.fight || f.screenChangePending()); ++i) {
         game.Frame();
     }
     for (int i = 0; i < 60; ++i) game.Frame();  // warm up the fight

@@ -1,5 +1,3 @@
-#include "CommandLine.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "support/TempDir.h"
 
 namespace fd {
 namespace {
 
 TEST(CommandLineTest, ReadsPlayOptions) {
-    const CommandLine line = ParseCommandLine({"play", "--headless", "--data-dir", "/tmp/d",
-                                               "--script=s.fds", "--seed", "4294967295",
-                                               "--window", "540x960"});
+    const CommandLine line =
+        ParseCommandLine({"play", "--headless", "--data-dir", "/tmp/d", "--script=s.fds", "--seed",
+                          "4294967295", "--window", "540x960"});
     EXPECT_EQ(line.command, CommandLine::Command::Play);
     EXPECT_TRUE(line.play.headless);
     EXPECT_EQ(line.play.dataDir, "/tmp/d");
@@ -86,7 +85,8 @@ Outcome RunExe(const std::string& args) {
     if (p == nullptr) return {-1, "popen failed"};
     std::string output;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+        output.append(buffer, n);
     const int raw = ::pclose(p);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
 }

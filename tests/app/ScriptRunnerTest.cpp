@@ -1,5 +1,3 @@
-#include "ScriptRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "Scenes.h"
+#include "ScriptRunner.h"
 #include "platform/engine/Ui.h"
 #include "platform/io/LocalClock.h"
 #include "support/TempDir.h"
@@ -18,7 +17,7 @@ namespace {
 
 // Notes every frame's pointer and key state.
 class PointerProbe : public Behaviour {
-public:
+  public:
     struct Sample {
         Vec2 mouse;
         bool held, down, up, key;
@@ -31,12 +30,12 @@ public:
                             in.GetMouseButtonUp(0), in.AnyKeyDown(), in.Touches()});
     }
 
-private:
+  private:
     std::vector<Sample>& samples_;
 };
 
 class ScriptRunnerTest : public ::testing::Test {
-protected:
+  protected:
     ScriptRunnerTest() {
         Log::SetEcho(false);
         runner_ = std::make_unique<ScriptRunner>(Options(), out, err);
@@ -115,6 +114,7 @@ TEST_F(ScriptRunnerTest, BadLinesAreRefusedWithAClearMessage) {
         {"key now", "key: expected no arguments, got 1 argument"},
         {"clock", "clock: expected 1 argument (H hours), got 0 arguments"},
         {"clock soon", "bad number for H: \"soon\""},
+        {"clock +-1", "bad number for H: \"+-1\""},
         {"clock 1e12", "clock: "},
         {"fight-end 3 100", "fight-end: the winner W is 1 or 2"},
         {"fight-end 1.0 100", "bad whole number for W: \"1.0\""},
@@ -296,7 +296,8 @@ TEST_F(ScriptRunnerTest, AwaitRunsFramesUntilShownOrFails) {
 
     card->SetActive(false);
     const auto before = engine().time().frameCount();
-    EXPECT_EQ(ErrorOf("await p2/card shown 0.25"), "\"p2/card\" not shown after 0.25 s (it is hidden)");
+    EXPECT_EQ(ErrorOf("await p2/card shown 0.25"),
+              "\"p2/card\" not shown after 0.25 s (it is hidden)");
     EXPECT_EQ(engine().time().frameCount() - before, 15U);
     EXPECT_NE(ErrorOf("await p9/card shown 0.1").find("(no object \"p9/card\"; candidates: "),
               std::string::npos);
@@ -361,7 +362,8 @@ TEST_F(ScriptRunnerTest, RestartStartsAFreshGameAndKeepsTheClockOffset) {
     EXPECT_TRUE(engine().FindAll("probeLabel").empty());
     EXPECT_EQ(engine().time().frameCount(), 0U);
     EXPECT_EQ(ErrorOf("clock -0.5"), "");
-    EXPECT_DOUBLE_EQ(runner().game()->localClock().offsetHours(), 25.0);
+    EXPECT_EQ(ErrorOf("clock +1"), "");
+    EXPECT_DOUBLE_EQ(runner().game()->localClock().offsetHours(), 26.0);
 }
 
 TEST_F(ScriptRunnerTest, AfterTheGameQuitsOnlyRestartRuns) {
