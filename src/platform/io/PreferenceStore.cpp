@@ -80,7 +80,7 @@ void PreferenceStore::Load() {
     std::vector<std::uint8_t> bytes;
     try {
         if (::stat(path_.c_str(), &st) != 0) {
-            if (errno == ENOENT) return;
+            if (errno == ENOENT || errno == ENOTDIR) return;  // nothing stored yet
             throw IoError(path_ + ": " + std::strerror(errno));
         }
         if (!S_ISREG(st.st_mode)) throw IoError(path_ + ": not a regular file");
