@@ -62,8 +62,9 @@ std::int32_t ReadInt(const Where& where, const json& object, const char* key,
         where.Fail(key, std::string("expected a whole number, found ") + TypeName(v));
     }
     // Non-negative literals arrive unsigned and may not fit an int64.
-    const bool fits = !(v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t{1} << 62) &&
-                      v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+    const bool fits =
+        !(v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t{1} << 62) &&
+        v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
     if (!fits) {
         where.Fail(key, "must be between " + std::to_string(min) + " and " + std::to_string(max) +
                             ", found " + v.dump());
@@ -89,7 +90,8 @@ std::vector<Blow> ReadBlows(const Where& where, const json& move, const std::str
                             const char* key) {
     const std::string path = movePath + "." + key;
     const json& list = Field(where, move, movePath + ".", key);
-    if (!list.is_array()) where.Fail(path, std::string("expected an array, found ") + TypeName(list));
+    if (!list.is_array())
+        where.Fail(path, std::string("expected an array, found ") + TypeName(list));
     std::vector<Blow> blows;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = path + "[" + std::to_string(i) + "]";
@@ -148,8 +150,8 @@ FighterDefinition ReadFighter(const Where& where, const json& v, std::size_t ind
     FighterDefinition f;
     f.characterName = ReadString(where, v, "characterName");
     if (f.characterName != kRosterNames[index]) {
-        where.Fail("characterName",
-                   "expected \"" + std::string(kRosterNames[index]) + "\" at this place of the roster");
+        where.Fail("characterName", "expected \"" + std::string(kRosterNames[index]) +
+                                        "\" at this place of the roster");
     }
     f.description = ReadString(where, v, "description");
     f.selectionSound = ReadString(where, v, "selectionSound");
@@ -183,7 +185,8 @@ FighterDefinition ReadFighter(const Where& where, const json& v, std::size_t ind
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const std::string path = "attackMoves[" + std::to_string(i) + "]";
         const json& m = moves[i];
-        if (!m.is_object()) where.Fail(path, std::string("expected an object, found ") + TypeName(m));
+        if (!m.is_object())
+            where.Fail(path, std::string("expected an object, found ") + TypeName(m));
         AttackMove move;
         const json& name = Field(where, m, path + ".", "name");
         if (!name.is_string()) {
@@ -211,7 +214,8 @@ std::vector<FighterDefinition> ParseFighterStockData(std::string_view text,
     } catch (const json::parse_error& e) {
         throw StockDataError(sourceName + ": not valid JSON: " + e.what());
     }
-    if (!doc.is_object()) top.Fail("top level", std::string("expected an object, found ") + TypeName(doc));
+    if (!doc.is_object())
+        top.Fail("top level", std::string("expected an object, found ") + TypeName(doc));
     const json& fighters = Field(top, doc, "", "fighters");
     if (!fighters.is_array()) {
         top.Fail("fighters", std::string("expected an array, found ") + TypeName(fighters));

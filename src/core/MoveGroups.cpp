@@ -92,7 +92,8 @@ float ExperienceBar(const FighterDefinition& fighter) {
 
 bool ApplyLevelUpRule(FighterDefinition& fighter) {
     // currentLevel < maxLevel also keeps the + 1 from overflowing; a NaN never levels up.
-    if (!(fighter.currentXP >= fighter.XPForNextLevel) || fighter.currentLevel >= fighter.maxLevel) {
+    if (!(fighter.currentXP >= fighter.XPForNextLevel) ||
+        fighter.currentLevel >= fighter.maxLevel) {
         return false;
     }
     fighter.currentXP -= fighter.XPForNextLevel;

@@ -92,7 +92,8 @@ void VisitNormal(Fighter& fighter, Fn& fn) {
     CheckMoveGroup(fighter, group, "normal attack");
     if (group.size() == 0) return;
     auto& moves = fighter.moveSets.front().attackMoves;
-    for (std::size_t i = group.hitsBegin; i < group.hitsEnd; ++i) Call(fn, i, moves[i].hits.front());
+    for (std::size_t i = group.hitsBegin; i < group.hitsEnd; ++i)
+        Call(fn, i, moves[i].hits.front());
 }
 
 template <typename Fighter, typename Fn>

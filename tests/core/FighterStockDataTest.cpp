@@ -1,5 +1,3 @@
-#include "core/FighterStockData.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/FighterStockData.h"
 #include "core/MoveGroups.h"
 #include "platform/io/TempDirectory.h"
 
@@ -17,7 +16,9 @@ using nlohmann::json;
 
 const std::string kStockPath = std::string(FD_SOURCE_DIR) + "/data/fighters.json";
 
-json StockJson() { return json::parse(test::ReadText(kStockPath)); }
+json StockJson() {
+    return json::parse(test::ReadText(kStockPath));
+}
 
 TEST(FighterStockDataTest, ShipsTheTenFightersInRosterOrder) {
     const auto fighters = LoadFighterStockData(kStockPath);
@@ -127,8 +128,7 @@ TEST(FighterStockDataTest, BadDataIsRefusedNamingFighterAndField) {
          "fighter 1 \"Raina\": attackMoves[2].name: expected a string, found a whole number"},
         {"too few moves", [](json& j) { j["fighters"][4]["attackMoves"].erase(14); },
          "fighter 4 \"Shakti\": attackMoves: expected 15 moves, found 14"},
-        {"name out of order",
-         [](json& j) { std::swap(j["fighters"][3], j["fighters"][4]); },
+        {"name out of order", [](json& j) { std::swap(j["fighters"][3], j["fighters"][4]); },
          "fighter 3 \"Shakti\": characterName: expected \"Tania\" at this place of the roster"},
         {"name in another case", [](json& j) { j["fighters"][9]["characterName"] = "vodidav"; },
          "fighter 9 \"vodidav\": characterName: expected \"Vodidav\" at this place of the roster"},

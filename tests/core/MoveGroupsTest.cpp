@@ -1,11 +1,11 @@
-#include "core/MoveGroups.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "core/MoveGroups.h"
 
 namespace fd {
 namespace {
@@ -55,7 +55,7 @@ TEST(MoveGroupsTest, GroupsFollowTheMoveCountAndTheName) {
     const GroupCase cases[] = {
         {"Zahak", 15, 12, {{12, H}, {13, H}, {14, P}}},
         {"Vodidav", 15, 12, {{12, H}, {13, P}, {14, P}}},
-        {"vodidav", 15, 12, {{12, H}, {13, H}, {14, P}}},   // names compare case-sensitively
+        {"vodidav", 15, 12, {{12, H}, {13, H}, {14, P}}},  // names compare case-sensitively
         {"Vodidav ", 15, 12, {{12, H}, {13, H}, {14, P}}},
         {"Zahak", 14, 11, {{12, H}, {13, P}}},
         {"Vodidav", 14, 11, {{13, P}}},
@@ -124,7 +124,8 @@ TEST(MoveGroupsTest, OffsetsMoveOnlyTheirOwnValues) {
         for (std::size_t m = 0; m < 15; ++m) {
             EXPECT_EQ(moves[m].hits[0].hitDamage, was[m].hits[0].hitDamage + c.hitDelta(m, false))
                 << c.label << " move " << m;
-            EXPECT_EQ(moves[m].hits[0].blockDamage, was[m].hits[0].blockDamage + c.hitDelta(m, true))
+            EXPECT_EQ(moves[m].hits[0].blockDamage,
+                      was[m].hits[0].blockDamage + c.hitDelta(m, true))
                 << c.label << " move " << m;
             EXPECT_EQ(moves[m].projectiles[0].hitDamage,
                       was[m].projectiles[0].hitDamage + c.projectileDelta(m, false))
@@ -224,7 +225,8 @@ TEST(ExperienceTest, BarIsTheRatioAndZeroForAZeroThreshold) {
     struct Case {
         float xp, next, bar;
     };
-    const Case cases[] = {{50, 200, 0.25f}, {0, 200, 0.0f}, {450, 400, 1.125f}, {10, 0, 0.0f}, {0, 0, 0.0f}};
+    const Case cases[] = {
+        {50, 200, 0.25f}, {0, 200, 0.0f}, {450, 400, 1.125f}, {10, 0, 0.0f}, {0, 0, 0.0f}};
     for (const Case& c : cases) {
         FighterDefinition f;
         f.currentXP = c.xp;

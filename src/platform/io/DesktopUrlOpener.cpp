@@ -64,8 +64,7 @@ bool DesktopUrlOpener::Launch(const std::string& url) {
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     if (n == static_cast<ssize_t>(sizeof err)) {
-        Log::Error("cannot open " + url + ": cannot start " + program_ + ": " +
-                   std::strerror(err));
+        Log::Error("cannot open " + url + ": cannot start " + program_ + ": " + std::strerror(err));
         return false;
     }
     Log::Debug("opening " + url + " with " + program_);

@@ -8,15 +8,16 @@ namespace fd {
 
 void LocalClock::SetOffsetHours(double hours) {
     if (!std::isfinite(hours) || std::fabs(hours) > kMaxOffsetHours) {
-        throw std::invalid_argument("clock offset of " + std::to_string(hours) +
-                                    " hours is out of range (at most " +
-                                    std::to_string(static_cast<long>(kMaxOffsetHours)) +
-                                    " either way)");
+        throw std::invalid_argument(
+            "clock offset of " + std::to_string(hours) + " hours is out of range (at most " +
+            std::to_string(static_cast<long>(kMaxOffsetHours)) + " either way)");
     }
     offsetHours_ = hours;
 }
 
-void LocalClock::MoveOffsetHours(double hours) { SetOffsetHours(offsetHours_ + hours); }
+void LocalClock::MoveOffsetHours(double hours) {
+    SetOffsetHours(offsetHours_ + hours);
+}
 
 std::int64_t LocalClock::OffsetSeconds() const {
     // In range: |offsetHours_| <= kMaxOffsetHours.

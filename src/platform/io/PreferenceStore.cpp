@@ -69,7 +69,9 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) { Load(); }
+PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+    Load();
+}
 
 PreferenceStore PreferenceStore::InDirectory(const std::string& dataDirectory) {
     return PreferenceStore(dataDirectory + "/" + kFileName);
@@ -133,7 +135,9 @@ void PreferenceStore::Load() {
     }
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return entries_.count(key) != 0; }
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return entries_.count(key) != 0;
+}
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
     const auto it = entries_.find(key);
@@ -181,7 +185,8 @@ void PreferenceStore::MoveDamagedFileAside() {
     }
     std::string target = path_ + ".corrupt";
     for (int n = 2; ::lstat(target.c_str(), &st) == 0; ++n) {
-        if (n > 1000) throw IoError(path_ + ": cannot find a free name to move the damaged file to");
+        if (n > 1000)
+            throw IoError(path_ + ": cannot find a free name to move the damaged file to");
         target = path_ + ".corrupt." + std::to_string(n);
     }
     if (::rename(path_.c_str(), target.c_str()) != 0) {
@@ -194,7 +199,8 @@ void PreferenceStore::MoveDamagedFileAside() {
 }
 
 void PreferenceStore::Commit(std::map<std::string, Value> entries) {
-    std::string text = "# fightdeck preferences: s:KEY=string, i:KEY=int32; \\\\ \\= \\n \\r escape\n";
+    std::string text =
+        "# fightdeck preferences: s:KEY=string, i:KEY=int32; \\\\ \\= \\n \\r escape\n";
     for (const auto& [key, value] : entries) {
         if (const auto* s = std::get_if<std::string>(&value)) {
             text += "s:" + Escape(key) + "=" + Escape(*s) + "\n";

@@ -1,5 +1,3 @@
-#include "platform/io/DataDirectory.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/io/DataDirectory.h"
 #include "platform/io/File.h"
 #include "platform/io/TempDirectory.h"
 
@@ -25,7 +24,9 @@ EnvironmentGetter Env(std::map<std::string, std::string> vars) {
     };
 }
 
-std::string Cwd() { return std::filesystem::current_path().string(); }
+std::string Cwd() {
+    return std::filesystem::current_path().string();
+}
 
 struct ResolveCase {
     const char* label;
@@ -35,18 +36,23 @@ struct ResolveCase {
 };
 
 TEST(DataDirectoryTest, ResolvesInOrderOfPrecedence) {
-    const std::map<std::string, std::string> all = {{"FIGHTDECK_DATA_DIR", "/own"},
-                                                    {"XDG_DATA_HOME", "/xdg"},
-                                                    {"HOME", "/home/p"}};
+    const std::map<std::string, std::string> all = {
+        {"FIGHTDECK_DATA_DIR", "/own"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}};
     const ResolveCase cases[] = {
         {"command line first", "/cli", all, "/cli"},
         {"then own variable", std::nullopt, all, "/own"},
-        {"then XDG", std::nullopt, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}, "/xdg/fightdeck"},
+        {"then XDG",
+         std::nullopt,
+         {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}},
+         "/xdg/fightdeck"},
         {"then HOME", std::nullopt, {{"HOME", "/home/p"}}, "/home/p/.local/share/fightdeck"},
-        {"empty values count as unset", "",
+        {"empty values count as unset",
+         "",
          {{"FIGHTDECK_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
          "/home/p/.local/share/fightdeck"},
-        {"relative XDG ignored", std::nullopt, {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/h"}},
+        {"relative XDG ignored",
+         std::nullopt,
+         {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/h"}},
          "/h/.local/share/fightdeck"},
         {"trailing separators dropped", "/cli//", all, "/cli"},
         {"root stays root", "/", {}, "/"},
@@ -72,7 +78,8 @@ TEST(DataDirectoryTest, NoSourceIsAClearError) {
 TEST(DataDirectoryTest, CreatesMissingParentsOwnerOnly) {
     TempDirectory tmp;
     const std::string want = tmp / "a/b/fightdeck";
-    const std::string got = OpenDataDirectory(std::nullopt, Env({{"FIGHTDECK_DATA_DIR", want + "/"}}));
+    const std::string got =
+        OpenDataDirectory(std::nullopt, Env({{"FIGHTDECK_DATA_DIR", want + "/"}}));
     EXPECT_EQ(got, want);
     for (const std::string& d : {tmp / "a", tmp / "a/b", want}) {
         struct stat st {};

@@ -73,7 +73,19 @@ TEST(DurableWriteCrashTest, KilledWritesLeaveWholeOldOrNewFiles) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(kSeed));
         Child child;
-        ASSERT_EQ(::posix_spawn(&child.pid, argv[0], nullptr, nullptr, argv, environ), 0);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        const int spawned = ::posix_spawn(&child.pid, argv[0], &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ready[1]);
+        char ack[6] = {};
+        const bool started = spawned == 0 && ::read(ready[0], ack, sizeof ack) > 0;
+        ::close(ready[0]);
+        ASSERT_TRUE(started) << "the child did not start";
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         child.Kill();
 
@@ -102,7 +114,7 @@ TEST(DurableWriteCrashTest, KilledWritesLeaveWholeOldOrNewFiles) {
         lastB = *valueB;
         seenB = true;
     }
-    // The kills must have landed while writing was going on, not only before it started.
+    // Most kills must have come after some writes, or the test proved little.
     EXPECT_GT(changedRounds, kRounds / 4) << "final value " << lastA;
     RecordProperty("changed_rounds", changedRounds);
     RecordProperty("final_value", std::to_string(lastA));

@@ -1,10 +1,9 @@
-#include "platform/io/File.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/io/File.h"
 #include "platform/io/TempDirectory.h"
 
 namespace fd {

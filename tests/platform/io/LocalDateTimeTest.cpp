@@ -1,5 +1,3 @@
-#include "platform/io/LocalDateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +5,17 @@
 #include <stdexcept>
 
 #include "platform/io/FixedLocalClock.h"
+#include "platform/io/LocalDateTime.h"
 #include "platform/io/SystemLocalClock.h"
 
 namespace fd {
 namespace {
 
 TEST(LocalDateTimeTest, TextFormReadsBack) {
-    const LocalDateTime cases[] = {
-        {2024, 5, 1, 7, 30, 5}, {1999, 12, 31, 23, 59, 59}, {2024, 2, 29, 0, 0, 0}, {1, 1, 1, 0, 0, 0}};
+    const LocalDateTime cases[] = {{2024, 5, 1, 7, 30, 5},
+                                   {1999, 12, 31, 23, 59, 59},
+                                   {2024, 2, 29, 0, 0, 0},
+                                   {1, 1, 1, 0, 0, 0}};
     for (const LocalDateTime& t : cases) {
         const std::string text = FormatLocalDateTime(t);
         EXPECT_EQ(ParseLocalDateTime(text), t) << text;
@@ -24,11 +25,12 @@ TEST(LocalDateTimeTest, TextFormReadsBack) {
 }
 
 TEST(LocalDateTimeTest, UnreadableTextGivesNothing) {
-    for (const char* text : {"", "05/01/2024", "05/01/2024 07:30", "2024-05-01 07:30:05",
-                             "13/01/2024 07:30:05", "02/30/2024 07:30:05", "02/29/2023 07:30:05",
-                             "05/01/2024 24:00:00", "05/01/2024 07:60:00", "05/01/24 07:30:05",
-                             " 05/01/2024 07:30:05", "05/01/2024 07:30:05 PM", "005/01/2024 07:30:05",
-                             "05/01/0000 07:30:05", "05/01/2024 07:30:-5"}) {
+    for (const char* text :
+         {"", "05/01/2024", "05/01/2024 07:30", "2024-05-01 07:30:05", "13/01/2024 07:30:05",
+          "02/30/2024 07:30:05", "02/29/2023 07:30:05", "05/01/2024 24:00:00",
+          "05/01/2024 07:60:00", "05/01/24 07:30:05", " 05/01/2024 07:30:05",
+          "05/01/2024 07:30:05 PM", "005/01/2024 07:30:05", "05/01/0000 07:30:05",
+          "05/01/2024 07:30:-5"}) {
         EXPECT_FALSE(ParseLocalDateTime(text).has_value()) << '"' << text << '"';
     }
 }

@@ -1,5 +1,3 @@
-#include "platform/io/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/io/File.h"
+#include "platform/io/PreferenceStore.h"
 #include "platform/io/TempDirectory.h"
 
 namespace fd {
@@ -125,8 +124,8 @@ TEST_F(PreferenceStoreTest, DamagedLinesAreLoggedSkippedAndTheFileKeptAside) {
     EXPECT_TRUE(store.loadedDamagedFile());
     EXPECT_EQ(store.GetString("Setup"), "true");
     EXPECT_EQ(store.GetInt("MainMenuOnce", 9), 0);
-    for (const char* key : {"kind", "noequals", "bad", "dangling", "two", "notanumber", "toolarge",
-                            "empty"}) {
+    for (const char* key :
+         {"kind", "noequals", "bad", "dangling", "two", "notanumber", "toolarge", "empty"}) {
         EXPECT_FALSE(store.HasKey(key)) << key;
     }
     for (int line = 3; line <= 10; ++line) {

@@ -1,5 +1,3 @@
-#include "platform/io/UrlOpener.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include "platform/io/DesktopUrlOpener.h"
 #include "platform/io/RecordingUrlOpener.h"
 #include "platform/io/TempDirectory.h"
+#include "platform/io/UrlOpener.h"
 
 namespace fd {
 namespace {
@@ -34,10 +33,10 @@ TEST_F(UrlOpenerTest, OnlySecureAddressesAreOpenable) {
                            "HTTPS://host", "https://host:8443/a#frag", "https://a/$(x);b&c|d"}) {
         EXPECT_TRUE(UrlOpener::IsOpenable(ok)) << ok;
     }
-    for (const char* bad : {"", "https://", "http://host/", "file:///etc/passwd", "javascript:x",
-                            "https:///path", "https://?id=1", "https://host/a b",
-                            "https://host/\nx", "https://host/\x7f", " https://host",
-                            "--help https://host", "ftp://host"}) {
+    for (const char* bad :
+         {"", "https://", "http://host/", "file:///etc/passwd", "javascript:x", "https:///path",
+          "https://?id=1", "https://host/a b", "https://host/\nx", "https://host/\x7f",
+          " https://host", "--help https://host", "ftp://host"}) {
         EXPECT_FALSE(UrlOpener::IsOpenable(bad)) << bad;
     }
 }
@@ -61,7 +60,8 @@ TEST_F(UrlOpenerTest, DesktopOpenerPassesTheAddressAsOneArgument) {
     test::WriteText(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out + ".part'\nmv '" +
                                 out + ".part' '" + out + "'\n");
     ::chmod(script.c_str(), 0700);
-    const std::string url = "https://host/a?x=$(touch${IFS}" + dir.path() + "/pwned);y=`id`&z='q'\"w\"";
+    const std::string url =
+        "https://host/a?x=$(touch${IFS}" + dir.path() + "/pwned);y=`id`&z='q'\"w\"";
     DesktopUrlOpener opener(script);
     ASSERT_TRUE(opener.Open(url));
     // The opener runs detached; wait for it to finish writing.

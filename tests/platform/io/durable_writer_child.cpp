@@ -5,7 +5,8 @@
 //
 // Each content is COPIES lines of one zero-padded counter ("0000000042\n"). The counter
 // carries on from the value in DIR/A, so across runs the values only grow, and B only ever
-// holds values that A held first.
+// holds values that A held first. Once it is about to write it prints "ready" on stdout,
+// so the test can time its kill from there rather than from a slow start-up.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -40,7 +41,10 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const long copies = std::strtol(argv[2], nullptr, 10);
     try {
-        for (unsigned long long value = NextValue(dir + "/A");; ++value) {
+        const unsigned long long first = NextValue(dir + "/A");
+        std::fputs("ready\n", stdout);
+        std::fflush(stdout);
+        for (unsigned long long value = first;; ++value) {
             const std::string text = Content(value, copies);
             fd::WriteFileDurably(dir + "/A", std::string_view(text));
             fd::WriteFileDurably(dir + "/B", std::string_view(text));
