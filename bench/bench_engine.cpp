@@ -8,7 +8,7 @@
 namespace {
 
 class Idle : public fd::Behaviour {
-public:
+  public:
     void Update() override { benchmark::DoNotOptimize(this); }
 };
 

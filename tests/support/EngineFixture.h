@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 
 namespace fd::test {
 
 class EngineFixture : public ::testing::Test {
-protected:
-    EngineFixture() : engine(clock) { Log::SetEcho(false); Log::Clear(); }
+  protected:
+    EngineFixture() : engine(clock) {
+        Log::SetEcho(false);
+        Log::Clear();
+    }
     ~EngineFixture() override { Log::SetEcho(true); }
 
     // Advances the clock by dt and runs one frame.
@@ -23,6 +29,9 @@ protected:
         while (clock.Now() < end) Step(dt);
     }
 
+    // Declared before the engine, so hooks that run while the engine is torn down can
+    // still write here.
+    std::vector<std::string> journal;
     ManualClock clock;
     Engine engine;
 };

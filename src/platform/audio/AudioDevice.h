@@ -9,7 +9,7 @@
 namespace fd {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual void PlayMusic(const std::string& clip, bool loop) = 0;
     virtual void PlaySound(const std::string& clip) = 0;
@@ -20,13 +20,17 @@ public:
 };
 
 class RecordingAudioDevice final : public AudioDevice {
-public:
+  public:
     struct Event {
         enum class Kind { Music, Sound, StopAll } kind;
         std::string clip;
     };
-    void PlayMusic(const std::string& clip, bool) override { events_.push_back({Event::Kind::Music, clip}); }
-    void PlaySound(const std::string& clip) override { events_.push_back({Event::Kind::Sound, clip}); }
+    void PlayMusic(const std::string& clip, bool) override {
+        events_.push_back({Event::Kind::Music, clip});
+    }
+    void PlaySound(const std::string& clip) override {
+        events_.push_back({Event::Kind::Sound, clip});
+    }
     void StopAllSounds() override { events_.push_back({Event::Kind::StopAll, {}}); }
     void SetMusicVolume(float v) override { musicVolume_ = v; }
     void SetSoundVolume(float v) override { soundVolume_ = v; }
@@ -36,7 +40,7 @@ public:
     float musicVolume() const { return musicVolume_; }
     float soundVolume() const { return soundVolume_; }
 
-private:
+  private:
     std::vector<Event> events_;
     float musicVolume_ = 1.0f;
     float soundVolume_ = 1.0f;

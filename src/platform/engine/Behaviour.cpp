@@ -10,7 +10,9 @@
 
 namespace fd {
 
-ObjectRef Behaviour::objectRef() const { return object_->ref(); }
+ObjectRef Behaviour::objectRef() const {
+    return object_->ref();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -35,13 +37,16 @@ std::string Behaviour::TypeName() const {
     return name;
 }
 
-void Behaviour::StartRoutine(Routine routine) { engine_->StartRoutine(*this, std::move(routine)); }
+void Behaviour::StartRoutine(Routine routine) {
+    engine_->StartRoutine(*this, std::move(routine));
+}
 
 bool Behaviour::ReceiveMessage(std::string_view name, const std::any& arg) {
     bool answered = false;
-    for (auto& [n, handler] : handlers_) {
-        if (n != name) continue;
+    for (auto& entry : handlers_) {
+        if (entry.first != name) continue;
         answered = true;
+        MessageHandler& handler = entry.second;
         engine_->Guard("message \"" + std::string(name) + "\"", this, [&] { handler(arg); });
     }
     return answered;

@@ -29,7 +29,7 @@ class Gui;
 using MessageHandler = std::function<void(const std::any&)>;
 
 class Behaviour {
-public:
+  public:
     virtual ~Behaviour() = default;
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
@@ -65,10 +65,10 @@ public:
     // Runs the handler for `name`, if any; returns whether one answered.
     bool ReceiveMessage(std::string_view name, const std::any& arg);
 
-protected:
+  protected:
     Behaviour() = default;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     Engine* engine_ = nullptr;

@@ -8,14 +8,14 @@
 namespace fd {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since some fixed point; never goes backwards.
     virtual double Now() const = 0;
 };
 
 class SteadyClock final : public Clock {
-public:
+  public:
     double Now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
@@ -23,14 +23,14 @@ public:
 };
 
 class ManualClock final : public Clock {
-public:
+  public:
     double Now() const override { return now_; }
     // Moves time forward; negative steps are ignored so time never runs backwards.
     void Advance(double seconds) {
         if (seconds > 0.0) now_ += seconds;
     }
 
-private:
+  private:
     double now_ = 0.0;
 };
 

@@ -31,10 +31,10 @@ Engine::~Engine() {
         if (r.handle) r.handle.destroy();
     }
     routines_.clear();
-    behaviours_.clear();
-    roots_.clear();
-    // Objects are freed children first so no behaviour outlives its object.
-    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) it->object.reset();
+    // OnDestroy runs for every object still alive, so nothing keeps a reference into a
+    // dead engine.
+    for (std::size_t i = 0; i < roots_.size(); ++i) MarkDestroyed(*roots_[i]);
+    FreeDestroyed();
 }
 
 void Engine::SetRenderer(Renderer* renderer) {
@@ -128,14 +128,15 @@ void Engine::FreeDestroyed() {
         }
         // Free children before parents: they were marked after them.
         for (std::size_t i = n; i-- > 0;) {
-            GameObject* o = pendingFree_[i];
-            Slot& slot = slots_[o->index_];
+            const std::uint32_t index = pendingFree_[i]->index_;
+            Slot& slot = slots_[index];
             slot.object.reset();
             ++slot.generation;
-            freeSlots_.push_back(o->index_);
+            freeSlots_.push_back(index);
             --liveObjects_;
         }
-        pendingFree_.erase(pendingFree_.begin(), pendingFree_.begin() + static_cast<std::ptrdiff_t>(n));
+        pendingFree_.erase(pendingFree_.begin(),
+                           pendingFree_.begin() + static_cast<std::ptrdiff_t>(n));
         if (!pendingFree_.empty()) anyDestroyed_ = true;
     }
 }
@@ -211,7 +212,9 @@ void Engine::RegisterScene(std::string name, SceneBuilder build) {
     scenes_[std::move(name)] = std::move(build);
 }
 
-bool Engine::HasScene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
+bool Engine::HasScene(std::string_view name) const {
+    return scenes_.count(std::string(name)) != 0;
+}
 
 void Engine::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -303,8 +306,12 @@ void Engine::Schedule(ActiveRoutine& r) {
     const WaitRequest w = r.handle.promise().wait;
     r.kind = w.kind;
     switch (w.kind) {
-        case WaitKind::GameSeconds: r.resumeAt = time_.time_ + w.amount; break;
-        case WaitKind::RealSeconds: r.resumeAt = time_.realtime_ + w.amount; break;
+        case WaitKind::GameSeconds:
+            r.resumeAt = time_.time_ + w.amount;
+            break;
+        case WaitKind::RealSeconds:
+            r.resumeAt = time_.realtime_ + w.amount;
+            break;
         case WaitKind::Frames:
         case WaitKind::None:
             r.kind = WaitKind::Frames;
@@ -326,10 +333,16 @@ void Engine::RunRoutines() {
         }
         bool due = false;
         switch (r.kind) {
-            case WaitKind::GameSeconds: due = time_.time_ + kTimeEpsilon >= r.resumeAt; break;
-            case WaitKind::RealSeconds: due = time_.realtime_ + kTimeEpsilon >= r.resumeAt; break;
+            case WaitKind::GameSeconds:
+                due = time_.time_ + kTimeEpsilon >= r.resumeAt;
+                break;
+            case WaitKind::RealSeconds:
+                due = time_.realtime_ + kTimeEpsilon >= r.resumeAt;
+                break;
             case WaitKind::Frames:
-            case WaitKind::None: due = time_.frameCount_ >= r.resumeFrame; break;
+            case WaitKind::None:
+                due = time_.frameCount_ >= r.resumeFrame;
+                break;
         }
         if (!due) continue;
         if (!Step(r)) {
@@ -342,8 +355,12 @@ void Engine::RunRoutines() {
     if (anyDone) std::erase_if(routines_, [](const ActiveRoutine& r) { return r.done; });
 }
 
-void Engine::AddFrameHook(FrameHook* hook) { hooks_.push_back(hook); }
-void Engine::RemoveFrameHook(FrameHook* hook) { std::erase(hooks_, hook); }
+void Engine::AddFrameHook(FrameHook* hook) {
+    hooks_.push_back(hook);
+}
+void Engine::RemoveFrameHook(FrameHook* hook) {
+    std::erase(hooks_, hook);
+}
 
 // --- the frame ---
 
@@ -387,7 +404,8 @@ void Engine::Frame() {
             if (GameObject* o = d.object.Get()) MarkDestroyed(*o);
             d.object = {};
         }
-        std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.object == ObjectRef{}; });
+        std::erase_if(delayedDestroys_,
+                      [](const DelayedDestroy& d) { return d.object == ObjectRef{}; });
     }
     FreeDestroyed();
     if (sceneChangePending_) ApplySceneChange();

@@ -44,7 +44,7 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
 // A system that runs once per frame after the routines (step 6).
 class FrameHook {
-public:
+  public:
     virtual ~FrameHook() = default;
     virtual void OnFrame() = 0;
 };
@@ -52,7 +52,7 @@ public:
 using SceneBuilder = std::function<void(Engine&)>;
 
 class Engine {
-public:
+  public:
     explicit Engine(const Clock& clock);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -133,7 +133,7 @@ public:
         return false;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     friend class ObjectRef;

@@ -26,7 +26,7 @@ struct Transform {
 };
 
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -90,7 +90,7 @@ public:
     }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
-private:
+  private:
     friend class Engine;
     GameObject(Engine* engine, std::string name, std::uint32_t index, std::uint32_t generation);
     void Attach(std::unique_ptr<Behaviour> behaviour);

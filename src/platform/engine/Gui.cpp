@@ -27,12 +27,14 @@ void Gui::Box(const Rect& r, std::string_view text, const GuiStyle& style) {
     const Rect t = Transformed(r);
     renderer_->FillRect(t, Tint(style.background));
     if (style.borderWidth > 0.0f) renderer_->StrokeRect(t, Tint(style.border), style.borderWidth);
-    if (!text.empty()) renderer_->DrawText(text, t, style.fontSize, Tint(style.textColor), style.alignment);
+    if (!text.empty())
+        renderer_->DrawText(text, t, style.fontSize, Tint(style.textColor), style.alignment);
 }
 
 void Gui::Label(const Rect& r, std::string_view text, const GuiStyle& style) {
     if (renderer_ == nullptr || text.empty()) return;
-    renderer_->DrawText(text, Transformed(r), style.fontSize, Tint(style.textColor), style.alignment);
+    renderer_->DrawText(text, Transformed(r), style.fontSize, Tint(style.textColor),
+                        style.alignment);
 }
 
 }  // namespace fd

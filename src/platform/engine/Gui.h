@@ -21,7 +21,7 @@ struct GuiStyle {
 };
 
 class Gui {
-public:
+  public:
     explicit Gui(Renderer* renderer) : renderer_(renderer) {}
 
     Matrix4x4 matrix;
@@ -40,9 +40,11 @@ public:
     void Box(const Rect& r, std::string_view text, const GuiStyle& style = {});
     void Label(const Rect& r, std::string_view text, const GuiStyle& style = {});
 
-private:
+  private:
     Rect Transformed(const Rect& r) const;
-    Color Tint(Color c) const { return {c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a}; }
+    Color Tint(Color c) const {
+        return {c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a};
+    }
     Renderer* renderer_;
 };
 

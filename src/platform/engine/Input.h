@@ -22,7 +22,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     static constexpr int kMouseButtons = 3;
 
     // --- read by behaviours ---
@@ -72,7 +72,7 @@ public:
         }
     }
 
-private:
+  private:
     static bool Valid(int b) { return b >= 0 && b < kMouseButtons; }
     static std::size_t Index(int b) { return static_cast<std::size_t>(b); }
 

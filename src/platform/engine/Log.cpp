@@ -18,9 +18,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "log";
 }
@@ -28,14 +31,18 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    if (s.lines.size() >= kKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 2);
+    if (s.lines.size() >= kKeptLines)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 2);
     s.lines.push_back({level, std::string(text)});
     if (s.echo && level >= s.echoLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()),
+                     text.data());
     }
 }
 
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
+const std::vector<LogLine>& Log::Lines() {
+    return State().lines;
+}
 
 bool Log::Contains(std::string_view fragment) {
     for (const LogLine& line : State().lines) {
@@ -50,8 +57,14 @@ std::size_t Log::Count(LogLevel level) {
     return n;
 }
 
-void Log::Clear() { State().lines.clear(); }
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::SetEchoLevel(LogLevel level) { State().echoLevel = level; }
+void Log::Clear() {
+    State().lines.clear();
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+void Log::SetEchoLevel(LogLevel level) {
+    State().echoLevel = level;
+}
 
 }  // namespace fd

@@ -17,7 +17,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

@@ -11,7 +11,7 @@ class Engine;
 class GameObject;
 
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(Engine* engine, std::uint32_t index, std::uint32_t generation)
         : engine_(engine), index_(index), generation_(generation) {}
@@ -22,7 +22,7 @@ public:
     explicit operator bool() const { return Alive(); }
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) = default;
 
-private:
+  private:
     Engine* engine_ = nullptr;
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
@@ -31,7 +31,7 @@ private:
 // A reference to a behaviour of type T, valid while its object lives.
 template <class T>
 class BehaviourRef {
-public:
+  public:
     BehaviourRef() = default;
     BehaviourRef(ObjectRef object, T* behaviour) : object_(object), behaviour_(behaviour) {}
     T* Get() const { return object_.Alive() ? behaviour_ : nullptr; }
@@ -39,7 +39,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     ObjectRef object() const { return object_; }
 
-private:
+  private:
     ObjectRef object_;
     T* behaviour_ = nullptr;
 };

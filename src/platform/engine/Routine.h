@@ -27,7 +27,7 @@ struct WaitRequest {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitRequest wait;
         std::exception_ptr error;
@@ -61,7 +61,7 @@ public:
     // Hands the coroutine frame over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -74,12 +74,16 @@ struct WaitAwaitable {
 };
 
 // Waits this many seconds of scaled game time (a time scale of 0 holds it).
-inline WaitAwaitable WaitForSeconds(double seconds) { return {{WaitKind::GameSeconds, seconds}}; }
+inline WaitAwaitable WaitForSeconds(double seconds) {
+    return {{WaitKind::GameSeconds, seconds}};
+}
 // Waits this many real seconds, whatever the time scale.
 inline WaitAwaitable WaitForSecondsRealtime(double seconds) {
     return {{WaitKind::RealSeconds, seconds}};
 }
 // Waits until the next frame's routine phase.
-inline WaitAwaitable NextFrame() { return {{WaitKind::Frames, 1.0}}; }
+inline WaitAwaitable NextFrame() {
+    return {{WaitKind::Frames, 1.0}};
+}
 
 }  // namespace fd

@@ -7,7 +7,7 @@
 namespace fd {
 
 class Time {
-public:
+  public:
     // Duration of the last frame, scaled by the time scale.
     double deltaTime() const { return deltaTime_; }
     // Duration of the last frame in real seconds.
@@ -21,7 +21,7 @@ public:
     void SetTimeScale(double s) { timeScale_ = s > 0.0 ? s : 0.0; }
     std::uint64_t frameCount() const { return frameCount_; }
 
-private:
+  private:
     friend class Engine;
     double deltaTime_ = 0.0;
     double unscaledDeltaTime_ = 0.0;

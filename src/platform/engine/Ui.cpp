@@ -13,7 +13,9 @@ Rect ToRenderer(const Rect& canvasUp) {
     return {canvasUp.x, kCanvasHeight - (canvasUp.y + canvasUp.height), canvasUp.width,
             canvasUp.height};
 }
-Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Darker(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 }  // namespace
 
 void Image::Draw(Renderer& renderer, const Rect& r) {
@@ -86,8 +88,9 @@ void Animator::Update() {
             if (auto* w = dynamic_cast<UiWidget*>(b.get())) w->alpha = a;
         }
     } else if (effect_ == Effect::Pulse) {
-        const float s = on ? 1.0f + 0.06f * static_cast<float>(std::sin(effectTime_ * 6.2831853 / duration_))
-                           : 1.0f;
+        const float s =
+            on ? 1.0f + 0.06f * static_cast<float>(std::sin(effectTime_ * 6.2831853 / duration_))
+               : 1.0f;
         gameObject().transform.localScale = {s, s, 1.0f};
     }
 }
@@ -100,8 +103,8 @@ Button* UiSystem::HitTest(Vec2 p) const {
     struct Walk {
         static void Visit(GameObject& o, Vec2 p, Button*& hit) {
             if (!o.activeInHierarchy() || o.destroyed()) return;
-            if (auto* b = o.GetBehaviour<Button>(); b != nullptr && b->enabled() && b->interactable &&
-                                                     o.WorldRect().Contains(p)) {
+            if (auto* b = o.GetBehaviour<Button>();
+                b != nullptr && b->enabled() && b->interactable && o.WorldRect().Contains(p)) {
                 hit = b;
             }
             for (GameObject* c : o.children()) Visit(*c, p, hit);

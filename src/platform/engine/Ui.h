@@ -18,18 +18,18 @@
 namespace fd {
 
 class UiWidget : public Behaviour {
-public:
+  public:
     // `r` is the object's rectangle in renderer coordinates (origin top-left, y down).
     virtual void Draw(Renderer& renderer, const Rect& r) = 0;
     // Multiplies the alpha of everything this widget draws (used by fades).
     float alpha = 1.0f;
 
-protected:
+  protected:
     Color Faded(Color c) const { return {c.r, c.g, c.b, c.a * alpha}; }
 };
 
 class Image : public UiWidget {
-public:
+  public:
     Image() = default;
     explicit Image(Color c) : color(c) {}
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -40,7 +40,7 @@ public:
 };
 
 class Label : public UiWidget {
-public:
+  public:
     Label() = default;
     explicit Label(std::string t, float size = 44.0f) : text(std::move(t)), fontSize(size) {}
     std::string text;
@@ -51,7 +51,7 @@ public:
 };
 
 class Slider : public UiWidget {
-public:
+  public:
     float value() const { return value_; }
     // Clamped to 0..1; a NaN becomes 0.
     void SetValue(float v);
@@ -59,12 +59,12 @@ public:
     Color fill{0.3f, 0.75f, 1.0f, 1.0f};
     void Draw(Renderer& renderer, const Rect& r) override;
 
-private:
+  private:
     float value_ = 0.0f;
 };
 
 class Button : public UiWidget {
-public:
+  public:
     Button() = default;
     explicit Button(std::function<void()> listener) { AddListener(std::move(listener)); }
     bool interactable = true;
@@ -76,14 +76,14 @@ public:
     bool pressed() const { return pressed_; }
     void Draw(Renderer& renderer, const Rect& r) override;
 
-private:
+  private:
     friend class UiSystem;
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;
 };
 
 class Animator : public Behaviour {
-public:
+  public:
     enum class Effect { None, FadeIn, Pulse };
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
@@ -92,7 +92,7 @@ public:
     void Bind(std::string parameter, Effect effect, double duration = 0.5);
     void Update() override;
 
-private:
+  private:
     std::vector<std::pair<std::string, bool>> params_;
     std::string boundParameter_;
     Effect effect_ = Effect::None;

@@ -12,12 +12,12 @@ class Renderer;
 struct Vec2;
 
 class UiSystem {
-public:
+  public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
     void ProcessPointer();
     void Draw(Renderer& renderer);
 
-private:
+  private:
     Button* HitTest(Vec2 canvasPoint) const;
     Engine& engine_;
     ObjectRef pressedObject_;

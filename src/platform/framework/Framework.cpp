@@ -11,17 +11,26 @@ namespace {
 Framework* g_instance = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 
-bool ValidPlayer(int player) { return player == 1 || player == 2; }
-std::size_t Slot(int player) { return player == 2 ? 1U : 0U; }
+bool ValidPlayer(int player) {
+    return player == 1 || player == 2;
+}
+std::size_t Slot(int player) {
+    return player == 2 ? 1U : 0U;
+}
 }  // namespace
 
 const char* GameModeName(GameMode mode) {
     switch (mode) {
-        case GameMode::None: return "none";
-        case GameMode::StoryMode: return "story";
-        case GameMode::VersusMode: return "versus";
-        case GameMode::TrainingRoom: return "training";
-        case GameMode::NetworkGame: return "network";
+        case GameMode::None:
+            return "none";
+        case GameMode::StoryMode:
+            return "story";
+        case GameMode::VersusMode:
+            return "versus";
+        case GameMode::TrainingRoom:
+            return "training";
+        case GameMode::NetworkGame:
+            return "network";
     }
     return "none";
 }
@@ -35,7 +44,9 @@ bool FrameworkScreen::IsVisible() const {
     return f != nullptr && f->currentScreen() == this && IsActive();
 }
 
-Framework& FrameworkScreen::framework() const { return *Framework::Instance(); }
+Framework& FrameworkScreen::framework() const {
+    return *Framework::Instance();
+}
 
 Framework::Framework(Engine& engine, PlatformServices services)
     : engine_(engine), services_(std::move(services)), controllers_{{*this, 1}, {*this, 2}} {
@@ -53,7 +64,9 @@ Framework::~Framework() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-Framework* Framework::Instance() { return g_instance; }
+Framework* Framework::Instance() {
+    return g_instance;
+}
 
 // --- fighters ---
 
@@ -117,7 +130,8 @@ void Framework::OnSceneLoaded(const std::string& name) {
     }
     FrameworkScreen* screen = shown_.Get();
     if (screen == nullptr) return;
-    if (auto* story = dynamic_cast<StoryScreen*>(screen)) story->SetNextScreenAction(std::move(loadingNext_));
+    if (auto* story = dynamic_cast<StoryScreen*>(screen))
+        story->SetNextScreenAction(std::move(loadingNext_));
     loadingNext_ = {};
     engine_.Guard("OnShow", screen, [screen] { screen->OnShow(); });
 }
@@ -126,7 +140,8 @@ void Framework::OnSceneLoaded(const std::string& name) {
 
 void Framework::StartStoryMode() {
     gameMode = GameMode::StoryMode;
-    if (GetPlayerCharacter(1) == nullptr && !storyRoster_.empty()) SetPlayerCharacter(1, storyRoster_[0]);
+    if (GetPlayerCharacter(1) == nullptr && !storyRoster_.empty())
+        SetPlayerCharacter(1, storyRoster_[0]);
     storyOpponents_.clear();
     for (FighterDefinition* f : storyRoster_) {
         if (storyOpponents_.size() == 3) break;
@@ -145,7 +160,9 @@ void Framework::ShowNextStoryFight() {
     ShowScreen(screens.storyModeLoading, [this] { ShowScreen(screens.loadingBattle); });
 }
 
-void Framework::StartFight() { ShowScreen(screens.fight); }
+void Framework::StartFight() {
+    ShowScreen(screens.fight);
+}
 
 void Framework::EndFight(int winner, float player1Life) {
     SetCurrentLifePoints(1, player1Life);
@@ -174,16 +191,20 @@ void Framework::OnFightFinished(int winner) {
     });
 }
 
-void Framework::RetryStoryFight() { ShowNextStoryFight(); }
+void Framework::RetryStoryFight() {
+    ShowNextStoryFight();
+}
 
 // --- delayed actions ---
 
 void Framework::DelayLocalAction(std::function<void()> action, double seconds, ObjectRef guard) {
     const bool guarded = guard != ObjectRef{};
-    delayed_.push_back({engine_.time().time() + std::max(seconds, 0.0), std::move(action), guard, guarded});
+    delayed_.push_back(
+        {engine_.time().time() + std::max(seconds, 0.0), std::move(action), guard, guarded});
 }
 
-void Framework::DelaySynchronizedAction(std::function<void()> action, double seconds, ObjectRef guard) {
+void Framework::DelaySynchronizedAction(std::function<void()> action, double seconds,
+                                        ObjectRef guard) {
     DelayLocalAction(std::move(action), seconds, guard);
 }
 
@@ -230,7 +251,8 @@ void Framework::OnFrame() {
         for (std::size_t i = 0; i < options_.size(); ++i) {
             const PendingOption o = options_[i];
             if (screen != nullptr && shown_.Get() != nullptr) {
-                engine_.Guard("OnOptionSelected", screen, [&] { screen->OnOptionSelected(o.player, o.option); });
+                engine_.Guard("OnOptionSelected", screen,
+                              [&] { screen->OnOptionSelected(o.player, o.option); });
             }
         }
         options_.clear();
@@ -243,7 +265,8 @@ void Framework::OnFrame() {
     if (!loading_ && !pendingScreens_.empty()) {
         PendingScreen next = std::move(pendingScreens_.front());
         pendingScreens_.pop_front();
-        if (FrameworkScreen* old = shown_.Get()) engine_.Guard("OnHide", old, [old] { old->OnHide(); });
+        if (FrameworkScreen* old = shown_.Get())
+            engine_.Guard("OnHide", old, [old] { old->OnHide(); });
         loading_ = true;
         loadingNext_ = std::move(next.next);
         engine_.LoadScene(next.name);

@@ -36,12 +36,12 @@ class Framework;
 // A player's input controller. Screens hand it option-selection requests; the framework
 // delivers each one back to the shown screen's OnOptionSelected.
 class InputController {
-public:
+  public:
     InputController(Framework& framework, int player) : framework_(framework), player_(player) {}
     int player() const { return player_; }
     void RequestOptionSelection(int option);
 
-private:
+  private:
     Framework& framework_;
     int player_;
 };
@@ -68,7 +68,7 @@ struct ScreenNames {
 };
 
 class Framework final : public FrameHook {
-public:
+  public:
     Framework(Engine& engine, PlatformServices services);
     ~Framework() override;
     Framework(const Framework&) = delete;
@@ -92,7 +92,9 @@ public:
     std::vector<FighterDefinition*> GetVersusModeRoster() const { return versusRoster_; }
     std::vector<FighterDefinition*> GetTrainingRoomRoster() const { return trainingRoster_; }
     void SetVersusModeRoster(std::vector<FighterDefinition*> r) { versusRoster_ = std::move(r); }
-    void SetTrainingRoomRoster(std::vector<FighterDefinition*> r) { trainingRoster_ = std::move(r); }
+    void SetTrainingRoomRoster(std::vector<FighterDefinition*> r) {
+        trainingRoster_ = std::move(r);
+    }
 
     GameMode gameMode = GameMode::None;
 
@@ -159,7 +161,8 @@ public:
     void DelayLocalAction(std::function<void()> action, double seconds, ObjectRef guard = {});
     // The same for actions that all players run at once; with one player it behaves as the
     // local one.
-    void DelaySynchronizedAction(std::function<void()> action, double seconds, ObjectRef guard = {});
+    void DelaySynchronizedAction(std::function<void()> action, double seconds,
+                                 ObjectRef guard = {});
     std::size_t pendingDelayedActions() const { return delayed_.size(); }
 
     // --- music and sound ---
@@ -173,7 +176,7 @@ public:
 
     void OnFrame() override;
 
-private:
+  private:
     friend class InputController;
     struct Delayed {
         double at;

@@ -17,7 +17,7 @@ namespace fd {
 class Framework;
 
 class FrameworkScreen : public Behaviour {
-public:
+  public:
     // Per-tick update while shown.
     virtual void DoFixedUpdate() {}
     // Whether the screen is currently shown.
@@ -36,8 +36,10 @@ public:
 };
 
 class StoryScreen : public FrameworkScreen {
-public:
-    void SetNextScreenAction(std::function<void()> action) { nextScreenAction_ = std::move(action); }
+  public:
+    void SetNextScreenAction(std::function<void()> action) {
+        nextScreenAction_ = std::move(action);
+    }
     bool HasNextScreenAction() const { return static_cast<bool>(nextScreenAction_); }
     // Runs the story's next-screen action, if the framework gave one.
     void GoToNextScreen() {
@@ -48,7 +50,7 @@ public:
         }
     }
 
-private:
+  private:
     std::function<void()> nextScreenAction_;
 };
 

@@ -84,7 +84,8 @@ void WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
         throw IoError(Describe(path, "cannot close"));
     }
     tmp.fd = -1;
-    if (::rename(tmp.path.c_str(), path.c_str()) != 0) throw IoError(Describe(path, "cannot replace"));
+    if (::rename(tmp.path.c_str(), path.c_str()) != 0)
+        throw IoError(Describe(path, "cannot replace"));
     tmp.keep = true;
     const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

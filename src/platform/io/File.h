@@ -14,7 +14,7 @@
 namespace fd {
 
 class IoError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

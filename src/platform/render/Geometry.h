@@ -31,7 +31,9 @@ struct Rect {
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
-    bool Contains(Vec2 p) const { return x <= p.x && p.x < x + width && y <= p.y && p.y < y + height; }
+    bool Contains(Vec2 p) const {
+        return x <= p.x && p.x < x + width && y <= p.y && p.y < y + height;
+    }
     Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     friend bool operator==(const Rect& a, const Rect& b) = default;
 };

@@ -21,7 +21,7 @@ inline constexpr float kCanvasHeight = 1920.0f;
 
 // A texture: straight (not premultiplied) RGBA8 pixels, row by row from the top.
 class Texture {
-public:
+  public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {})
         : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {}
     // A texture of one colour.
@@ -32,7 +32,7 @@ public:
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<std::uint8_t> rgba_;
@@ -44,7 +44,7 @@ using TexturePtr = std::shared_ptr<const Texture>;
 enum class TextAlign { Left, Center, Right };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void BeginFrame(Color clear) = 0;
@@ -65,7 +65,7 @@ public:
 
 // Draws nothing; used by the headless tests that never look at pixels.
 class NullRenderer final : public Renderer {
-public:
+  public:
     void BeginFrame(Color) override {}
     void FillRect(const Rect&, Color) override {}
     void StrokeRect(const Rect&, Color, float) override {}

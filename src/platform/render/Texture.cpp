@@ -1,7 +1,7 @@
-#include "platform/render/Renderer.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/render/Renderer.h"
 
 namespace fd {
 

@@ -15,7 +15,7 @@ using test::EngineFixture;
 
 // Records every hook into a shared journal as "<tag>:<hook>".
 class Recorder : public Behaviour {
-public:
+  public:
     Recorder(std::vector<std::string>& journal, std::string tag)
         : journal_(journal), tag_(std::move(tag)) {}
     void Awake() override { Note("Awake"); }
@@ -30,7 +30,7 @@ public:
     void OnApplicationQuit() override { Note("Quit"); }
     bool throwInUpdate = false;
 
-private:
+  private:
     void Note(const char* hook) { journal_.push_back(tag_ + ":" + hook); }
     std::vector<std::string>& journal_;
     std::string tag_;
@@ -48,7 +48,7 @@ std::ptrdiff_t IndexOf(const std::vector<std::string>& j, const std::string& ent
 using EngineTest = EngineFixture;
 
 TEST_F(EngineTest, SceneCreationHooksAllRunBeforeAnyStart) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     engine.RegisterScene("opening", [&](Engine& e) {
         e.CreateObject("a").AddBehaviour<Recorder>(j, "a");
         e.CreateObject("b").AddBehaviour<Recorder>(j, "b");
@@ -66,7 +66,7 @@ TEST_F(EngineTest, SceneCreationHooksAllRunBeforeAnyStart) {
 }
 
 TEST_F(EngineTest, HidingStopsFrameCallsAndShowingEnablesAgain) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     GameObject& parent = engine.CreateObject("parent");
     GameObject& child = engine.CreateObject("child", &parent);
     child.AddBehaviour<Recorder>(j, "c");
@@ -83,7 +83,7 @@ TEST_F(EngineTest, HidingStopsFrameCallsAndShowingEnablesAgain) {
 }
 
 TEST_F(EngineTest, StartWaitsForTheFirstShownFrame) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     GameObject& o = engine.CreateObject("o");
     o.SetActive(false);
     o.AddBehaviour<Recorder>(j, "o");
@@ -95,7 +95,7 @@ TEST_F(EngineTest, StartWaitsForTheFirstShownFrame) {
 }
 
 class Waiter : public Behaviour {
-public:
+  public:
     int steps = 0;
     WaitKind kind = WaitKind::GameSeconds;
     Routine Run() {
@@ -156,7 +156,7 @@ TEST_F(EngineTest, RoutineNeverRunsAfterItsOwnerIsDestroyed) {
 }
 
 TEST_F(EngineTest, DelayedDestroyHappensAtItsTimeAndTheHandleReportsGone) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     GameObject& o = engine.CreateObject("temp");
     o.AddBehaviour<Recorder>(j, "t");
     const ObjectRef ref = o.ref();
@@ -173,7 +173,7 @@ TEST_F(EngineTest, DelayedDestroyHappensAtItsTimeAndTheHandleReportsGone) {
 }
 
 class Listener : public Behaviour {
-public:
+  public:
     void Awake() override {
         OnMessage("LoadData", [this](const std::any& arg) { received = std::any_cast<int>(arg); });
     }
@@ -199,7 +199,7 @@ TEST_F(EngineTest, MessagesReachReceiversAndMissingReceiverIsLoggedOnly) {
 }
 
 TEST_F(EngineTest, ExceptionInOneHookDoesNotStopTheOthers) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     engine.CreateObject("bad").AddBehaviour<Recorder>(j, "bad").throwInUpdate = true;
     engine.CreateObject("good").AddBehaviour<Recorder>(j, "good");
     Step();
@@ -210,7 +210,7 @@ TEST_F(EngineTest, ExceptionInOneHookDoesNotStopTheOthers) {
 }
 
 class Thrower : public Behaviour {
-public:
+  public:
     Routine Run() {
         co_await NextFrame();
         throw std::runtime_error("step failed");
@@ -229,7 +229,7 @@ TEST_F(EngineTest, ExceptionInARoutineEndsOnlyThatRoutine) {
 }
 
 TEST_F(EngineTest, PersistentObjectsSurviveSceneChanges) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     engine.RegisterScene("one", [&](Engine& e) {
         GameObject& keep = e.CreateObject("keep");
         e.DontDestroyOnLoad(keep);
@@ -249,7 +249,7 @@ TEST_F(EngineTest, PersistentObjectsSurviveSceneChanges) {
 }
 
 TEST_F(EngineTest, QuitRunsEveryQuitHook) {
-    std::vector<std::string> j;
+    std::vector<std::string>& j = journal;
     engine.CreateObject("a").AddBehaviour<Recorder>(j, "a");
     engine.CreateObject("b").AddBehaviour<Recorder>(j, "b");
     Step();
