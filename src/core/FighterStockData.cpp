@@ -17,7 +17,7 @@ using nlohmann::json;
 
 // Builds "<source>: fighter N "Name": <field>: <problem>" messages.
 class Where {
-public:
+  public:
     explicit Where(std::string prefix) : prefix_(std::move(prefix)) {}
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
         throw StockDataError(prefix_ + field + ": " + problem);
@@ -31,7 +31,7 @@ public:
         return Where(p + ": ");
     }
 
-private:
+  private:
     std::string prefix_;
 };
 

@@ -31,7 +31,7 @@ namespace fd {
 
 // A fighter whose moves do not have the layout its groups use.
 class MoveLayoutError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -7,7 +7,7 @@
 
 #include "core/FighterStockData.h"
 #include "core/MoveGroups.h"
-#include "platform/io/TempDirectory.h"
+#include "platform/io/TestFiles.h"
 
 namespace fd {
 namespace {
@@ -71,7 +71,7 @@ TEST(FighterStockDataTest, ShipsTheTenFightersInRosterOrder) {
 }
 
 TEST(FighterStockDataTest, AMissingFileIsRefusedWithItsName) {
-    test::TempDirectory dir;
+    test::TempDir dir;
     try {
         LoadFighterStockData(dir / "fighters.json");
         FAIL();

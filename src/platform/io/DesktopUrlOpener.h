@@ -10,15 +10,15 @@
 namespace fd {
 
 class DesktopUrlOpener final : public UrlOpener {
-public:
+  public:
     // `program` is looked up on PATH unless it contains a '/'.
     explicit DesktopUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
 
-protected:
+  protected:
     // False, with an error in the log, when the program could not be started.
     bool Launch(const std::string& url) override;
 
-private:
+  private:
     std::string program_;
 };
 

@@ -6,14 +6,14 @@
 namespace fd {
 
 class FixedLocalClock final : public LocalClock {
-public:
+  public:
     FixedLocalClock() = default;
     explicit FixedLocalClock(const LocalDateTime& reading) : reading_(reading) {}
 
     LocalDateTime Now() const override { return AddSeconds(reading_, OffsetSeconds()); }
     void Set(const LocalDateTime& reading) { reading_ = reading; }
 
-private:
+  private:
     LocalDateTime reading_{2024, 1, 1, 12, 0, 0};
 };
 

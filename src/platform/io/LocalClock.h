@@ -13,7 +13,7 @@
 namespace fd {
 
 class LocalClock {
-public:
+  public:
     // The offset may not pass this many hours either way (about 200 years).
     static constexpr double kMaxOffsetHours = 200.0 * 366.0 * 24.0;
 
@@ -27,11 +27,11 @@ public:
     // Moves the offset by `hours` (fractional and negative allowed).
     void MoveOffsetHours(double hours);
 
-protected:
+  protected:
     // The offset in whole seconds, rounded to the nearest.
     std::int64_t OffsetSeconds() const;
 
-private:
+  private:
     double offsetHours_ = 0.0;
 };
 

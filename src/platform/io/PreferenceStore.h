@@ -27,7 +27,7 @@
 namespace fd {
 
 class PreferenceStore {
-public:
+  public:
     // The file name inside the data directory.
     static constexpr const char* kFileName = "preferences.txt";
 
@@ -53,7 +53,7 @@ public:
     // Where the damaged file was moved; empty until it was.
     const std::string& movedAsidePath() const { return movedAside_; }
 
-private:
+  private:
     using Value = std::variant<std::string, std::int32_t>;
     void Load();
     void Commit(std::map<std::string, Value> entries);

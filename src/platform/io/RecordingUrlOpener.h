@@ -10,16 +10,16 @@
 namespace fd {
 
 class RecordingUrlOpener final : public UrlOpener {
-public:
+  public:
     const std::vector<std::string>& opened() const { return opened_; }
 
-protected:
+  protected:
     bool Launch(const std::string& url) override {
         opened_.push_back(url);
         return true;
     }
 
-private:
+  private:
     std::vector<std::string> opened_;
 };
 

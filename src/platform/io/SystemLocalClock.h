@@ -7,7 +7,7 @@
 namespace fd {
 
 class SystemLocalClock final : public LocalClock {
-public:
+  public:
     LocalDateTime Now() const override;
 };
 

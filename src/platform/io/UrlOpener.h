@@ -12,13 +12,13 @@
 namespace fd {
 
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     // Returns whether the address was accepted and handed on.
     bool Open(const std::string& url);
     static bool IsOpenable(std::string_view url);
 
-protected:
+  protected:
     // Called with accepted addresses only; returns whether it could be handed on.
     virtual bool Launch(const std::string& url) = 0;
 };

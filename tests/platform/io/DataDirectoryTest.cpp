@@ -9,12 +9,12 @@
 
 #include "platform/io/DataDirectory.h"
 #include "platform/io/File.h"
-#include "platform/io/TempDirectory.h"
+#include "platform/io/TestFiles.h"
 
 namespace fd {
 namespace {
 
-using test::TempDirectory;
+using test::TempDir;
 
 EnvironmentGetter Env(std::map<std::string, std::string> vars) {
     return [vars = std::move(vars)](const std::string& name) -> std::optional<std::string> {
@@ -76,7 +76,7 @@ TEST(DataDirectoryTest, NoSourceIsAClearError) {
 }
 
 TEST(DataDirectoryTest, CreatesMissingParentsOwnerOnly) {
-    TempDirectory tmp;
+    TempDir tmp;
     const std::string want = tmp / "a/b/fightdeck";
     const std::string got =
         OpenDataDirectory(std::nullopt, Env({{"FIGHTDECK_DATA_DIR", want + "/"}}));
@@ -90,7 +90,7 @@ TEST(DataDirectoryTest, CreatesMissingParentsOwnerOnly) {
 }
 
 TEST(DataDirectoryTest, AnExistingDirectoryIsUsedAsItIs) {
-    TempDirectory tmp;
+    TempDir tmp;
     const std::string d = tmp / "shared";
     std::filesystem::create_directory(d);
     ::chmod(d.c_str(), 0755);
@@ -101,7 +101,7 @@ TEST(DataDirectoryTest, AnExistingDirectoryIsUsedAsItIs) {
 }
 
 TEST(DataDirectoryTest, RefusesWhatIsNotADirectory) {
-    TempDirectory tmp;
+    TempDir tmp;
     test::WriteText(tmp / "file", "x");
     for (const std::string& bad : {tmp / "file", tmp / "file/below"}) {
         try {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/io/File.h"
-#include "platform/io/TempDirectory.h"
+#include "platform/io/TestFiles.h"
 
 extern char** environ;
 
@@ -55,7 +55,7 @@ struct Child {
 };
 
 TEST(DurableWriteCrashTest, KilledWritesLeaveWholeOldOrNewFiles) {
-    test::TempDirectory dir;
+    test::TempDir dir;
     const std::string a = dir / "A";
     const std::string b = dir / "B";
     std::mt19937 random(kSeed);

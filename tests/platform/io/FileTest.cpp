@@ -4,17 +4,17 @@
 #include <string>
 
 #include "platform/io/File.h"
-#include "platform/io/TempDirectory.h"
+#include "platform/io/TestFiles.h"
 
 namespace fd {
 namespace {
 
 using test::ReadText;
-using test::TempDirectory;
+using test::TempDir;
 using test::WriteText;
 
 TEST(FileTest, DurableWriteReplacesWholeFile) {
-    TempDirectory dir;
+    TempDir dir;
     const std::string path = dir / "save.dat";
     WriteFileDurably(path, std::string_view("first, longer content"));
     WriteFileDurably(path, std::string_view("second"));
@@ -25,7 +25,7 @@ TEST(FileTest, DurableWriteReplacesWholeFile) {
 }
 
 TEST(FileTest, AFailedDurableWriteKeepsTheOldFile) {
-    TempDirectory dir;
+    TempDir dir;
     const std::string path = dir / "save.dat";
     WriteText(path, "old");
     // The temporary file beside the target cannot be created, whoever runs the test.
@@ -35,7 +35,7 @@ TEST(FileTest, AFailedDurableWriteKeepsTheOldFile) {
 }
 
 TEST(FileTest, AFailedReplaceLeavesNoTemporaryFile) {
-    TempDirectory dir;
+    TempDir dir;
     const std::string path = dir / "save.dat";
     std::filesystem::create_directories(path + "/x");  // rename cannot replace it
     EXPECT_THROW(WriteFileDurably(path, std::string_view("new")), IoError);
@@ -44,14 +44,14 @@ TEST(FileTest, AFailedReplaceLeavesNoTemporaryFile) {
 }
 
 TEST(FileTest, WritingBelowARegularFileFails) {
-    TempDirectory dir;
+    TempDir dir;
     WriteText(dir / "plain", "keep");
     EXPECT_THROW(WriteFileDurably(dir / "plain/save.dat", std::string_view("x")), IoError);
     EXPECT_EQ(ReadText(dir / "plain"), "keep");
 }
 
 TEST(FileTest, ReadingAMissingFileNamesIt) {
-    TempDirectory dir;
+    TempDir dir;
     try {
         ReadFile(dir / "missing.dat");
         FAIL();

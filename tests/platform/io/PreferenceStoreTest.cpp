@@ -8,24 +8,24 @@
 #include "platform/engine/Log.h"
 #include "platform/io/File.h"
 #include "platform/io/PreferenceStore.h"
-#include "platform/io/TempDirectory.h"
+#include "platform/io/TestFiles.h"
 
 namespace fd {
 namespace {
 
 using test::ReadText;
-using test::TempDirectory;
+using test::TempDir;
 using test::WriteText;
 
 class PreferenceStoreTest : public ::testing::Test {
-protected:
+  protected:
     PreferenceStoreTest() {
         Log::SetEcho(false);
         Log::Clear();
     }
     ~PreferenceStoreTest() override { Log::SetEcho(true); }
 
-    TempDirectory dir;
+    TempDir dir;
     std::string file = dir / PreferenceStore::kFileName;
 };
 

@@ -10,17 +10,17 @@
 #include "platform/engine/Log.h"
 #include "platform/io/DesktopUrlOpener.h"
 #include "platform/io/RecordingUrlOpener.h"
-#include "platform/io/TempDirectory.h"
+#include "platform/io/TestFiles.h"
 #include "platform/io/UrlOpener.h"
 
 namespace fd {
 namespace {
 
 using test::ReadText;
-using test::TempDirectory;
+using test::TempDir;
 
 class UrlOpenerTest : public ::testing::Test {
-protected:
+  protected:
     UrlOpenerTest() {
         Log::SetEcho(false);
         Log::Clear();
@@ -54,7 +54,7 @@ TEST_F(UrlOpenerTest, RecordingOpenerKeepsAcceptedAddressesAndLogsRefusals) {
 // The desktop opener runs the program with the address as its only argument; a fake opener
 // writes what it was given so the test can see that no shell took the address apart.
 TEST_F(UrlOpenerTest, DesktopOpenerPassesTheAddressAsOneArgument) {
-    TempDirectory dir;
+    TempDir dir;
     const std::string script = dir / "fake-open";
     const std::string out = dir / "args";
     test::WriteText(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out + ".part'\nmv '" +
@@ -73,7 +73,7 @@ TEST_F(UrlOpenerTest, DesktopOpenerPassesTheAddressAsOneArgument) {
 }
 
 TEST_F(UrlOpenerTest, DesktopOpenerReportsAProgramThatCannotStart) {
-    TempDirectory dir;
+    TempDir dir;
     DesktopUrlOpener opener(dir / "no-such-opener");
     EXPECT_FALSE(opener.Open("https://host/"));
     EXPECT_TRUE(Log::Contains("no-such-opener"));
