@@ -1,7 +1,9 @@
 #include "Play.h"
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "DemoScript.h"
 #include "Game.h"
@@ -42,11 +44,22 @@ int PlayInWindow(SdlWindow& window, GameOptions game, const PlayOptions& options
     }
     Game running(game);
     running.engine().SetRenderer(&window.renderer());
+    // Presenting waits for the display's refresh; where it does not, frames are held to
+    // 60 per second so the loop does not spin.
+    auto next = std::chrono::steady_clock::now();
     while (!running.quit()) {
         input.Poll(window, running.engine().input());
         if (input.quitRequested()) break;
         running.Frame();
         window.Present();
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(Game::kFrameSeconds));
+        const auto now = std::chrono::steady_clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else {
+            next = now;
+        }
     }
     running.Quit();
     return 0;
