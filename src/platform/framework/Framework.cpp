@@ -1,9 +1,11 @@
 #include "platform/framework/Framework.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/engine/Log.h"
+#include "platform/framework/FighterDefinition.h"
 
 namespace fd {
 
@@ -56,6 +58,17 @@ Framework::Framework(Engine& engine, PlatformServices services)
     engine_.AddFrameHook(this);
     engine_.SetSceneLoadedCallback([this](const std::string& name) { OnSceneLoaded(name); });
     random_.seed(seed_);
+}
+
+const char* Framework::StageName(int stage) {
+    switch (stage) {
+        case 2:
+            return "Harbour";
+        case 3:
+            return "Rooftop";
+        default:
+            return "Dojo";
+    }
 }
 
 Framework::~Framework() {
@@ -138,7 +151,7 @@ void Framework::OnSceneLoaded(const std::string& name) {
 
 // --- story mode and fights ---
 
-void Framework::StartStoryMode() {
+void Framework::PrepareStoryMode() {
     gameMode = GameMode::StoryMode;
     if (GetPlayerCharacter(1) == nullptr && !storyRoster_.empty())
         SetPlayerCharacter(1, storyRoster_[0]);
@@ -148,6 +161,10 @@ void Framework::StartStoryMode() {
         if (f != GetPlayerCharacter(1)) storyOpponents_.push_back(f);
     }
     storyStage_ = 0;
+}
+
+void Framework::StartStoryMode() {
+    PrepareStoryMode();
     ShowStoryModeOpeningScreen();
 }
 
@@ -157,15 +174,27 @@ void Framework::ShowNextStoryFight() {
         return;
     }
     SetPlayerCharacter(2, storyOpponents_[static_cast<std::size_t>(storyStage_)]);
+    selectedStage = storyStage_ % kStageCount + 1;
     ShowScreen(screens.storyModeLoading, [this] { ShowScreen(screens.loadingBattle); });
 }
 
 void Framework::StartFight() {
+    for (int player = 1; player <= 2; ++player) {
+        if (GetPlayerCharacter(player) == nullptr) {
+            Log::Error("StartFight: player " + std::to_string(player) + " has no fighter");
+            return;
+        }
+    }
     ShowScreen(screens.fight);
 }
 
 void Framework::EndFight(int winner, float player1Life) {
-    SetCurrentLifePoints(1, player1Life);
+    if (!ValidPlayer(winner)) {
+        Log::Error("EndFight: the winner must be player 1 or 2, not " + std::to_string(winner));
+        return;
+    }
+    fightRunning_ = false;
+    SetCurrentLifePoints(1, std::isnan(player1Life) ? 0.0f : std::max(player1Life, 0.0f));
     OnFightFinished(winner);
 }
 
@@ -193,6 +222,50 @@ void Framework::OnFightFinished(int winner) {
 
 void Framework::RetryStoryFight() {
     ShowNextStoryFight();
+}
+
+// --- the running fight ---
+
+bool Framework::BeginFight() {
+    FighterDefinition* p1 = GetPlayerCharacter(1);
+    FighterDefinition* p2 = GetPlayerCharacter(2);
+    if (p1 == nullptr || p2 == nullptr) {
+        Log::Error("BeginFight: both players need a fighter");
+        fight_.reset();
+        fightRunning_ = false;
+        return false;
+    }
+    fight_ = std::make_unique<Fight>(*p1, *p2, static_cast<std::uint32_t>(random_()), fightRules);
+    fightRunning_ = true;
+    SyncFight();
+    return true;
+}
+
+void Framework::AdvanceFight(double seconds) {
+    if (!fightRunning()) return;
+    fight_->Advance(seconds);
+    SyncFight();
+}
+
+bool Framework::Act(FightAction action) {
+    if (!fightRunning()) return false;
+    const bool taken = fight_->Act(kLocalPlayer, action);
+    SyncFight();
+    return taken;
+}
+
+void Framework::AbandonFight() {
+    fight_.reset();
+    fightRunning_ = false;
+}
+
+void Framework::SyncFight() {
+    SetCurrentLifePoints(1, fight_->life(1));
+    SetCurrentLifePoints(2, fight_->life(2));
+    if (fight_->over()) {
+        fightRunning_ = false;
+        OnFightFinished(fight_->winner());
+    }
 }
 
 // --- delayed actions ---
