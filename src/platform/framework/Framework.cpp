@@ -6,12 +6,24 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/engine/Log.h"
 #include "platform/framework/FighterDefinition.h"
+#include "platform/io/File.h"
+#include "platform/io/PreferenceStore.h"
 
 namespace fd {
 
 namespace {
 Framework* g_instance = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
+constexpr const char* kMusicVolumeKey = "MusicVolume";
+constexpr const char* kSoundVolumeKey = "SoundVolume";
+
+// Volumes are kept as whole percents.
+std::int32_t ToPercent(float volume) {
+    return static_cast<std::int32_t>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100.0f));
+}
+float FromPercent(std::int32_t percent) {
+    return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+}
 
 bool ValidPlayer(int player) {
     return player == 1 || player == 2;
@@ -58,6 +70,12 @@ Framework::Framework(Engine& engine, PlatformServices services)
     engine_.AddFrameHook(this);
     engine_.SetSceneLoadedCallback([this](const std::string& name) { OnSceneLoaded(name); });
     random_.seed(seed_);
+    if (PreferenceStore* prefs = services_.preferences) {
+        if (prefs->HasKey(kMusicVolumeKey))
+            ApplyMusicVolume(FromPercent(prefs->GetInt(kMusicVolumeKey, 100)));
+        if (prefs->HasKey(kSoundVolumeKey))
+            ApplySoundVolume(FromPercent(prefs->GetInt(kSoundVolumeKey, 100)));
+    }
 }
 
 const char* Framework::StageName(int stage) {
@@ -255,7 +273,7 @@ bool Framework::Act(FightAction action) {
 }
 
 void Framework::AbandonFight() {
-    fight_.reset();
+    if (fightRunning_) fight_.reset();
     fightRunning_ = false;
 }
 
@@ -293,12 +311,32 @@ void Framework::StopAllSounds() {
     if (services_.audio != nullptr) services_.audio->StopAllSounds();
 }
 void Framework::SetMusicVolume(float v) {
-    musicVolume_ = std::clamp(v, 0.0f, 1.0f);
-    if (services_.audio != nullptr) services_.audio->SetMusicVolume(musicVolume_);
+    ApplyMusicVolume(v);
+    StoreVolume(kMusicVolumeKey, musicVolume_);
 }
 void Framework::SetSoundVolume(float v) {
-    soundVolume_ = std::clamp(v, 0.0f, 1.0f);
+    ApplySoundVolume(v);
+    StoreVolume(kSoundVolumeKey, soundVolume_);
+}
+void Framework::ApplyMusicVolume(float v) {
+    musicVolume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+    if (services_.audio != nullptr) services_.audio->SetMusicVolume(musicVolume_);
+}
+void Framework::ApplySoundVolume(float v) {
+    soundVolume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
     if (services_.audio != nullptr) services_.audio->SetSoundVolume(soundVolume_);
+}
+void Framework::StoreVolume(const char* key, float volume) {
+    PreferenceStore* prefs = services_.preferences;
+    if (prefs == nullptr) return;
+    const std::int32_t percent = ToPercent(volume);
+    if (prefs->HasKey(key) && prefs->GetInt(key, -1) == percent) return;
+    try {
+        prefs->SetInt(key, percent);
+    } catch (const IoError& e) {
+        // The volume is in effect all the same; only keeping it for the next run failed.
+        Log::Error(std::string("Could not keep the volume setting ") + key + ": " + e.what());
+    }
 }
 
 // --- the frame ---

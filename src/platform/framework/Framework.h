@@ -193,8 +193,8 @@ class Framework final : public FrameHook {
     void AdvanceFight(double seconds);
     bool Act(FightAction action);
     void AbandonFight();
-    // The running or last finished fight; nullptr when none was begun since the last
-    // AbandonFight.
+    // The running or last finished fight; nullptr before the first one and after a running
+    // one was abandoned.
     const Fight* fight() const { return fight_.get(); }
     bool fightRunning() const { return fight_ != nullptr && fightRunning_; }
     FightRules fightRules;
@@ -219,6 +219,9 @@ class Framework final : public FrameHook {
     void PlayMusic(const std::string& clip);
     void PlaySound(const std::string& clip);
     void StopAllSounds();
+    // Volumes in 0..1 (a NaN reads as 0), applied to the audio device at once and kept in
+    // the preference store, when there is one, as whole percents under "MusicVolume" and
+    // "SoundVolume"; the framework starts with the kept values.
     void SetMusicVolume(float v);
     void SetSoundVolume(float v);
     float musicVolume() const { return musicVolume_; }
@@ -244,6 +247,9 @@ class Framework final : public FrameHook {
     };
     void OnSceneLoaded(const std::string& name);
     void SyncFight();
+    void ApplyMusicVolume(float v);
+    void ApplySoundVolume(float v);
+    void StoreVolume(const char* key, float volume);
 
     Engine& engine_;
     PlatformServices services_;
