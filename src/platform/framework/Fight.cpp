@@ -31,7 +31,8 @@ Fight::Side Fight::MakeSide(const FighterDefinition& fighter, FighterControl con
     for (std::size_t i = 0; i < moves.size(); ++i) {
         MoveDamage d{0.0f, 0.0f};
         if (!moves[i].hits.empty()) {
-            d = {CleanDamage(moves[i].hits[0].hitDamage), CleanDamage(moves[i].hits[0].blockDamage)};
+            d = {CleanDamage(moves[i].hits[0].hitDamage),
+                 CleanDamage(moves[i].hits[0].blockDamage)};
         } else if (!moves[i].projectiles.empty()) {
             d = {CleanDamage(moves[i].projectiles[0].hitDamage),
                  CleanDamage(moves[i].projectiles[0].blockDamage)};
@@ -41,18 +42,16 @@ Fight::Side Fight::MakeSide(const FighterDefinition& fighter, FighterControl con
     return s;
 }
 
-Fight::Fight(const FighterDefinition& player1, const FighterDefinition& player2,
-             std::uint32_t seed, FightRules rules, FighterControl control1,
-             FighterControl control2)
+Fight::Fight(const FighterDefinition& player1, const FighterDefinition& player2, std::uint32_t seed,
+             FightRules rules, FighterControl control1, FighterControl control2)
     : rules_(rules), random_(seed) {
     const FightRules defaults;
     rules_.roundSeconds = CleanDuration(rules_.roundSeconds, defaults.roundSeconds);
     rules_.attackRecovery = CleanDuration(rules_.attackRecovery, defaults.attackRecovery);
     rules_.specialCooldown = CleanDuration(rules_.specialCooldown, defaults.specialCooldown);
     rules_.blockSeconds = CleanDuration(rules_.blockSeconds, defaults.blockSeconds);
-    rules_.computerInterval =
-        std::max(CleanDuration(rules_.computerInterval, defaults.computerInterval),
-                 kShortestInterval);
+    rules_.computerInterval = std::max(
+        CleanDuration(rules_.computerInterval, defaults.computerInterval), kShortestInterval);
     sides_[0] = MakeSide(player1, control1);
     sides_[1] = MakeSide(player2, control2);
     for (Side& s : sides_) s.nextChoice = rules_.computerInterval;
@@ -83,8 +82,7 @@ bool Fight::Strike(int player, bool special) {
     Side& other = sides_[2 - player];
     if (me.recovery > 0.0) return false;
     if (special && (me.cooldown > 0.0 || me.specials.empty())) return false;
-    const std::vector<MoveDamage>& group =
-        special || me.normals.empty() ? me.specials : me.normals;
+    const std::vector<MoveDamage>& group = special || me.normals.empty() ? me.specials : me.normals;
     const bool blocked = other.block > 0.0;
     float damage = 0.0f;
     if (!group.empty()) {

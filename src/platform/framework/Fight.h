@@ -51,9 +51,8 @@ class Fight {
         std::uint32_t number = 0;
     };
 
-    Fight(const FighterDefinition& player1, const FighterDefinition& player2,
-          std::uint32_t seed, FightRules rules = {},
-          FighterControl control1 = FighterControl::Human,
+    Fight(const FighterDefinition& player1, const FighterDefinition& player2, std::uint32_t seed,
+          FightRules rules = {}, FighterControl control1 = FighterControl::Human,
           FighterControl control2 = FighterControl::Computer);
 
     // Player 1 or 2 acts now. Returns whether the action was taken (a fighter still

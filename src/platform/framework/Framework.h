@@ -76,8 +76,8 @@ struct ScreenNames {
 // exist; `screenRoot` is the screen's root object.
 using ScreenExtension = std::function<void(GameObject& screenRoot)>;
 // Fills the two card containers of a screen that shows both fighters.
-using CardLoaders =
-    std::function<void(FrameworkScreen& screen, GameObject& player1Cards, GameObject& player2Cards)>;
+using CardLoaders = std::function<void(FrameworkScreen& screen, GameObject& player1Cards,
+                                       GameObject& player2Cards)>;
 
 class Framework final : public FrameHook {
   public:

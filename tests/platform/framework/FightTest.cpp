@@ -1,5 +1,3 @@
-#include "platform/framework/Fight.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/framework/Fight.h"
 #include "platform/framework/FrameworkFixture.h"
 
 namespace fd {
@@ -71,7 +70,8 @@ TEST(FightTest, TheSameSeedPlaysTheSameFight) {
     EXPECT_FLOAT_EQ(longStep.life1, first.life1);
     EXPECT_FLOAT_EQ(longStep.life2, first.life2);
     int differing = 0;
-    for (std::uint32_t seed = 8; seed < 18; ++seed) differing += Play(*a, *b, seed) == first ? 0 : 1;
+    for (std::uint32_t seed = 8; seed < 18; ++seed)
+        differing += Play(*a, *b, seed) == first ? 0 : 1;
     EXPECT_GT(differing, 5);
 }
 
@@ -83,9 +83,10 @@ TEST(FightTest, MoreDamageWinsMoreOftenOverManySeededFights) {
     const double strongFirst = WinRateOfPlayer1(*strong, *weak, kFights);
     const double strongSecond = 1.0 - WinRateOfPlayer1(*weak, *strong, kFights);
     const double even = WinRateOfPlayer1(*weak, *twin, kFights);
-    std::printf("win rates over %d seeded fights: stronger as player 1 %.3f, as player 2 %.3f, "
-                "equal fighters (player 1) %.3f\n",
-                kFights, strongFirst, strongSecond, even);
+    std::printf(
+        "win rates over %d seeded fights: stronger as player 1 %.3f, as player 2 %.3f, "
+        "equal fighters (player 1) %.3f\n",
+        kFights, strongFirst, strongSecond, even);
     EXPECT_GT(strongFirst, 0.7);
     EXPECT_GT(strongSecond, 0.7);
     EXPECT_GT(even, 0.35);
@@ -178,8 +179,8 @@ TEST(FightTest, OddRecordsFightWithDefinedDamage) {
     const Case cases[] = {
         {"not-a-number damage", MakeFighter("nan", 100, nan, nan), 0.0f},
         {"negative damage", MakeFighter("neg", 100, -5.0f, -5.0f), 0.0f},
-        {"three moves: the normal attack uses the specials", MakeFighter("short", 100, 9.0f, 3.0f, 3),
-         9.0f},
+        {"three moves: the normal attack uses the specials",
+         MakeFighter("short", 100, 9.0f, 3.0f, 3), 9.0f},
         {"no move set", noMoveSets, 0.0f},
         {"moves without hits use their projectile", projectileOnly, 7.0f},
     };

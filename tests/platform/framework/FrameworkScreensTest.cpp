@@ -1,5 +1,3 @@
-#include "platform/framework/FrameworkScreens.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/FrameworkScreens.h"
 #include "platform/framework/screens/LoadingBattleScreen.h"
 #include "platform/framework/screens/OptionsScreen.h"
 #include "platform/io/PreferenceStore.h"
@@ -48,7 +47,8 @@ struct ScreenCase {
 TEST_F(FrameworkScreensTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
     const ScreenNames& n = f().screens;
     const ScreenCase cases[] = {
-        {n.mainMenu, {"OnStoryMode", "OnFightMode", "OnOptions", "OnCredits", "OnExit", "GoToStore"}},
+        {n.mainMenu,
+         {"OnStoryMode", "OnFightMode", "OnOptions", "OnCredits", "OnExit", "GoToStore"}},
         {n.options, {"OnMusicDown", "OnMusicUp", "OnSoundDown", "OnSoundUp", "OnBack"}},
         {n.credits, {"OnBack"}},
         {n.storyModeOpening, {"OnContinue", "OnBack"}},
@@ -115,8 +115,10 @@ TEST_F(FrameworkScreensTest, MainMenuButtonsLeadToTheirScreens) {
         std::string screen;
     };
     const Case cases[] = {
-        {"OnStoryMode", f().screens.characterSelection}, {"OnFightMode", f().screens.versusMode},
-        {"OnOptions", f().screens.options},             {"OnCredits", f().screens.credits},
+        {"OnStoryMode", f().screens.characterSelection},
+        {"OnFightMode", f().screens.versusMode},
+        {"OnOptions", f().screens.options},
+        {"OnCredits", f().screens.credits},
         {"GoToStore", f().screens.store},
     };
     for (const Case& c : cases) {
@@ -269,8 +271,8 @@ TEST_F(FrameworkScreensTest, AStageButtonChoosesTheStageAndLoadsTheBattle) {
 
 TEST_F(FrameworkScreensTest, LoadingBattleStartsTheFightAfterItsDelayNotBefore) {
     Show(f().screens.loadingBattle);
-    const double delay = f().currentScreen()->gameObject().GetBehaviour<LoadingBattleScreen>()
-                             ->delayBeforeFight;
+    const double delay =
+        f().currentScreen()->gameObject().GetBehaviour<LoadingBattleScreen>()->delayBeforeFight;
     Run(delay - 0.1);
     EXPECT_EQ(f().currentScreenName(), f().screens.loadingBattle);
     Run(0.2);

@@ -1,5 +1,3 @@
-#include "platform/framework/Framework.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/FrameworkScreen.h"
+#include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/FrameworkScreen.h"
 
 namespace fd {
 namespace {
@@ -63,8 +62,7 @@ TEST_F(FrameworkTest, DelayedActionOutlivesTheScreenThatScheduledIt) {
     JournalScreen* a = Shown();
     ASSERT_NE(a, nullptr);
     // The screen's part is guarded by the screen's object; the framework part is not.
-    f().DelaySynchronizedAction([a] { a->journal_.push_back("screen part"); }, 1.0,
-                                a->objectRef());
+    f().DelaySynchronizedAction([a] { a->journal_.push_back("screen part"); }, 1.0, a->objectRef());
     f().DelaySynchronizedAction(
         [this] {
             journal.push_back("framework part");

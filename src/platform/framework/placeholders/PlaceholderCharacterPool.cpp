@@ -30,8 +30,7 @@ void PlaceholderCharacterPool::OnSelect() {
     if (f.gameMode == GameMode::StoryMode) {
         f.DelaySynchronizedAction([&f] { f.StartStoryMode(); }, kDelayBeforeNextScreen);
     } else {
-        f.DelaySynchronizedAction([&f] { f.ShowStageSelectionScreen(); },
-                                  kDelayBeforeNextScreen);
+        f.DelaySynchronizedAction([&f] { f.ShowStageSelectionScreen(); }, kDelayBeforeNextScreen);
     }
 }
 

@@ -35,10 +35,10 @@ void FightScreen::Build(Framework& framework, Engine& engine) {
     for (int p = 0; p < 2; ++p) {
         const float x = p == 0 ? 270.0f : 810.0f;
         const std::string n = std::to_string(p + 1);
-        screen.names_[p] = &ScreenLayout::AddLabel(root, "player" + n + "Name", "",
-                                                   {x, 1840.0f}, {480.0f, 60.0f});
-        screen.lives_[p] = &ScreenLayout::AddSlider(root, "player" + n + "Life", {x, 1770.0f},
-                                                    {480.0f, 50.0f});
+        screen.names_[p] =
+            &ScreenLayout::AddLabel(root, "player" + n + "Name", "", {x, 1840.0f}, {480.0f, 60.0f});
+        screen.lives_[p] =
+            &ScreenLayout::AddSlider(root, "player" + n + "Life", {x, 1770.0f}, {480.0f, 50.0f});
         screen.figures_[p] = &ScreenLayout::AddImage(root, "player" + n + "Figure",
                                                      {p == 0 ? 300.0f : 780.0f, 1100.0f},
                                                      {260.0f, 520.0f}, {0.5f, 0.5f, 0.5f, 1.0f});
@@ -50,8 +50,8 @@ void FightScreen::Build(Framework& framework, Engine& engine) {
     const Vec2 size{300.0f, 260.0f};
     ScreenLayout::AddButton(root, "OnAttack", "Attack", {200.0f, 300.0f}, size,
                             [&screen] { screen.OnAttack(); });
-    screen.special_ = &ScreenLayout::AddButton(root, "OnSpecial", "Special", {540.0f, 300.0f},
-                                               size, [&screen] { screen.OnSpecial(); });
+    screen.special_ = &ScreenLayout::AddButton(root, "OnSpecial", "Special", {540.0f, 300.0f}, size,
+                                               [&screen] { screen.OnSpecial(); });
     ScreenLayout::AddButton(root, "OnBlock", "Block", {880.0f, 300.0f}, size,
                             [&screen] { screen.OnBlock(); });
 }
@@ -121,7 +121,8 @@ void FightScreen::Refresh() {
         message_->text.assign(line);
     } else if (!fight->over() && blow.number != shownBlow_) {
         shownBlow_ = blow.number;
-        std::snprintf(line, sizeof line, "%s: %s%s %.0f", NameOf(f.GetPlayerCharacter(blow.attacker), blow.attacker),
+        std::snprintf(line, sizeof line, "%s: %s%s %.0f",
+                      NameOf(f.GetPlayerCharacter(blow.attacker), blow.attacker),
                       blow.special ? "special" : "hit", blow.blocked ? " (blocked)" : "",
                       static_cast<double>(blow.damage));
         message_->text.assign(line);

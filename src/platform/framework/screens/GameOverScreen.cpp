@@ -15,8 +15,8 @@ void GameOverScreen::Build(Framework& framework, Engine& engine) {
         &ScreenLayout::AddLabel(root, "gameOverMessage", "", {540.0f, 1300.0f}, {1000.0f, 80.0f});
     ScreenLayout::AddButton(root, "OnRetry", "Retry", {540.0f, 900.0f}, {560.0f, 160.0f},
                             [&screen] { screen.OnRetry(); });
-    ScreenLayout::AddButton(root, "GoToMainMenu", "Main menu", {540.0f, 700.0f},
-                            {560.0f, 160.0f}, [&screen] { screen.GoToMainMenu(); });
+    ScreenLayout::AddButton(root, "GoToMainMenu", "Main menu", {540.0f, 700.0f}, {560.0f, 160.0f},
+                            [&screen] { screen.GoToMainMenu(); });
 }
 
 void GameOverScreen::OnShow() {

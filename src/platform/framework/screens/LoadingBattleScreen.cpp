@@ -14,8 +14,8 @@ void LoadingBattleScreen::Build(Framework& framework, Engine& engine) {
     for (int p = 0; p < 2; ++p) {
         const float x = p == 0 ? 270.0f : 810.0f;
         const std::string n = std::to_string(p + 1);
-        screen.names_[p] = &ScreenLayout::AddLabel(root, "player" + n + "Name", "",
-                                                   {x, 1580.0f}, {500.0f, 80.0f}, 52.0f);
+        screen.names_[p] = &ScreenLayout::AddLabel(root, "player" + n + "Name", "", {x, 1580.0f},
+                                                   {500.0f, 80.0f}, 52.0f);
         screen.cards_[p] =
             &ScreenLayout::AddArea(root, "player" + n + "Cards", {x, 1200.0f}, {420.0f, 560.0f});
     }

@@ -24,8 +24,7 @@ void OptionsScreen::Build(Framework& framework, Engine& engine) {
     const Vec2 sliderSize{560.0f, 60.0f};
     const Vec2 valueSize{300.0f, 70.0f};
 
-    ScreenLayout::AddLabel(root, "musicLabel", "Music volume", {540.0f, 1560.0f},
-                           {1000.0f, 80.0f});
+    ScreenLayout::AddLabel(root, "musicLabel", "Music volume", {540.0f, 1560.0f}, {1000.0f, 80.0f});
     ScreenLayout::AddButton(root, "OnMusicDown", "-", {150.0f, 1400.0f}, stepSize,
                             [&screen] { screen.OnMusicDown(); });
     screen.music_ = &ScreenLayout::AddSlider(root, "musicVolume", {540.0f, 1400.0f}, sliderSize);
@@ -34,8 +33,7 @@ void OptionsScreen::Build(Framework& framework, Engine& engine) {
     screen.musicValue_ =
         &ScreenLayout::AddLabel(root, "musicValue", "", {540.0f, 1270.0f}, valueSize);
 
-    ScreenLayout::AddLabel(root, "soundLabel", "Sound volume", {540.0f, 1060.0f},
-                           {1000.0f, 80.0f});
+    ScreenLayout::AddLabel(root, "soundLabel", "Sound volume", {540.0f, 1060.0f}, {1000.0f, 80.0f});
     ScreenLayout::AddButton(root, "OnSoundDown", "-", {150.0f, 900.0f}, stepSize,
                             [&screen] { screen.OnSoundDown(); });
     screen.sound_ = &ScreenLayout::AddSlider(root, "soundVolume", {540.0f, 900.0f}, sliderSize);

@@ -24,8 +24,8 @@ Label& ScreenLayout::Title(GameObject& root, std::string text) {
     return AddLabel(root, "Title", std::move(text), kTitleCentre, {1000.0f, 110.0f}, kTitleFont);
 }
 
-Label& ScreenLayout::AddLabel(GameObject& parent, std::string name, std::string text,
-                              Vec2 centre, Vec2 size, float fontSize) {
+Label& ScreenLayout::AddLabel(GameObject& parent, std::string name, std::string text, Vec2 centre,
+                              Vec2 size, float fontSize) {
     GameObject& o = parent.engine().CreateObject(std::move(name), &parent);
     Place(o, centre, size);
     return o.AddBehaviour<Label>(std::move(text), fontSize);

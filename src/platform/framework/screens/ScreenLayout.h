@@ -43,8 +43,8 @@ class ScreenLayout {
 
     static Label& AddLabel(GameObject& parent, std::string name, std::string text, Vec2 centre,
                            Vec2 size, float fontSize = kTextFont);
-    static Button& AddButton(GameObject& parent, std::string name, std::string caption,
-                             Vec2 centre, Vec2 size, std::function<void()> onClick);
+    static Button& AddButton(GameObject& parent, std::string name, std::string caption, Vec2 centre,
+                             Vec2 size, std::function<void()> onClick);
     static Slider& AddSlider(GameObject& parent, std::string name, Vec2 centre, Vec2 size);
     static Image& AddImage(GameObject& parent, std::string name, Vec2 centre, Vec2 size,
                            Color color);

@@ -18,8 +18,8 @@ void StageSelectionScreen::Build(Framework& framework, Engine& engine) {
     for (int p = 0; p < 2; ++p) {
         const float x = p == 0 ? 270.0f : 810.0f;
         const std::string n = std::to_string(p + 1);
-        screen.names_[p] = &ScreenLayout::AddLabel(root, "player" + n + "Name", "",
-                                                   {x, 1690.0f}, {500.0f, 70.0f}, 48.0f);
+        screen.names_[p] = &ScreenLayout::AddLabel(root, "player" + n + "Name", "", {x, 1690.0f},
+                                                   {500.0f, 70.0f}, 48.0f);
         screen.portraits_[p] = &ScreenLayout::AddImage(root, "player" + n + "Portrait",
                                                        {x, 1510.0f}, {240.0f, 240.0f}, kNoFighter);
         screen.cards_[p] =
