@@ -7,13 +7,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/FrameworkScreens.h"
 
 namespace fd {
 
 void RegisterScreens(Framework& framework) {
-    // Seam: the framework's screens (and the placeholders of the game's) register here once
-    // they exist, followed by the game's own screens, which replace the placeholders.
-    (void)framework;
+    RegisterFrameworkScreens(framework);
+    // Seam: the game's own screens register here, replacing the framework's stand-ins.
 }
 
 void RegisterOpeningScene(Framework& framework) {
