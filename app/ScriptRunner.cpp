@@ -196,8 +196,11 @@ ScriptRunner::~ScriptRunner() = default;
 
 int ScriptRunner::RunFile(const std::string& path) {
     if (path == "-") return Run(std::cin, "stdin");
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    // A directory opens as a stream that reads as empty, which would pass as a script.
+    if (!std::filesystem::is_directory(path, ec)) in.open(path);
+    if (!in.is_open()) {
         err_ << path << ": cannot open the script\n";
         return 1;
     }

@@ -223,6 +223,8 @@ TEST_F(ScriptRunnerTest, RunStopsAtTheFirstFailureAndNamesItsLine) {
     EXPECT_EQ(engine().time().frameCount(), before + 2 + 1 + 30);
     EXPECT_EQ(runner().RunFile(dir_.path() + "/missing.fds"), 1);
     EXPECT_NE(err.str().find("missing.fds: cannot open the script"), std::string::npos);
+    EXPECT_EQ(runner().RunFile(dir_.path()), 1);
+    EXPECT_NE(err.str().find(dir_.path() + ": cannot open the script"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, TapPressesAndReleasesOnTheCentre) {
