@@ -17,11 +17,12 @@
 namespace fd {
 
 // The sixteen progression values a roster record shares with the fighter, in file order.
-#define FD_PROGRESSION_FIELDS(X)                                                            \
-    X(lifePoints) X(currentLevel) X(maxLevel) X(currentXP) X(XPForNextLevel) X(fuseLevel)  \
-    X(overall) X(energyNeededToFuse) X(maxAttack) X(maxToughness) X(maxHP)                  \
-    X(maxSpecialAttackPower) X(goldNeededToUpgradeAttack) X(goldNeededToUpgradeSpecialAttack) \
-    X(goldNeededToUpgradeToughness) X(goldNeededToUpgradeHP)
+#define FD_PROGRESSION_FIELDS(X)                                                             \
+    X(lifePoints)                                                                            \
+    X(currentLevel) X(maxLevel) X(currentXP) X(XPForNextLevel) X(fuseLevel) X(overall)       \
+        X(energyNeededToFuse) X(maxAttack) X(maxToughness) X(maxHP) X(maxSpecialAttackPower) \
+            X(goldNeededToUpgradeAttack) X(goldNeededToUpgradeSpecialAttack)                 \
+                X(goldNeededToUpgradeToughness) X(goldNeededToUpgradeHP)
 
 namespace {
 
@@ -43,7 +44,9 @@ Framework& RequireFramework() {
 
 BehaviourRef<GameManager> GameManager::_instance;
 
-GameManager* GameManager::GetInstance() { return _instance.Get(); }
+GameManager* GameManager::GetInstance() {
+    return _instance.Get();
+}
 
 void GameManager::Awake() {
     if (_instance.Get() == nullptr) {
@@ -102,8 +105,9 @@ void GameManager::LoadData() {
 void GameManager::SaveCharacters() {
     characters = RequireFramework().GetStoryModeRoster();
     if (characters.size() > kRosterSize) {
-        throw std::runtime_error("SaveCharacters: the roster holds " + std::to_string(characters.size()) +
-                                 " fighters, at most " + std::to_string(kRosterSize) + " can be saved");
+        throw std::runtime_error("SaveCharacters: the roster holds " +
+                                 std::to_string(characters.size()) + " fighters, at most " +
+                                 std::to_string(kRosterSize) + " can be saved");
     }
     CharacterList list;
     list.characterList.reserve(characters.size());
@@ -131,7 +135,8 @@ void GameManager::LoadCharacters(std::int32_t loadPointer) {
     const std::size_t fighters = std::min(characters.size(), kRosterSize);
     for (std::size_t i = 0; i < list.characterList.size(); ++i) {
         if (i >= fighters) {
-            Log::Warning("LoadCharacters: " + path + " holds " + std::to_string(list.characterList.size()) +
+            Log::Warning("LoadCharacters: " + path + " holds " +
+                         std::to_string(list.characterList.size()) +
                          " records but the roster has " + std::to_string(fighters) +
                          " fighters; the rest were ignored");
             break;

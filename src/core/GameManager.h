@@ -29,7 +29,7 @@ inline constexpr std::size_t kRosterSize = 10;
 using StatOffsets = std::array<std::int32_t, kRosterSize>;
 
 class GameManager : public Behaviour {
-public:
+  public:
     static GameManager* GetInstance();
 
     // Scene settings.
@@ -65,7 +65,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     static BehaviourRef<GameManager> _instance;
     std::int32_t gold = 0;
     std::int32_t energy = 0;

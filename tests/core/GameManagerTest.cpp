@@ -1,11 +1,10 @@
-#include "core/GameManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "core/FighterStockData.h"
+#include "core/GameManager.h"
 #include "core/SaveRecords.h"
 #include "platform/engine/Engine.h"
 #include "platform/framework/FighterDefinition.h"
@@ -64,8 +63,11 @@ std::vector<float> NormalHitDamage(const FighterDefinition& f) {
 }
 
 class GameManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override { Log::SetEcho(false); Log::Clear(); }
+  protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+    }
     void TearDown() override { Log::SetEcho(true); }
     test::TempDir dir;
     std::string wallet() const { return dir.path() + "/Data.dat"; }
@@ -88,7 +90,8 @@ TEST_F(GameManagerTest, FirstRunWritesEmptyWalletAndStockRosterThenSecondStartRe
             EXPECT_FALSE(r.characterName.has_value());
             EXPECT_EQ(r.lifePoints, run.fighter(i).lifePoints);
             EXPECT_EQ(r.goldNeededToUpgradeHP, run.fighter(i).goldNeededToUpgradeHP);
-            EXPECT_EQ(r.attackOffset + r.specialAttackOffset + r.toughnessOffset + r.healthOffset, 0);
+            EXPECT_EQ(r.attackOffset + r.specialAttackOffset + r.toughnessOffset + r.healthOffset,
+                      0);
         }
         stock = NormalHitDamage(run.fighter(3));
         // Play raises fighter 3's attack by 4 and Vodidav's special attack by 6, and saves.
@@ -146,7 +149,8 @@ TEST_F(GameManagerTest, DebugStartReplacesTheWalletAndSetupStartDiscardsProgress
     }
     GameRun fresh(dir.path(), false, /*setup=*/true);
     EXPECT_EQ(fresh.gm().GetGold(), 999);
-    EXPECT_EQ(fresh.fighter(0).currentLevel, DecodeCharacterList(ReadFile(roster())).characterList[0].currentLevel);
+    EXPECT_EQ(fresh.fighter(0).currentLevel,
+              DecodeCharacterList(ReadFile(roster())).characterList[0].currentLevel);
     EXPECT_NE(fresh.fighter(0).currentLevel, 7);
     EXPECT_TRUE(fresh.prefs.HasKey("Setup"));
 }

@@ -26,7 +26,7 @@ TEST(SaveFileCrashTest, KilledSavesLeaveLoadableOldOrNewFiles) {
     const std::string wallet = dir.path() + "/Data.dat";
     const std::string roster = dir.path() + "/CharacterData1.dat";
     const std::vector<std::string> args = {FD_SAVE_WRITER_CHILD, dir.path(),
-                                            FD_SOURCE_DIR "/data/fighters.json"};
+                                           FD_SOURCE_DIR "/data/fighters.json"};
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<int> delayMicros(0, 6000);
     std::int32_t lastGold = -1;
@@ -57,7 +57,8 @@ TEST(SaveFileCrashTest, KilledSavesLeaveLoadableOldOrNewFiles) {
         ASSERT_NO_THROW(list = DecodeCharacterList(ReadFile(roster)));
         ASSERT_EQ(list.characterList.size(), 10U);
         const float xp = list.characterList[0].currentXP;
-        for (const Characters& r : list.characterList) ASSERT_EQ(r.currentXP, xp) << "the roster mixes two saves";
+        for (const Characters& r : list.characterList)
+            ASSERT_EQ(r.currentXP, xp) << "the roster mixes two saves";
         // The roster follows the wallet: it holds the wallet's value or the one before.
         ASSERT_TRUE(xp == static_cast<float>(w.gold) || xp == static_cast<float>(w.gold - 1))
             << "roster " << xp << " against wallet " << w.gold;

@@ -5,7 +5,8 @@
 //
 // Round v sets gold and energy to v and every fighter's currentXP to v, then calls SaveData
 // and SaveCharacters, so the wallet holds v first and the roster follows. It carries on from
-// the wallet's value (saving it once more, so the roster never skips a value), prints "ready" once it is about to save, and never stops by itself.
+// the wallet's value (saving it once more, so the roster never skips a value), prints "ready" once
+// it is about to save, and never stops by itself.
 #include <cstdio>
 #include <exception>
 #include <memory>
