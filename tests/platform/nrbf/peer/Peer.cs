@@ -609,7 +609,7 @@ public static class Peer {
         var roster = new CharacterList { characterList = list };
         var f = new BinaryFormatter();
         var buffer = new MemoryStream();
-        int warm = Math.Max(1, Math.Min(iter, 3));
+        int warm = iter >= 10 ? 3 : 1;
         for (int i = 0; i < warm; i++) { buffer.SetLength(0); f.Serialize(buffer, roster); }
         var sw = Stopwatch.StartNew();
         for (int i = 0; i < iter; i++) { buffer.SetLength(0); f.Serialize(buffer, roster); }
@@ -624,7 +624,7 @@ public static class Peer {
         double decodeNs = sw.Elapsed.TotalMilliseconds * 1e6 / iter;
         if (count != n * (warm + iter)) throw new PeerError("bench: decoded the wrong count");
         Console.WriteLine(string.Format(CultureInfo.InvariantCulture,
-            "{{\"records\":{0},\"iterations\":{1},\"bytes\":{2},\"encode_ns\":{3:F1},\"decode_ns\":{4:F1}}}",
-            n, iter, bytes.Length, encodeNs, decodeNs));
+            "{0}\"records\":{1},\"iterations\":{2},\"bytes\":{3},\"encode_ns\":{4:F1},\"decode_ns\":{5:F1}{6}",
+            "{", n, iter, bytes.Length, encodeNs, decodeNs, "}"));
     }
 }
