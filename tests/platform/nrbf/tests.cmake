@@ -32,7 +32,7 @@ add_test(NAME nrbf.peer.self
   COMMAND ${fd_peer_cmd} --work ${fd_peer_dir} --reference ${PROJECT_SOURCE_DIR}/../shared/nrbf self)
 set_tests_properties(nrbf.peer.self PROPERTIES FIXTURES_REQUIRED nrbf_peer)
 
-foreach(group writer reader game-to-peer)
+foreach(group writer reader show-write game-to-peer)
   add_test(NAME nrbf.peer.${group}
     COMMAND ${fd_peer_cmd} --work ${fd_peer_dir} --fightdeck $<TARGET_FILE:fightdeck> ${group})
   set_tests_properties(nrbf.peer.${group} PROPERTIES FIXTURES_REQUIRED nrbf_peer)

@@ -247,7 +247,13 @@ public class JsonWriter {
     }
 
     public void Int(string k, int v) { Key(k); b.Append(v.ToString(CultureInfo.InvariantCulture)); first = false; }
-    public void Float(string k, float v) { Key(k); b.Append(FloatText(v)); first = false; }
+    // JSON has no NaN or infinities; like the save tool, they are the strings "NaN",
+    // "Infinity" and "-Infinity".
+    public void Float(string k, float v) {
+        if (float.IsNaN(v)) String(k, "NaN");
+        else if (float.IsInfinity(v)) String(k, v > 0 ? "Infinity" : "-Infinity");
+        else { Key(k); b.Append(FloatText(v)); first = false; }
+    }
 
     public void String(string k, string v) {
         Key(k);
@@ -276,15 +282,16 @@ public class JsonWriter {
         b.Append('"');
     }
 
-    // The shortest decimal text that reads back as the same float, written like C++'s
-    // std::to_chars: the fewest digits, then fixed or scientific notation, whichever is shorter
+    // The shortest decimal text that reads back as the same float, written like the save tool
+    // writes it: the fewest digits, then fixed or scientific notation, whichever is shorter
     // (fixed on a tie). The runtime's "R" format is not always the shortest and drops the
     // sign of -0, so this searches the precisions itself.
     public static string FloatText(float v) {
-        if (float.IsNaN(v) || float.IsInfinity(v)) throw new PeerError("a float that JSON cannot hold: " + v);
+        if (float.IsNaN(v) || float.IsInfinity(v)) throw new PeerError("no number for " + v);
         int bits = BitConverter.ToInt32(BitConverter.GetBytes(v), 0);
         string sign = bits < 0 ? "-" : "";
-        if (v == 0) return sign + "0";
+        // -0 keeps a fraction so that JSON readers take it as a float and keep its sign.
+        if (v == 0) return bits < 0 ? "-0.0" : "0";
         string e9 = "";
         for (int precision = 1; precision <= 9; precision++) {
             e9 = Math.Abs(v).ToString("E" + (precision - 1), CultureInfo.InvariantCulture);
@@ -363,6 +370,11 @@ public static class Peer {
             return 1;
         } catch (IOException e) {
             Console.Error.WriteLine(e.Message);
+            return 1;
+        } catch (Exception e) {
+            // The runtime's own reader fails in other ways too (an array too large to
+            // allocate, a bad cast inside the graph): still one line and exit 1.
+            Console.Error.WriteLine("peer: " + e.GetType().Name + ": " + e.Message);
             return 1;
         }
     }
@@ -466,7 +478,11 @@ public static class Peer {
     }
 
     static float Float(JsonObject o, string key) {
-        var n = o.Values[key] as JsonNumber;
+        object given = o.Values[key];
+        if ("NaN".Equals(given)) return float.NaN;
+        if ("Infinity".Equals(given)) return float.PositiveInfinity;
+        if ("-Infinity".Equals(given)) return float.NegativeInfinity;
+        var n = given as JsonNumber;
         float v;
         if (n == null || !float.TryParse(n.Text, NumberStyles.Float, CultureInfo.InvariantCulture, out v))
             throw new PeerError("JSON: \"" + key + "\" must be a float32");

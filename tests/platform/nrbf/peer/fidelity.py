@@ -8,6 +8,7 @@ script compiles it, then checks, one group per command:
   self          the peer against itself and against the reference files (when given)
   writer        `fightdeck save write` gives byte for byte the file the peer writes
   reader        `fightdeck save show` reads every variation the peer writes
+  show-write    what `show` prints of a peer file, given to `write`, gives that file back
   game-to-peer  the peer reads what `fightdeck save write` writes, values intact
   all           all of the above
 
@@ -56,9 +57,12 @@ def f32(x):
     return struct.unpack("<f", struct.pack("<f", x))[0]
 
 
-# Floats worth carrying: fractions, the extremes, a denormal, -0, integers past 2^24.
+# Floats worth carrying: fractions, the extremes, a denormal, -0, integers past 2^24, and the
+# infinities, which the JSON holds as strings.
 FLOATS = [f32(v) for v in (0.0, 25.0, 200.0, 0.1, -0.0, 1e-45, 1.17549435e-38, 3.4028234663852886e38,
-                            -3.4028234663852886e38, 16777216.0, 123456.7, 1e20, -2.5, 0.3)]
+                            -3.4028234663852886e38, 16777216.0, 123456.7, 1e20, -2.5, 0.3)] + \
+    ["Infinity", "-Infinity"]
+NON_FINITE = {"NaN": float("nan"), "Infinity": float("inf"), "-Infinity": float("-inf")}
 NAMES = ["Zahak", "", "Ünïcødé fighter ✓", "\U0001f94a gloves", "x" * 200,
          "quote \" backslash \\ newline \n tab \t bell \u0001 end"]
 
@@ -140,7 +144,15 @@ def reader_cases():
         cases["roster 3 with %d nulls" % nulls] = roster(3, None, 3 + nulls, 3) + (False,)
     for n in [4, 16]:
         cases["roster %d exactly full" % n] = roster(n, distinct_names, n, 0) + (False,)
+    cases.update(nan_cases())
     return cases
+
+
+def nan_cases():
+    given, expected = roster(2)
+    for r in given["characters"]:
+        r["currentXP"] = "NaN"
+    return {"roster 2 nan": (given, expected, False)}
 
 
 class Checker:
@@ -245,8 +257,7 @@ class Checker:
             def rebuild(name=name):
                 dat = os.path.join(self.reference, name)
                 expected = parse_expected(dat[:-4] + ".expected.txt")
-                shown = json.loads(self.peer(REFERENCE_LIB, "show", "--strict", dat),
-                                   parse_int=parse_int)
+                shown = json.loads(self.peer(REFERENCE_LIB, "show", "--strict", dat))
                 same_values(expected, shown, strict_meta=False)
                 shown_json = self.write_json("self", "reference " + name, shown)
                 out = self.path("self", "reference " + name, ".dat")
@@ -263,7 +274,11 @@ class Checker:
     def writer(self):
         if not self.has_save_tool():
             return
-        for case, (given, _, share) in sorted(writer_cases().items()):
+        # The game writes a name that several records share once and refers back to it, as
+        # the peer does when the records hold one string object.
+        cases = dict(writer_cases())
+        cases.update(shared_string_cases())
+        for case, (given, _, share) in sorted(cases.items()):
             def compare(case=case, given=given, share=share):
                 theirs = self.peer_write(GAME_LIB, "writer", case, given, share)
                 ours = self.path("writer", case, ".game.dat")
@@ -280,14 +295,34 @@ class Checker:
                     continue
                 def load(case=case, lib=lib, given=given, expected=expected, share=share):
                     dat = self.peer_write(lib, "reader", case, given, share)
-                    same_json(expected, self.game("show", dat))
+                    shown = self.game("show", dat)
+                    same_json(expected, shown)
+                    same_text(self.peer(lib, "show", dat), shown)
                 self.check("reader (%s): %s" % (lib, case), load)
+
+    def show_write(self):
+        """What `show` prints of a peer file, given to `write`, is the peer's file again."""
+        if not self.has_save_tool():
+            return
+        # NaN is left out: the JSON says "NaN" and keeps none of its bits.
+        cases = {k: v for k, v in reader_cases().items() if k not in nan_cases()}
+        for case, (given, _, share) in sorted(cases.items()):
+            def round_trip(case=case, given=given, share=share):
+                dat = self.peer_write(GAME_LIB, "show-write", case, given, share)
+                shown = self.path("show-write", case, ".shown.json")
+                with open(shown, "w", encoding="utf-8") as f:
+                    f.write(self.game("show", dat))
+                again = self.path("show-write", case, ".game.dat")
+                self.game("write", shown, again)
+                same_bytes(read(dat), read(again))
+            self.check("show then write: " + case, round_trip)
 
     def game_to_peer(self):
         if not self.has_save_tool():
             return
         cases = dict(writer_cases())
         cases.update(shared_string_cases())
+        cases.update(nan_cases())
         for case, (given, expected, _) in sorted(cases.items()):
             def load(case=case, given=given, expected=expected):
                 out = self.path("game-to-peer", case, ".game.dat")
@@ -316,19 +351,23 @@ def same_bytes(want, got):
                      % (at, len(want), len(got), want[lo:at + 8].hex(" "), got[lo:at + 8].hex(" ")))
 
 
+def same_text(want, got):
+    """Both sides print the same compact JSON, floats in their shortest form."""
+    if want != got:
+        at = next((i for i in range(min(len(want), len(got))) if want[i] != got[i]),
+                  min(len(want), len(got)))
+        raise CheckError("show differs from the peer's at character %d: peer %r, game %r"
+                         % (at, want[max(0, at - 30):at + 30], got[max(0, at - 30):at + 30]))
+
+
 def same_json(expected, text):
     try:
-        got = json.loads(text, object_pairs_hook=list, parse_int=parse_int)
+        got = json.loads(text, object_pairs_hook=list)
     except ValueError as e:
         raise CheckError("not JSON (%s): %r" % (e, text[:200]))
     if not text.endswith("\n") or text.count("\n") != 1:
         raise CheckError("expected one JSON object and a newline")
     same_values(expected, got, strict_meta=True)
-
-
-def parse_int(text):
-    # "-0" is how a float32 -0 prints in its shortest form; keep its sign.
-    return -0.0 if text == "-0" else int(text)
 
 
 def pairs(v):
@@ -361,10 +400,22 @@ def same_values(expected, got, strict_meta):
             same_member(k, k, expected[k], g[k])
 
 
+def as_float(v):
+    if isinstance(v, str):
+        return NON_FINITE.get(v)
+    return None if isinstance(v, bool) or not isinstance(v, (int, float)) else float(v)
+
+
 def same_member(where, member, want, got):
     if member in FLOAT_MEMBERS:
-        ok = isinstance(got, (int, float)) and not isinstance(got, bool) and \
-            struct.pack("<f", want) == struct.pack("<f", got)
+        w, g = as_float(want), as_float(got)
+        if g is None:
+            ok = False
+        elif w != w:  # NaN: any NaN will do, the JSON does not carry its bits
+            ok = g != g
+        else:
+            ok = struct.pack("<f", w) == struct.pack("<f", g) and \
+                isinstance(got, str) == isinstance(want, str)
     else:
         ok = type(want) is type(got) and want == got
     if not ok:
@@ -394,11 +445,12 @@ def main():
     ap.add_argument("--work", required=True, help="build and scratch folder")
     ap.add_argument("--fightdeck", help="the game executable (writer, reader, game-to-peer)")
     ap.add_argument("--reference", help="folder of reference files for the self check")
-    ap.add_argument("command", choices=["build", "self", "writer", "reader", "game-to-peer", "all"])
+    ap.add_argument("command",
+                    choices=["build", "self", "writer", "reader", "show-write", "game-to-peer", "all"])
     args = ap.parse_args()
     c = Checker(args)
     groups = {"build": c.build, "self": c.self_check, "writer": c.writer, "reader": c.reader,
-              "game-to-peer": c.game_to_peer}
+              "show-write": c.show_write, "game-to-peer": c.game_to_peer}
     for name in (list(groups) if args.command == "all" else [args.command]):
         groups[name]()
     print("%d of %d checks failed" % (c.failures, c.checks) if c.failures
