@@ -48,7 +48,7 @@ def run(argv):
 def cpp_times(bench, repetitions):
     """Nanoseconds per operation, keyed by ("encode"|"decode", size); the median of repetitions."""
     out = run([bench, "--benchmark_format=json",
-               "--benchmark_filter=^BM_(Encode|Decode)Roster/(10|100000)$",
+               "--benchmark_filter=^BM_(Encode|Decode)Roster/(10|100000)(/|$)",
                "--benchmark_repetitions=%d" % repetitions,
                "--benchmark_report_aggregates_only=true"])
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
