@@ -119,7 +119,9 @@ float FloatOf(const Json& object, std::string_view name, const std::string& cont
                          v.dump());
     }
     const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+    // Below 2^128 - 2^103 a double rounds to a finite float. The largest float prints as
+    // 3.4028235e+38, a little above its exact value, and must read back.
+    if (!std::isfinite(d) || std::fabs(d) >= 0x1.ffffffp+127) {
         throw ShapeError(Where(context, name) + " is out of the float32 range: " + v.dump());
     }
     return static_cast<float>(d);
