@@ -5,17 +5,7 @@
 
 #include "CommandLine.h"
 #include "Play.h"
-
-namespace {
-
-int RunSave(const std::vector<std::string>& args) {
-    // Seam: the save tool takes these arguments once it is built in.
-    (void)args;
-    std::cerr << "fightdeck save: the save tool is not built into this program yet\n";
-    return 1;
-}
-
-}  // namespace
+#include "SaveTool.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
@@ -32,7 +22,7 @@ int main(int argc, char** argv) {
             std::cout << fd::kUsage;
             return 0;
         case fd::CommandLine::Command::Save:
-            return RunSave(line.saveArgs);
+            return fd::RunSaveTool(line.saveArgs, std::cout, std::cerr);
         case fd::CommandLine::Command::Play:
             return fd::Play(line.play, std::cout, std::cerr);
     }

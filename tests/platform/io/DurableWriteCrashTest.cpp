@@ -1,10 +1,6 @@
 // Kills a child that keeps rewriting two files durably, at random moments, and checks after
 // every kill that each file holds one whole value, old or new, never a torn mix.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -12,11 +8,11 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/io/File.h"
 #include "platform/io/TestFiles.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace fd {
 namespace {
@@ -41,19 +37,6 @@ std::optional<std::uint64_t> WholeValue(const std::string& path) {
     return std::stoull(line);
 }
 
-// The child, killed and reaped when the test leaves early.
-struct Child {
-    pid_t pid = -1;
-    ~Child() { Kill(); }
-    void Kill() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-    }
-};
-
 TEST(DurableWriteCrashTest, KilledWritesLeaveWholeOldOrNewFiles) {
     test::TempDir dir;
     const std::string a = dir / "A";
@@ -65,27 +48,13 @@ TEST(DurableWriteCrashTest, KilledWritesLeaveWholeOldOrNewFiles) {
     bool seenA = false;
     bool seenB = false;
     int changedRounds = 0;
-    std::string copies = std::to_string(kCopies);
-    std::string program = FD_DURABLE_WRITER_CHILD;
-    std::string target = dir.path();
-    char* argv[] = {program.data(), target.data(), copies.data(), nullptr};
+    const std::vector<std::string> args = {FD_DURABLE_WRITER_CHILD, dir.path(),
+                                            std::to_string(kCopies)};
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(kSeed));
-        Child child;
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        const int spawned = ::posix_spawn(&child.pid, argv[0], &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ready[1]);
-        char ack[6] = {};
-        const bool started = spawned == 0 && ::read(ready[0], ack, sizeof ack) > 0;
-        ::close(ready[0]);
-        ASSERT_TRUE(started) << "the child did not start";
+        test::ChildProcess child;
+        ASSERT_TRUE(child.StartAndAwaitReady(args)) << "the child did not start";
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         child.Kill();
 

@@ -1,0 +1,260 @@
+#include "SaveTool.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/SaveRecords.h"
+#include "platform/io/File.h"
+
+namespace fd {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kUsage = "usage: fightdeck save show FILE | fightdeck save write JSON_FILE OUT";
+
+// A JSON document that does not describe a save file.
+class ShapeError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+Json FloatToJson(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    // Whole values print without a fraction; 2^53 keeps them exact in the JSON's doubles.
+    if (f == std::trunc(f) && std::fabs(f) < 9007199254740992.0f && !(f == 0 && std::signbit(f))) {
+        return static_cast<std::int64_t>(f);
+    }
+    // The shortest text that reads back as this float, as a double that prints the same way.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
+    *result.ptr = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+Json ToJson(const GameCurrency& wallet) {
+    Json j;
+    j["type"] = "GameCurrency";
+    j["gold"] = wallet.gold;
+    j["energy"] = wallet.energy;
+    return j;
+}
+
+Json ToJson(const CharacterList& roster) {
+    Json j;
+    j["type"] = "CharacterList";
+    j["capacity"] = roster.capacity;
+    j["version"] = roster.version;
+    Json records = Json::array();
+    for (const Characters& c : roster.characterList) {
+        Json r;
+        r["characterName"] = c.characterName ? Json(*c.characterName) : Json(nullptr);
+        for (const CharacterField& f : CharacterNumberFields()) {
+            r[std::string(f.name)] = f.int32 != nullptr ? Json(c.*f.int32) : FloatToJson(c.*f.single);
+        }
+        records.push_back(std::move(r));
+    }
+    j["characters"] = std::move(records);
+    return j;
+}
+
+std::string Where(const std::string& context, std::string_view member) {
+    return context.empty() ? "member '" + std::string(member) + "'"
+                           : context + ": member '" + std::string(member) + "'";
+}
+
+// Refuses missing and unexpected members.
+void RequireMembers(const Json& object, std::initializer_list<std::string_view> required,
+                    std::initializer_list<std::string_view> optional, const std::string& context) {
+    if (!object.is_object()) {
+        throw ShapeError((context.empty() ? std::string("the document") : context) +
+                         " must be a JSON object, found " + object.dump());
+    }
+    for (const auto& [key, value] : object.items()) {
+        bool known = false;
+        for (auto name : required) known = known || key == name;
+        for (auto name : optional) known = known || key == name;
+        if (!known) throw ShapeError(Where(context, key) + " is not expected");
+    }
+    for (auto name : required) {
+        if (!object.contains(name)) throw ShapeError(Where(context, name) + " is missing");
+    }
+}
+
+std::int32_t Int32Of(const Json& object, std::string_view name, const std::string& context) {
+    const Json& v = object.at(name);
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)) {
+            return static_cast<std::int32_t>(v.get<std::uint64_t>());
+        }
+    } else if (v.is_number_integer()) {
+        const auto n = v.get<std::int64_t>();
+        if (n >= kMin && n <= kMax) return static_cast<std::int32_t>(n);
+    } else {
+        throw ShapeError(Where(context, name) + " must be an integer, found " + v.dump());
+    }
+    throw ShapeError(Where(context, name) + " is out of the int32 range: " + v.dump());
+}
+
+float FloatOf(const Json& object, std::string_view name, const std::string& context) {
+    const Json& v = object.at(name);
+    if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
+        if (s == "Infinity") return std::numeric_limits<float>::infinity();
+        if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
+    }
+    if (!v.is_number()) {
+        throw ShapeError(Where(context, name) +
+                         " must be a number, \"NaN\", \"Infinity\" or \"-Infinity\", found " +
+                         v.dump());
+    }
+    const double d = v.get<double>();
+    // Below 2^128 - 2^103 a double rounds to a finite float. The largest float prints as
+    // 3.4028235e+38, a little above its exact value, and must read back.
+    if (!std::isfinite(d) || std::fabs(d) >= 0x1.ffffffp+127) {
+        throw ShapeError(Where(context, name) + " is out of the float32 range: " + v.dump());
+    }
+    return static_cast<float>(d);
+}
+
+void RequireType(const Json& j, std::string_view type) {
+    if (j.at("type") != type) throw ShapeError("member 'type' must be \"" + std::string(type) + "\"");
+}
+
+GameCurrency WalletFromJson(const Json& j) {
+    RequireMembers(j, {"type", "gold", "energy"}, {}, "");
+    RequireType(j, "GameCurrency");
+    return {Int32Of(j, "gold", ""), Int32Of(j, "energy", "")};
+}
+
+CharacterList RosterFromJson(const Json& j) {
+    RequireMembers(j, {"type", "characters"}, {"capacity", "version"}, "");
+    RequireType(j, "CharacterList");
+    const Json& records = j.at("characters");
+    if (!records.is_array()) {
+        throw ShapeError("member 'characters' must be an array, found " + records.dump());
+    }
+    CharacterList roster;
+    roster.characterList.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string context = "characters[" + std::to_string(i) + "]";
+        const Json& r = records[i];
+        RequireMembers(r,
+                       {"characterName", "lifePoints", "currentLevel", "maxLevel", "currentXP",
+                        "XPForNextLevel", "fuseLevel", "overall", "energyNeededToFuse",
+                        "maxAttack", "maxToughness", "maxHP", "maxSpecialAttackPower",
+                        "goldNeededToUpgradeAttack", "goldNeededToUpgradeSpecialAttack",
+                        "goldNeededToUpgradeToughness", "goldNeededToUpgradeHP", "attackOffset",
+                        "specialAttackOffset", "toughnessOffset", "healthOffset"},
+                       {}, context);
+        Characters c;
+        const Json& name = r.at("characterName");
+        if (name.is_string()) {
+            c.characterName = name.get<std::string>();
+        } else if (!name.is_null()) {
+            throw ShapeError(Where(context, "characterName") + " must be a string or null, found " +
+                             name.dump());
+        }
+        for (const CharacterField& f : CharacterNumberFields()) {
+            if (f.int32 != nullptr) {
+                c.*f.int32 = Int32Of(r, f.name, context);
+            } else {
+                c.*f.single = FloatOf(r, f.name, context);
+            }
+        }
+        roster.characterList.push_back(std::move(c));
+    }
+    if (roster.characterList.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw ShapeError("too many characters");
+    }
+    const auto count = static_cast<std::int32_t>(roster.characterList.size());
+    if (j.contains("capacity")) {
+        roster.capacity = Int32Of(j, "capacity", "");
+        if (roster.capacity < count) {
+            throw ShapeError("member 'capacity' (" + std::to_string(roster.capacity) +
+                             ") must be at least the number of characters (" +
+                             std::to_string(count) + ")");
+        }
+    }
+    if (j.contains("version")) roster.version = Int32Of(j, "version", "");
+    return roster;
+}
+
+std::vector<std::uint8_t> EncodeJson(const Json& j) {
+    if (!j.is_object() || !j.contains("type") || !j.at("type").is_string()) {
+        throw ShapeError("expected a JSON object with a string member 'type'");
+    }
+    const auto& type = j.at("type").get_ref<const std::string&>();
+    if (type == "GameCurrency") return EncodeGameCurrency(WalletFromJson(j));
+    if (type == "CharacterList") return EncodeCharacterList(RosterFromJson(j));
+    throw ShapeError("member 'type' must be \"GameCurrency\" or \"CharacterList\", found \"" +
+                     type + "\"");
+}
+
+int Show(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadFile(path);
+    } catch (const IoError& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
+    try {
+        const auto decoded = DecodeSaveFile(bytes);
+        const Json j = std::visit([](const auto& record) { return ToJson(record); }, decoded);
+        out << j.dump() << '\n';
+        return 0;
+    } catch (const NrbfError& e) {
+        err << path << ": " << e.what() << '\n';
+        return 1;
+    }
+}
+
+int Write(const std::string& jsonPath, const std::string& outPath, std::ostream& err) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        const std::vector<std::uint8_t> text = ReadFile(jsonPath);
+        const Json j = Json::parse(text.begin(), text.end());
+        bytes = EncodeJson(j);
+    } catch (const IoError& e) {
+        err << e.what() << '\n';
+        return 1;
+    } catch (const Json::exception& e) {
+        err << jsonPath << ": " << e.what() << '\n';
+        return 1;
+    } catch (const ShapeError& e) {
+        err << jsonPath << ": " << e.what() << '\n';
+        return 1;
+    } catch (const std::invalid_argument& e) {
+        err << jsonPath << ": " << e.what() << '\n';
+        return 1;
+    }
+    try {
+        WriteFileDurably(outPath, std::span<const std::uint8_t>(bytes));
+    } catch (const IoError& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "show") return Show(args[1], out, err);
+    if (args.size() == 3 && args[0] == "write") return Write(args[1], args[2], err);
+    err << kUsage << '\n';
+    return 2;
+}
+
+}  // namespace fd

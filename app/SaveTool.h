@@ -1,0 +1,23 @@
+// The `fightdeck save` command: shows a save file as JSON and writes a save file from JSON.
+//
+//   save show FILE             prints the root record as one JSON object line
+//   save write JSON_FILE OUT   writes the save file the JSON describes (durably)
+//
+// The JSON shapes are {"type":"GameCurrency","gold":G,"energy":E} and
+// {"type":"CharacterList","capacity":C,"version":V,"characters":[{...21 members...}]}, where
+// capacity and version may be left out when writing (a list grown by appending). Floats are
+// written in their shortest round-trip float32 form; NaN and the infinities, which JSON lacks,
+// as the strings "NaN", "Infinity" and "-Infinity". Exit codes: 0 done, 1 a file could not be
+// read, decoded or written (one line on err, nothing written), 2 wrong usage.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fd {
+
+// args are the words after `save` on the command line.
+int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace fd

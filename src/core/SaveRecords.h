@@ -1,0 +1,79 @@
+// The game's two save files as values: the wallet (GameCurrency) and the roster
+// (CharacterList of Characters records), with their MS-NRBF encoding.
+//
+// Encoding writes exactly the bytes the reference .NET serializer writes for the same values
+// and library name; decoding accepts any library name and fills capacity and version from the
+// file, so decoding a file and encoding the result with DecodeLibraryName's answer gives the
+// file back byte for byte. Decoding treats the bytes as untrusted and throws NrbfError naming
+// the byte offset of the first fault, including a root object of the wrong class.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/nrbf/NrbfError.h"
+
+namespace fd {
+
+inline constexpr const char* kGameLibraryName =
+    "Fightdeck, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+struct GameCurrency {
+    std::int32_t gold = 0;
+    std::int32_t energy = 0;
+    bool operator==(const GameCurrency&) const = default;
+};
+
+// One fighter's saved state; 21 members in this order.
+struct Characters {
+    std::optional<std::string> characterName;
+    std::int32_t lifePoints = 0, currentLevel = 0, maxLevel = 0;
+    float currentXP = 0, XPForNextLevel = 0;
+    std::int32_t fuseLevel = 0, overall = 0, energyNeededToFuse = 0, maxAttack = 0,
+                 maxToughness = 0, maxHP = 0, maxSpecialAttackPower = 0,
+                 goldNeededToUpgradeAttack = 0, goldNeededToUpgradeSpecialAttack = 0,
+                 goldNeededToUpgradeToughness = 0, goldNeededToUpgradeHP = 0, attackOffset = 0,
+                 specialAttackOffset = 0, toughnessOffset = 0, healthOffset = 0;
+    bool operator==(const Characters&) const = default;
+};
+
+struct CharacterList {
+    std::vector<Characters> characterList;
+    // Length of the list's backing array. -1: what a list grown by appending one record at a
+    // time has (0, 4, 8, 16, ...). Otherwise at least the record count.
+    std::int32_t capacity = -1;
+    // The list's change counter. -1: the record count (one change per appended record).
+    std::int32_t version = -1;
+    bool operator==(const CharacterList&) const = default;
+};
+
+// The 20 numeric members of Characters after characterName, in member order; exactly one of
+// int32 and single is set.
+struct CharacterField {
+    std::string_view name;
+    std::int32_t Characters::*int32 = nullptr;
+    float Characters::*single = nullptr;
+};
+std::span<const CharacterField> CharacterNumberFields();
+
+// Backing-array length of a list that grew to count records by appending.
+std::int32_t GrownListCapacity(std::int32_t count);
+
+std::vector<std::uint8_t> EncodeGameCurrency(const GameCurrency&,
+                                             std::string_view library = kGameLibraryName);
+// Throws std::invalid_argument when capacity is below the record count (and not -1).
+std::vector<std::uint8_t> EncodeCharacterList(const CharacterList&,
+                                              std::string_view library = kGameLibraryName);
+GameCurrency DecodeGameCurrency(std::span<const std::uint8_t>);
+CharacterList DecodeCharacterList(std::span<const std::uint8_t>);
+// Tells the two files apart by their root class.
+std::variant<GameCurrency, CharacterList> DecodeSaveFile(std::span<const std::uint8_t>);
+// The library name the file's root class belongs to.
+std::string DecodeLibraryName(std::span<const std::uint8_t>);
+
+}  // namespace fd

@@ -1,0 +1,566 @@
+#include "platform/nrbf/NrbfReader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/nrbf/NrbfError.h"
+
+namespace fd {
+
+namespace {
+
+constexpr std::size_t kMaxStreamBytes = 0x7fffffff;
+
+std::string Describe(std::uint8_t recordType) {
+    return std::string(NrbfRecordTypeName(recordType)) + " (type " + std::to_string(recordType) +
+           ")";
+}
+
+std::string Hex(std::uint8_t b) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    return std::string("0x") + kDigits[b >> 4] + kDigits[b & 15];
+}
+
+bool IsObjectRecord(std::uint8_t type) {
+    switch (static_cast<NrbfRecordType>(type)) {
+        case NrbfRecordType::ClassWithId:
+        case NrbfRecordType::SystemClassWithMembersAndTypes:
+        case NrbfRecordType::ClassWithMembersAndTypes:
+        case NrbfRecordType::BinaryObjectString:
+        case NrbfRecordType::BinaryArray: return true;
+        default: return false;
+    }
+}
+
+// Offset of the first byte that breaks strict UTF-8 (no overlong forms, no surrogates, nothing
+// above U+10FFFF), or size when all is well.
+std::size_t FirstInvalidUtf8(std::span<const std::uint8_t> s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::uint8_t b = s[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t n;
+        std::uint8_t lo = 0x80, hi = 0xbf;
+        if (b >= 0xc2 && b <= 0xdf) {
+            n = 1;
+        } else if (b >= 0xe0 && b <= 0xef) {
+            n = 2;
+            if (b == 0xe0) lo = 0xa0;
+            if (b == 0xed) hi = 0x9f;
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            n = 3;
+            if (b == 0xf0) lo = 0x90;
+            if (b == 0xf4) hi = 0x8f;
+        } else {
+            return i;
+        }
+        if (s.size() - i <= n) return i;  // cut short
+        if (s[i + 1] < lo || s[i + 1] > hi) return i + 1;
+        for (std::size_t k = 2; k <= n; ++k) {
+            if ((s[i + k] & 0xc0) != 0x80) return i + k;
+        }
+        i += n + 1;
+    }
+    return s.size();
+}
+
+}  // namespace
+
+NrbfReader::ClassFilter NrbfReader::AllowClasses(std::vector<std::string> names) {
+    return [names = std::move(names)](std::string_view className, std::string_view) {
+        return std::find(names.begin(), names.end(), className) != names.end();
+    };
+}
+
+NrbfGraph NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& allow,
+                           std::pmr::memory_resource* memory) {
+    NrbfReader reader(bytes, allow, memory);
+    return reader.Parse();
+}
+
+NrbfReader::NrbfReader(std::span<const std::uint8_t> bytes, const ClassFilter& allow,
+                       std::pmr::memory_resource* memory)
+    : bytes_(bytes),
+      allow_(allow),
+      memory_(memory),
+      graph_(memory),
+      frames_(memory),
+      libraryIndex_(memory) {}
+
+void NrbfReader::Fail(std::size_t at, const std::string& message) const {
+    throw NrbfError(at, message);
+}
+
+void NrbfReader::Need(std::size_t n, const char* what) const {
+    if (n <= Remaining()) return;
+    std::string found = Remaining() == 0 ? std::string("the end of the file")
+                                         : "only " + std::to_string(Remaining()) + " bytes left";
+    std::string expected = std::string("expected ") + what;
+    if (n > 1) expected += " (" + std::to_string(n) + " bytes)";
+    Fail(pos_, expected + ", found " + found);
+}
+
+std::uint8_t NrbfReader::U8(const char* what) {
+    Need(1, what);
+    return bytes_[pos_++];
+}
+
+std::int32_t NrbfReader::I32(const char* what) {
+    Need(4, what);
+    const std::uint32_t u = std::uint32_t{bytes_[pos_]} | (std::uint32_t{bytes_[pos_ + 1]} << 8) |
+                            (std::uint32_t{bytes_[pos_ + 2]} << 16) |
+                            (std::uint32_t{bytes_[pos_ + 3]} << 24);
+    pos_ += 4;
+    return static_cast<std::int32_t>(u);
+}
+
+NrbfText NrbfReader::Lps(const char* what) {
+    const std::size_t at = pos_;
+    std::uint32_t length = 0;
+    for (int i = 0; i < 5; ++i) {
+        const std::uint8_t b = U8("a string length");
+        if (i == 4) {
+            if ((b & 0x80) != 0) {
+                Fail(at, std::string("expected a length prefix of at most five bytes for ") +
+                             what + ", found a sixth");
+            }
+            if (b > 0x07) {
+                Fail(at, std::string("expected a length below 2^31 for ") + what +
+                             ", found a larger one");
+            }
+        }
+        length |= std::uint32_t{static_cast<std::uint8_t>(b & 0x7f)} << (7 * i);
+        if ((b & 0x80) == 0) break;
+    }
+    Need(length, what);
+    const auto content = bytes_.subspan(pos_, length);
+    const std::size_t bad = FirstInvalidUtf8(content);
+    if (bad != content.size()) {
+        Fail(pos_ + bad, std::string("expected valid UTF-8 in ") + what + ", found byte " +
+                             Hex(content[bad]));
+    }
+    NrbfText text{static_cast<std::uint32_t>(graph_.text_.size()), length};
+    graph_.text_.append(reinterpret_cast<const char*>(content.data()), content.size());
+    pos_ += length;
+    return text;
+}
+
+void NrbfReader::CheckNewId(std::int32_t id, std::size_t at, const char* what) {
+    if (id == 0) Fail(at, std::string("expected a non-zero ") + what + " id, found 0");
+    const bool used = what[0] == 'l' ? libraryIndex_.contains(id) : graph_.index_.contains(id);
+    if (used) {
+        Fail(at, std::string("expected a new ") + what + " id, found id " + std::to_string(id) +
+                     " a second time");
+    }
+}
+
+void NrbfReader::CheckLibrary(std::int32_t libraryId, std::size_t at) {
+    if (!libraryIndex_.contains(libraryId)) {
+        Fail(at, "expected the id of a library defined earlier, found " +
+                     std::to_string(libraryId));
+    }
+}
+
+NrbfGraph NrbfReader::Parse() {
+    if (bytes_.size() > kMaxStreamBytes) {
+        Fail(0, "expected a stream under 2 GiB, found " + std::to_string(bytes_.size()) +
+                    " bytes");
+    }
+    ReadHeader();
+    for (;;) {
+        if (depth_ > 0) {
+            const std::size_t top = depth_ - 1;
+            const Frame& f = frames_[top];
+            if (f.filled == f.expected) {
+                FinishFrame();
+            } else if (f.isArray) {
+                ReadElement(top);
+            } else {
+                ReadMember(top);
+            }
+            continue;
+        }
+        const std::size_t at = pos_;
+        const std::uint8_t type = U8("a record or the message end");
+        if (type == static_cast<std::uint8_t>(NrbfRecordType::MessageEnd)) break;
+        if (type == static_cast<std::uint8_t>(NrbfRecordType::BinaryLibrary)) {
+            ReadLibrary();
+        } else if (IsObjectRecord(type)) {
+            ReadObjectRecord(type, at);
+        } else {
+            Fail(at, "expected a class, array, string, library or message end record, found " +
+                         Describe(type));
+        }
+    }
+    if (pos_ != bytes_.size()) {
+        Fail(pos_, "expected the end of the file after the message end, found " +
+                       std::to_string(Remaining()) + " more bytes");
+    }
+    const auto root = graph_.index_.find(rootId_);
+    if (root == graph_.index_.end()) {
+        Fail(1, "expected the root object id " + std::to_string(rootId_) +
+                    " to be defined, found no such object");
+    }
+    graph_.rootIndex_ = root->second;
+    ResolveReferences();
+    RefuseCycles();
+    return std::move(graph_);
+}
+
+void NrbfReader::ReadHeader() {
+    const std::uint8_t type = U8("a serialization header");
+    if (type != static_cast<std::uint8_t>(NrbfRecordType::SerializedStreamHeader)) {
+        Fail(0, "expected a serialization header (type 0), found " + Describe(type));
+    }
+    rootId_ = I32("the root id");
+    if (rootId_ == 0) Fail(1, "expected a non-zero root id, found 0");
+    I32("the header id");
+    const std::size_t versionAt = pos_;
+    const std::int32_t major = I32("the major version");
+    const std::int32_t minor = I32("the minor version");
+    if (major != 1 || minor != 0) {
+        Fail(versionAt, "expected format version 1.0, found " + std::to_string(major) + "." +
+                            std::to_string(minor));
+    }
+}
+
+void NrbfReader::ReadLibrary() {
+    const std::size_t at = pos_;
+    const std::int32_t id = I32("a library id");
+    CheckNewId(id, at, "library");
+    const NrbfText name = Lps("a library name");
+    libraryIndex_.emplace(id, static_cast<std::uint32_t>(graph_.libraries_.size()));
+    graph_.libraries_.push_back({id, name});
+}
+
+void NrbfReader::ReadObjectRecord(std::uint8_t type, std::size_t at) {
+    switch (static_cast<NrbfRecordType>(type)) {
+        case NrbfRecordType::ClassWithId: ReadClassWithId(at); break;
+        case NrbfRecordType::BinaryObjectString: ReadString(at); break;
+        case NrbfRecordType::BinaryArray: ReadArray(at); break;
+        default: ReadClassRecord(type, at); break;
+    }
+}
+
+std::uint32_t NrbfReader::AddObject(NrbfObject object) {
+    const auto index = static_cast<std::uint32_t>(graph_.objects_.size());
+    graph_.index_.emplace(object.id, index);
+    graph_.objects_.push_back(object);
+    return index;
+}
+
+void NrbfReader::PushFrame(std::uint32_t objectIndex, bool isArray, std::uint32_t expected) {
+    if (depth_ == frames_.size()) frames_.emplace_back(memory_);
+    Frame& f = frames_[depth_++];
+    f.objectIndex = objectIndex;
+    f.isArray = isArray;
+    f.expected = expected;
+    f.filled = 0;
+    f.values.clear();
+}
+
+void NrbfReader::FinishFrame() {
+    Frame& f = frames_[--depth_];
+    NrbfObject& object = graph_.objects_[f.objectIndex];
+    object.firstValue = static_cast<std::uint32_t>(graph_.values_.size());
+    object.valueCount = static_cast<std::uint32_t>(f.values.size());
+    graph_.values_.insert(graph_.values_.end(), f.values.begin(), f.values.end());
+    f.values.clear();
+}
+
+NrbfTypeInfo NrbfReader::ReadTypeInfo(NrbfBinaryType type) {
+    NrbfTypeInfo info;
+    info.type = type;
+    switch (type) {
+        case NrbfBinaryType::Primitive:
+        case NrbfBinaryType::PrimitiveArray: {
+            const std::size_t at = pos_;
+            const std::uint8_t p = U8("a primitive type");
+            if (NrbfPrimitiveSize(p) == 0) {
+                Fail(at, "expected a supported primitive type, found type " + std::to_string(p));
+            }
+            info.primitive = static_cast<NrbfPrimitive>(p);
+            break;
+        }
+        case NrbfBinaryType::SystemClass: info.className = Lps("a class name"); break;
+        case NrbfBinaryType::Class: {
+            info.className = Lps("a class name");
+            const std::size_t at = pos_;
+            info.libraryId = I32("a library id");
+            CheckLibrary(info.libraryId, at);
+            break;
+        }
+        default: break;
+    }
+    return info;
+}
+
+NrbfValue NrbfReader::ReadPrimitive(NrbfPrimitive type) {
+    const std::size_t size = NrbfPrimitiveSize(static_cast<std::uint8_t>(type));
+    Need(size, "a primitive value");
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < size; ++i) bits |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
+    pos_ += size;
+    NrbfValue v;
+    v.kind = NrbfValue::Kind::Primitive;
+    v.primitive = type;
+    v.lo = static_cast<std::uint32_t>(bits);
+    v.hi = static_cast<std::uint32_t>(bits >> 32);
+    return v;
+}
+
+void NrbfReader::ReadClassRecord(std::uint8_t type, std::size_t at) {
+    const std::size_t idAt = pos_;
+    const std::int32_t id = I32("an object id");
+    CheckNewId(id, idAt, "object");
+    NrbfClass cls;
+    cls.offset = at;
+    cls.name = Lps("a class name");
+    const std::size_t countAt = pos_;
+    const std::int32_t count = I32("a member count");
+    // Each member takes at least a one-byte name length and a one-byte type.
+    if (count < 0 || static_cast<std::size_t>(count) > Remaining() / 2) {
+        Fail(countAt, "expected a member count that fits the " + std::to_string(Remaining()) +
+                          " bytes left, found " + std::to_string(count));
+    }
+    auto& members = graph_.members_;
+    cls.firstMember = static_cast<std::uint32_t>(members.size());
+    cls.memberCount = static_cast<std::uint32_t>(count);
+    members.resize(members.size() + cls.memberCount);
+    NrbfMember* m = members.data() + cls.firstMember;
+    for (std::uint32_t i = 0; i < cls.memberCount; ++i) m[i].name = Lps("a member name");
+    for (std::uint32_t i = 0; i < cls.memberCount; ++i) {
+        const std::size_t typeAt = pos_;
+        const std::uint8_t b = U8("a member type");
+        if (b > static_cast<std::uint8_t>(NrbfBinaryType::PrimitiveArray)) {
+            Fail(typeAt, "expected a binary type from 0 to 7, found " + std::to_string(b));
+        }
+        m[i].type.type = static_cast<NrbfBinaryType>(b);
+    }
+    for (std::uint32_t i = 0; i < cls.memberCount; ++i) {
+        // ReadTypeInfo may append to the text buffer but never to members, so m stays valid.
+        m[i].type = ReadTypeInfo(m[i].type.type);
+    }
+    if (type == static_cast<std::uint8_t>(NrbfRecordType::ClassWithMembersAndTypes)) {
+        const std::size_t libAt = pos_;
+        cls.libraryId = I32("a library id");
+        CheckLibrary(cls.libraryId, libAt);
+    }
+    const std::string_view name = graph_.Text(cls.name);
+    if (!allow_(name, graph_.LibraryName(cls.libraryId))) {
+        Fail(at, "expected a class this file may hold, found class '" + std::string(name) + "'");
+    }
+    NrbfObject object;
+    object.kind = NrbfObject::Kind::Class;
+    object.id = id;
+    object.classIndex = static_cast<std::uint32_t>(graph_.classes_.size());
+    object.offset = at;
+    graph_.classes_.push_back(cls);
+    PushFrame(AddObject(object), false, cls.memberCount);
+}
+
+void NrbfReader::ReadClassWithId(std::size_t at) {
+    const std::size_t idAt = pos_;
+    const std::int32_t id = I32("an object id");
+    CheckNewId(id, idAt, "object");
+    const std::size_t metaAt = pos_;
+    const std::int32_t metadataId = I32("a metadata id");
+    const NrbfObject* meta = graph_.Find(metadataId);
+    if (meta == nullptr || meta->kind != NrbfObject::Kind::Class) {
+        Fail(metaAt, "expected the id of an earlier class object, found " +
+                         std::to_string(metadataId));
+    }
+    NrbfObject object;
+    object.kind = NrbfObject::Kind::Class;
+    object.id = id;
+    object.classIndex = meta->classIndex;
+    object.offset = at;
+    const std::uint32_t members = graph_.classes_[meta->classIndex].memberCount;
+    PushFrame(AddObject(object), false, members);
+}
+
+void NrbfReader::ReadString(std::size_t at) {
+    const std::size_t idAt = pos_;
+    const std::int32_t id = I32("an object id");
+    CheckNewId(id, idAt, "object");
+    NrbfObject object;
+    object.kind = NrbfObject::Kind::String;
+    object.id = id;
+    object.text = Lps("a string");
+    object.offset = at;
+    AddObject(object);
+}
+
+void NrbfReader::ReadArray(std::size_t at) {
+    const std::size_t idAt = pos_;
+    const std::int32_t id = I32("an object id");
+    CheckNewId(id, idAt, "object");
+    const std::size_t kindAt = pos_;
+    const std::uint8_t kind = U8("an array kind");
+    if (kind != 0) {
+        Fail(kindAt, "expected array kind 0 (single-dimension), found kind " +
+                         std::to_string(kind));
+    }
+    const std::size_t rankAt = pos_;
+    const std::int32_t rank = I32("an array rank");
+    if (rank != 1) Fail(rankAt, "expected array rank 1, found " + std::to_string(rank));
+    const std::size_t lengthAt = pos_;
+    const std::int32_t length = I32("an array length");
+    if (length < 0) {
+        Fail(lengthAt, "expected a non-negative array length, found " + std::to_string(length));
+    }
+    const std::size_t typeAt = pos_;
+    const std::uint8_t b = U8("an element type");
+    if (b > static_cast<std::uint8_t>(NrbfBinaryType::PrimitiveArray)) {
+        Fail(typeAt, "expected a binary type from 0 to 7, found " + std::to_string(b));
+    }
+    NrbfObject object;
+    object.kind = NrbfObject::Kind::Array;
+    object.id = id;
+    object.elementType = ReadTypeInfo(static_cast<NrbfBinaryType>(b));
+    object.length = length;
+    object.offset = at;
+    PushFrame(AddObject(object), true, static_cast<std::uint32_t>(length));
+}
+
+void NrbfReader::ReadMember(std::size_t frame) {
+    Frame& f = frames_[frame];
+    const NrbfObject& object = graph_.objects_[f.objectIndex];
+    const NrbfClass& cls = graph_.classes_[object.classIndex];
+    const NrbfMember& member = graph_.members_[cls.firstMember + f.filled];
+    if (member.type.type == NrbfBinaryType::Primitive) {
+        f.values.push_back(ReadPrimitive(member.type.primitive));
+        ++f.filled;
+        return;
+    }
+    ReadValueRecord(frame, 0);
+}
+
+void NrbfReader::ReadElement(std::size_t frame) {
+    Frame& f = frames_[frame];
+    const NrbfObject& object = graph_.objects_[f.objectIndex];
+    if (object.elementType.type == NrbfBinaryType::Primitive) {
+        f.values.push_back(ReadPrimitive(object.elementType.primitive));
+        ++f.filled;
+        return;
+    }
+    ReadValueRecord(frame, f.expected - f.filled);
+}
+
+void NrbfReader::ReadValueRecord(std::size_t frame, std::uint32_t remaining) {
+    for (;;) {
+        const std::size_t at = pos_;
+        const std::uint8_t type = U8("a member value");
+        NrbfValue v;
+        std::uint32_t covers = 1;
+        switch (static_cast<NrbfRecordType>(type)) {
+            case NrbfRecordType::BinaryLibrary:
+                // A library may precede the class record that uses it.
+                ReadLibrary();
+                continue;
+            case NrbfRecordType::ObjectNull: v.lo = 1; break;
+            case NrbfRecordType::ObjectNullMultiple256:
+            case NrbfRecordType::ObjectNullMultiple: {
+                if (remaining == 0) {
+                    Fail(at, "expected a member value, found a " + Describe(type) +
+                                 ", which only arrays may hold");
+                }
+                const std::int32_t n =
+                    type == static_cast<std::uint8_t>(NrbfRecordType::ObjectNullMultiple256)
+                        ? std::int32_t{U8("a null count")}
+                        : I32("a null count");
+                if (n < 1 || static_cast<std::uint32_t>(n) > remaining) {
+                    Fail(at, "expected a null run of 1 to " + std::to_string(remaining) +
+                                 " elements, found " + std::to_string(n));
+                }
+                covers = static_cast<std::uint32_t>(n);
+                v.lo = covers;
+                break;
+            }
+            case NrbfRecordType::MemberReference: {
+                const std::int32_t id = I32("a referenced id");
+                if (id == 0) Fail(at + 1, "expected a non-zero referenced id, found 0");
+                v.kind = NrbfValue::Kind::Reference;
+                v.lo = static_cast<std::uint32_t>(id);
+                v.hi = static_cast<std::uint32_t>(at);
+                break;
+            }
+            default: {
+                if (!IsObjectRecord(type)) {
+                    Fail(at,
+                         "expected a member value (null, reference, string, class or array), "
+                         "found " +
+                             Describe(type));
+                }
+                // The object's id leads its record; note the reference first, because reading
+                // the record may open a new frame.
+                Need(4, "an object id");
+                const std::uint32_t id = std::uint32_t{bytes_[pos_]} |
+                                         (std::uint32_t{bytes_[pos_ + 1]} << 8) |
+                                         (std::uint32_t{bytes_[pos_ + 2]} << 16) |
+                                         (std::uint32_t{bytes_[pos_ + 3]} << 24);
+                v.kind = NrbfValue::Kind::Reference;
+                v.lo = id;
+                v.hi = static_cast<std::uint32_t>(at);
+                Frame& f = frames_[frame];
+                f.values.push_back(v);
+                ++f.filled;
+                ReadObjectRecord(type, at);
+                return;
+            }
+        }
+        Frame& f = frames_[frame];
+        f.values.push_back(v);
+        f.filled += covers;
+        return;
+    }
+}
+
+void NrbfReader::ResolveReferences() {
+    for (NrbfValue& v : graph_.values_) {
+        if (v.kind != NrbfValue::Kind::Reference) continue;
+        const auto it = graph_.index_.find(v.ReferenceId());
+        if (it == graph_.index_.end()) {
+            Fail(v.hi, "expected an object with id " + std::to_string(v.ReferenceId()) +
+                           " by the end of the file, found none");
+        }
+        v.hi = it->second;
+    }
+}
+
+void NrbfReader::RefuseCycles() const {
+    enum : std::uint8_t { kNew, kOpen, kDone };
+    const auto& objects = graph_.objects_;
+    std::pmr::vector<std::uint8_t> state(objects.size(), kNew, memory_);
+    std::pmr::vector<std::pair<std::uint32_t, std::uint32_t>> stack(memory_);  // object, next
+    for (std::uint32_t start = 0; start < objects.size(); ++start) {
+        if (state[start] != kNew) continue;
+        state[start] = kOpen;
+        stack.emplace_back(start, 0);
+        while (!stack.empty()) {
+            auto& [index, next] = stack.back();
+            const NrbfObject& object = objects[index];
+            if (next == object.valueCount) {
+                state[index] = kDone;
+                stack.pop_back();
+                continue;
+            }
+            const NrbfValue& v = graph_.values_[object.firstValue + next++];
+            if (v.kind != NrbfValue::Kind::Reference) continue;
+            if (state[v.hi] == kOpen) {
+                Fail(objects[v.hi].offset,
+                     "expected an object graph without cycles, found a cycle through object id " +
+                         std::to_string(objects[v.hi].id));
+            }
+            if (state[v.hi] == kNew) {
+                state[v.hi] = kOpen;
+                stack.emplace_back(v.hi, 0);
+            }
+        }
+    }
+}
+
+}  // namespace fd
