@@ -43,9 +43,10 @@ void Behaviour::StartRoutine(Routine routine) {
 
 bool Behaviour::ReceiveMessage(std::string_view name, const std::any& arg) {
     bool answered = false;
-    for (auto& [n, handler] : handlers_) {
-        if (n != name) continue;
+    for (auto& entry : handlers_) {
+        if (entry.first != name) continue;
         answered = true;
+        MessageHandler& handler = entry.second;
         engine_->Guard("message \"" + std::string(name) + "\"", this, [&] { handler(arg); });
     }
     return answered;

@@ -1,15 +1,29 @@
 #include "platform/framework/Framework.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/engine/Log.h"
+#include "platform/framework/FighterDefinition.h"
+#include "platform/io/File.h"
+#include "platform/io/PreferenceStore.h"
 
 namespace fd {
 
 namespace {
 Framework* g_instance = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
+constexpr const char* kMusicVolumeKey = "MusicVolume";
+constexpr const char* kSoundVolumeKey = "SoundVolume";
+
+// Volumes are kept as whole percents.
+std::int32_t ToPercent(float volume) {
+    return static_cast<std::int32_t>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100.0f));
+}
+float FromPercent(std::int32_t percent) {
+    return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+}
 
 bool ValidPlayer(int player) {
     return player == 1 || player == 2;
@@ -56,6 +70,23 @@ Framework::Framework(Engine& engine, PlatformServices services)
     engine_.AddFrameHook(this);
     engine_.SetSceneLoadedCallback([this](const std::string& name) { OnSceneLoaded(name); });
     random_.seed(seed_);
+    if (PreferenceStore* prefs = services_.preferences) {
+        if (prefs->HasKey(kMusicVolumeKey))
+            ApplyMusicVolume(FromPercent(prefs->GetInt(kMusicVolumeKey, 100)));
+        if (prefs->HasKey(kSoundVolumeKey))
+            ApplySoundVolume(FromPercent(prefs->GetInt(kSoundVolumeKey, 100)));
+    }
+}
+
+const char* Framework::StageName(int stage) {
+    switch (stage) {
+        case 2:
+            return "Harbour";
+        case 3:
+            return "Rooftop";
+        default:
+            return "Dojo";
+    }
 }
 
 Framework::~Framework() {
@@ -138,7 +169,7 @@ void Framework::OnSceneLoaded(const std::string& name) {
 
 // --- story mode and fights ---
 
-void Framework::StartStoryMode() {
+void Framework::PrepareStoryMode() {
     gameMode = GameMode::StoryMode;
     if (GetPlayerCharacter(1) == nullptr && !storyRoster_.empty())
         SetPlayerCharacter(1, storyRoster_[0]);
@@ -148,6 +179,10 @@ void Framework::StartStoryMode() {
         if (f != GetPlayerCharacter(1)) storyOpponents_.push_back(f);
     }
     storyStage_ = 0;
+}
+
+void Framework::StartStoryMode() {
+    PrepareStoryMode();
     ShowStoryModeOpeningScreen();
 }
 
@@ -157,15 +192,27 @@ void Framework::ShowNextStoryFight() {
         return;
     }
     SetPlayerCharacter(2, storyOpponents_[static_cast<std::size_t>(storyStage_)]);
+    selectedStage = storyStage_ % kStageCount + 1;
     ShowScreen(screens.storyModeLoading, [this] { ShowScreen(screens.loadingBattle); });
 }
 
 void Framework::StartFight() {
+    for (int player = 1; player <= 2; ++player) {
+        if (GetPlayerCharacter(player) == nullptr) {
+            Log::Error("StartFight: player " + std::to_string(player) + " has no fighter");
+            return;
+        }
+    }
     ShowScreen(screens.fight);
 }
 
 void Framework::EndFight(int winner, float player1Life) {
-    SetCurrentLifePoints(1, player1Life);
+    if (!ValidPlayer(winner)) {
+        Log::Error("EndFight: the winner must be player 1 or 2, not " + std::to_string(winner));
+        return;
+    }
+    fightRunning_ = false;
+    SetCurrentLifePoints(1, std::isnan(player1Life) ? 0.0f : std::max(player1Life, 0.0f));
     OnFightFinished(winner);
 }
 
@@ -195,6 +242,50 @@ void Framework::RetryStoryFight() {
     ShowNextStoryFight();
 }
 
+// --- the running fight ---
+
+bool Framework::BeginFight() {
+    FighterDefinition* p1 = GetPlayerCharacter(1);
+    FighterDefinition* p2 = GetPlayerCharacter(2);
+    if (p1 == nullptr || p2 == nullptr) {
+        Log::Error("BeginFight: both players need a fighter");
+        fight_.reset();
+        fightRunning_ = false;
+        return false;
+    }
+    fight_ = std::make_unique<Fight>(*p1, *p2, static_cast<std::uint32_t>(random_()), fightRules);
+    fightRunning_ = true;
+    SyncFight();
+    return true;
+}
+
+void Framework::AdvanceFight(double seconds) {
+    if (!fightRunning()) return;
+    fight_->Advance(seconds);
+    SyncFight();
+}
+
+bool Framework::Act(FightAction action) {
+    if (!fightRunning()) return false;
+    const bool taken = fight_->Act(kLocalPlayer, action);
+    SyncFight();
+    return taken;
+}
+
+void Framework::AbandonFight() {
+    if (fightRunning_) fight_.reset();
+    fightRunning_ = false;
+}
+
+void Framework::SyncFight() {
+    SetCurrentLifePoints(1, fight_->life(1));
+    SetCurrentLifePoints(2, fight_->life(2));
+    if (fight_->over()) {
+        fightRunning_ = false;
+        OnFightFinished(fight_->winner());
+    }
+}
+
 // --- delayed actions ---
 
 void Framework::DelayLocalAction(std::function<void()> action, double seconds, ObjectRef guard) {
@@ -220,12 +311,32 @@ void Framework::StopAllSounds() {
     if (services_.audio != nullptr) services_.audio->StopAllSounds();
 }
 void Framework::SetMusicVolume(float v) {
-    musicVolume_ = std::clamp(v, 0.0f, 1.0f);
-    if (services_.audio != nullptr) services_.audio->SetMusicVolume(musicVolume_);
+    ApplyMusicVolume(v);
+    StoreVolume(kMusicVolumeKey, musicVolume_);
 }
 void Framework::SetSoundVolume(float v) {
-    soundVolume_ = std::clamp(v, 0.0f, 1.0f);
+    ApplySoundVolume(v);
+    StoreVolume(kSoundVolumeKey, soundVolume_);
+}
+void Framework::ApplyMusicVolume(float v) {
+    musicVolume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+    if (services_.audio != nullptr) services_.audio->SetMusicVolume(musicVolume_);
+}
+void Framework::ApplySoundVolume(float v) {
+    soundVolume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
     if (services_.audio != nullptr) services_.audio->SetSoundVolume(soundVolume_);
+}
+void Framework::StoreVolume(const char* key, float volume) {
+    PreferenceStore* prefs = services_.preferences;
+    if (prefs == nullptr) return;
+    const std::int32_t percent = ToPercent(volume);
+    if (prefs->HasKey(key) && prefs->GetInt(key, -1) == percent) return;
+    try {
+        prefs->SetInt(key, percent);
+    } catch (const IoError& e) {
+        // The volume is in effect all the same; only keeping it for the next run failed.
+        Log::Error(std::string("Could not keep the volume setting ") + key + ": " + e.what());
+    }
 }
 
 // --- the frame ---

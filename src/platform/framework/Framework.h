@@ -11,6 +11,10 @@
 // Delayed actions belong to the framework, not to the screen that scheduled them: they run
 // at their time even after that screen was taken down. An action given a guard object runs
 // only while that object lives.
+//
+// The game hooks into two framework screens: `mainMenuExtensions` add the game's objects to
+// the main-menu scene while it is built, and `cardLoaders` show the fighters' cards on the
+// loading-battle and stage-selection screens when they are shown.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/framework/Fight.h"
 #include "platform/framework/FrameworkScreen.h"
 #include "platform/framework/GameMode.h"
 #include "platform/framework/PlatformServices.h"
@@ -66,6 +71,13 @@ struct ScreenNames {
     std::string victory = "DefaultVictoryScreen";
     std::string congratulations = "DefaultCongratulationsScreen";
 };
+
+// Called while a screen's scene is built, after the framework's own objects of that screen
+// exist; `screenRoot` is the screen's root object.
+using ScreenExtension = std::function<void(GameObject& screenRoot)>;
+// Fills the two card containers of a screen that shows both fighters.
+using CardLoaders = std::function<void(FrameworkScreen& screen, GameObject& player1Cards,
+                                       GameObject& player2Cards)>;
 
 class Framework final : public FrameHook {
   public:
@@ -125,30 +137,68 @@ class Framework final : public FrameHook {
     void ShowOptionsScreen() { ShowScreen(screens.options); }
     void ShowCreditsScreen() { ShowScreen(screens.credits); }
     void ShowCharacterSelectionScreen() { ShowScreen(screens.characterSelection); }
+    bool HasScreen(const std::string& name) const { return engine_.HasScene(name); }
     // Name of the screen (or plain scene) shown now; empty before the first one.
     const std::string& currentScreenName() const { return currentScreen_; }
     // The shown FrameworkScreen, or nullptr (none shown, or a plain scene).
     FrameworkScreen* currentScreen() const { return shown_.Get(); }
     bool screenChangePending() const { return !pendingScreens_.empty() || loading_; }
 
+    // --- hooks for the game ---
+    // Run in order at the end of building the main-menu scene.
+    std::vector<ScreenExtension> mainMenuExtensions;
+    // Called by the loading-battle and stage-selection screens when they are shown; empty
+    // by default.
+    CardLoaders cardLoaders;
+
+    // --- stages ---
+    static constexpr int kStageCount = 3;
+    // The stage of the next fight, 1 .. kStageCount.
+    int selectedStage = 1;
+    // Display name of stage n; stages outside the range read as stage 1.
+    static const char* StageName(int stage);
+
     // --- story mode and fights ---
     // Story mode with player 1's fighter: the opening, then for each opponent the story
     // loading screen, loading battle, fight and (on a win) the victory screen; after the last
     // win the congratulations screen. A loss shows the game-over screen.
     void StartStoryMode();
+    // Story mode, its opponents (the first three of the story roster that are not player
+    // 1's fighter) and the first stage, without changing screen. The story opening calls it
+    // when shown, so a story entered by showing the opening directly has its opponents too.
+    void PrepareStoryMode();
     // Shows the loading screen of the current story fight (called by the story opening).
     void ShowNextStoryFight();
     // The opponents of the running story, in order.
     const std::vector<FighterDefinition*>& storyOpponents() const { return storyOpponents_; }
     int storyStage() const { return storyStage_; }
-    // Starts the fight between player 1's and player 2's fighters (after loading battle).
+    // Shows the fight screen for player 1's and player 2's fighters (after loading battle);
+    // refused with an error when a player has no fighter.
     void StartFight();
-    // Ends the running fight: `winner` 1 or 2; player 1 keeps `player1Life` life points.
+    // Ends the running fight, if any, and continues the flow as the fight would have:
+    // `winner` 1 or 2 (anything else is refused with an error); player 1 keeps
+    // `player1Life` life points (not-a-number or negative reads as 0).
     void EndFight(int winner, float player1Life);
     // Called by the fight when it is over; continues the flow of the game mode.
     void OnFightFinished(int winner);
     // Retry after a lost story fight: the same opponent again.
     void RetryStoryFight();
+    // --- the running fight ---
+    // The fight screen calls these: BeginFight when shown (a fight between player 1, played
+    // by the local player, and player 2, played by the computer, seeded from random()),
+    // AdvanceFight every frame, Act for the player's buttons and AbandonFight when taken
+    // down. The current life points follow the fight; when it is over OnFightFinished runs
+    // once.
+    bool BeginFight();
+    void AdvanceFight(double seconds);
+    bool Act(FightAction action);
+    void AbandonFight();
+    // The running or last finished fight; nullptr before the first one and after a running
+    // one was abandoned.
+    const Fight* fight() const { return fight_.get(); }
+    bool fightRunning() const { return fight_ != nullptr && fightRunning_; }
+    FightRules fightRules;
+
     std::mt19937& random() { return random_; }
     void Seed(std::uint32_t seed) {
         seed_ = seed;
@@ -169,6 +219,9 @@ class Framework final : public FrameHook {
     void PlayMusic(const std::string& clip);
     void PlaySound(const std::string& clip);
     void StopAllSounds();
+    // Volumes in 0..1 (a NaN reads as 0), applied to the audio device at once and kept in
+    // the preference store, when there is one, as whole percents under "MusicVolume" and
+    // "SoundVolume"; the framework starts with the kept values.
     void SetMusicVolume(float v);
     void SetSoundVolume(float v);
     float musicVolume() const { return musicVolume_; }
@@ -193,6 +246,10 @@ class Framework final : public FrameHook {
         int option;
     };
     void OnSceneLoaded(const std::string& name);
+    void SyncFight();
+    void ApplyMusicVolume(float v);
+    void ApplySoundVolume(float v);
+    void StoreVolume(const char* key, float volume);
 
     Engine& engine_;
     PlatformServices services_;
@@ -212,6 +269,9 @@ class Framework final : public FrameHook {
 
     std::vector<Delayed> delayed_;
     std::vector<PendingOption> options_;
+
+    std::unique_ptr<Fight> fight_;
+    bool fightRunning_ = false;
 
     std::vector<FighterDefinition*> storyOpponents_;
     int storyStage_ = 0;

@@ -1,0 +1,197 @@
+#include "frontend/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+
+namespace fd {
+
+namespace {
+
+constexpr int kMusicChannel = 0;  // reserved: sounds never take it
+constexpr int kChannels = 16;
+constexpr float kPi = 3.14159265358979f;
+
+float Volume01(float v) {
+    return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}  // NaN gives 0
+
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(Volume01(v) * MIX_MAX_VOLUME));
+}
+
+// Deterministic noise, so every run sounds the same.
+struct Noise {
+    std::uint32_t state = 0x12345678u;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    }
+};
+
+std::vector<float> Tone(int rate, float hz, float seconds) {
+    const auto n = static_cast<std::size_t>(static_cast<float>(rate) * seconds);
+    std::vector<float> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        const float attack = std::min(t / 0.005f, 1.0f);
+        const float env = attack * std::exp(-t * 18.0f);
+        const float s = std::sin(2.0f * kPi * hz * t) + 0.3f * std::sin(4.0f * kPi * hz * t);
+        out[i] = 0.45f * env * s;
+    }
+    return out;
+}
+
+std::vector<float> Burst(int rate, float seconds, float decay, std::uint32_t seed) {
+    const auto n = static_cast<std::size_t>(static_cast<float>(rate) * seconds);
+    std::vector<float> out(n);
+    Noise noise{seed};
+    float low = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        low += (noise.Next() - low) * 0.25f;  // a little darker than white noise
+        out[i] = 0.5f * std::exp(-t * decay) * low;
+    }
+    return out;
+}
+
+// An eight-step arpeggio over `root` with a bass note, two seconds, seamless when looped.
+std::vector<float> Pattern(int rate, float root, const float (&steps)[8]) {
+    const float step = 0.25f;
+    const auto perStep = static_cast<std::size_t>(static_cast<float>(rate) * step);
+    std::vector<float> out(perStep * 8);
+    for (std::size_t k = 0; k < 8; ++k) {
+        const float hz = root * std::pow(2.0f, steps[k] / 12.0f);
+        const float bass = root * 0.5f;
+        for (std::size_t i = 0; i < perStep; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(rate);
+            const float fade = std::min({t / 0.01f, 1.0f, (step - t) / 0.01f});
+            const float env = fade * std::exp(-t * 6.0f);
+            out[k * perStep + i] = 0.18f * env * std::sin(2.0f * kPi * hz * t) +
+                                   0.12f * fade * std::sin(2.0f * kPi * bass * t);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::size_t SdlAudio::Pick(std::string_view clip, std::size_t count) {
+    if (count == 0) return 0;
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (const char c : clip) {
+        h ^= static_cast<std::uint8_t>(c);
+        h *= 16777619u;
+    }
+    return h % count;
+}
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("no audio device (") + SDL_GetError() + "); playing silent");
+        return;
+    }
+    // No format changes allowed: SDL converts, and the clips can be made in this one format.
+    if (Mix_OpenAudioDevice(rate_, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        Log::Warning(std::string("cannot open the audio device (") + Mix_GetError() +
+                     "); playing silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(1);
+    Synthesise();
+    ApplyVolumes();
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto* clips : {&sounds_, &music_}) {
+        for (Clip& c : *clips) Mix_FreeChunk(c.chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Add(std::vector<Clip>& to, std::vector<float> mono) {
+    Clip clip;
+    clip.samples.resize(mono.size() * 2);
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        const float v = std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f;
+        const auto s = static_cast<std::int16_t>(std::lround(v));
+        clip.samples[2 * i] = s;
+        clip.samples[2 * i + 1] = s;
+    }
+    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
+                                   static_cast<Uint32>(clip.samples.size() * sizeof(std::int16_t)));
+    if (clip.chunk == nullptr) {
+        Log::Warning(std::string("cannot make an audio clip: ") + Mix_GetError());
+        return;
+    }
+    // The chunk points into the vector's buffer, which moves with the vector unchanged.
+    to.push_back(std::move(clip));
+}
+
+void SdlAudio::Synthesise() {
+    // A pentatonic run, so any two sounds played together stay in tune.
+    const float pentatonic[] = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};
+    for (const float semis : pentatonic) {
+        Add(sounds_, Tone(rate_, 392.0f * std::pow(2.0f, semis / 12.0f), 0.18f));
+    }
+    Add(sounds_, Burst(rate_, 0.12f, 30.0f, 1u));
+    Add(sounds_, Burst(rate_, 0.25f, 14.0f, 2u));
+    Add(sounds_, Burst(rate_, 0.08f, 60.0f, 3u));
+
+    const float major[8] = {0, 4, 7, 12, 7, 4, 0, 4};
+    const float minor[8] = {0, 3, 7, 10, 12, 10, 7, 3};
+    const float sus[8] = {0, 5, 7, 12, 14, 12, 7, 5};
+    Add(music_, Pattern(rate_, 220.0f, major));
+    Add(music_, Pattern(rate_, 196.0f, minor));
+    Add(music_, Pattern(rate_, 246.94f, sus));
+    Add(music_, Pattern(rate_, 174.61f, major));
+}
+
+void SdlAudio::ApplyVolumes() {
+    if (!open_) return;
+    // All channels first, then the music channel on its own: the order matters.
+    Mix_Volume(-1, MixVolume(soundVolume_));
+    Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+}
+
+void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
+    if (!open_) return;
+    Mix_HaltChannel(kMusicChannel);
+    if (clip.empty() || music_.empty()) return;
+    Mix_PlayChannel(kMusicChannel, music_[Pick(clip, music_.size())].chunk, loop ? -1 : 0);
+}
+
+void SdlAudio::PlaySound(const std::string& clip) {
+    if (!open_ || sounds_.empty()) return;
+    // With every channel busy the sound is dropped, as a busy mixer would.
+    Mix_PlayChannel(-1, sounds_[Pick(clip, sounds_.size())].chunk, 0);
+}
+
+void SdlAudio::StopAllSounds() {
+    if (!open_) return;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (ch != kMusicChannel) Mix_HaltChannel(ch);
+    }
+}
+
+void SdlAudio::SetMusicVolume(float volume) {
+    musicVolume_ = Volume01(volume);
+    ApplyVolumes();
+}
+
+void SdlAudio::SetSoundVolume(float volume) {
+    soundVolume_ = Volume01(volume);
+    ApplyVolumes();
+}
+
+}  // namespace fd

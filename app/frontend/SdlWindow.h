@@ -1,0 +1,71 @@
+// The desktop window: shows the frames that its SoftwareRenderer draws, at the window's own
+// size, with the portrait canvas letterboxed when the window is resized to another shape.
+// Without a size the window is as large as fits the desktop at 9:16; `ParseSize` reads a
+// "WIDTHxHEIGHT" option. The input layer maps pointer positions through `viewport()`.
+//
+// Construction throws std::runtime_error when there is no display, so the caller can fall back
+// to running headless.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/SoftwareRenderer.h"
+#include "frontend/Viewport.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace fd {
+
+class SdlWindow {
+  public:
+    struct Size {
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const Size&, const Size&) = default;
+    };
+    struct Options {
+        std::optional<Size> size;  // none: fit the desktop
+        std::string title = "fightdeck";
+        bool vsync = true;
+    };
+
+    // "540x960" (or "540X960"); each side 1 .. SoftwareRenderer::kMaxOutputSize. Throws
+    // std::invalid_argument quoting the text otherwise.
+    static Size ParseSize(std::string_view text);
+    // The largest 9:16 size within 90% of a desktop area of the given size.
+    static Size FitToDesktop(int desktopWidth, int desktopHeight);
+
+    explicit SdlWindow(const Options& options);
+    SdlWindow() : SdlWindow(Options{}) {}
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SoftwareRenderer& renderer() { return *renderer_; }
+    const Viewport& viewport() const { return renderer_->viewport(); }
+    std::uint32_t id() const { return id_; }
+
+    // Follows this window's size changes; every other event is ignored.
+    void HandleEvent(const SDL_Event& event);
+    // Shows the renderer's current frame.
+    void Present();
+
+  private:
+    void Resize(int width, int height);
+    void MakeTexture();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::optional<SoftwareRenderer> renderer_;
+    std::uint32_t id_ = 0;
+    bool controllers_ = false;
+};
+
+}  // namespace fd

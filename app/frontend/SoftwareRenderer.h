@@ -1,0 +1,100 @@
+// The renderer of the front-end: draws the canvas, scaled uniformly to fit and centred, into a
+// 32-bit RGBA SDL surface of a given output size (bars outside the canvas stay black). The
+// headless runs use it offscreen (540 x 960 by default, half the canvas) to write PNG frames;
+// SdlWindow uses it at the window's size and shows the surface.
+//
+// Pixel coverage: a pixel is drawn when its centre lies inside the shape. Everything is
+// clipped to the canvas area of the surface. Colours outside 0..1 are clamped; shapes with a
+// NaN coordinate draw nothing.
+// Textures are sampled nearest-neighbour (crisp at the sizes the UI uses, cheap, and exact to
+// test); the rectangle's corners go through the 4 x 4 transform, z is dropped.
+// Text is drawn with the shipped font, vertically centred in its box and clipped to it; lines
+// break at '\n'. Rendered text runs are cached by (text, output pixel size).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/FontSet.h"
+#include "frontend/TextCache.h"
+#include "frontend/Viewport.h"
+#include "platform/render/Renderer.h"
+
+struct SDL_Surface;
+
+namespace fd {
+
+class SoftwareRenderer final : public Renderer {
+  public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        // Relative to the assets folder (see AssetPath).
+        std::string font = "fonts/DejaVuSans.ttf";
+        std::size_t textCacheEntries = 1024;
+        std::size_t textCacheBytes = 32u << 20;
+    };
+
+    static constexpr int kMaxOutputSize = 16384;
+
+    // Throws std::invalid_argument for a size outside 1 .. kMaxOutputSize and
+    // std::runtime_error when the font or the surface cannot be made.
+    SoftwareRenderer();
+    explicit SoftwareRenderer(const Options& options);
+    ~SoftwareRenderer() override;
+    SoftwareRenderer(const SoftwareRenderer&) = delete;
+    SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+    // A new output size; the surface is replaced and its contents are lost.
+    void Resize(int width, int height);
+
+    void BeginFrame(Color clear) override;
+    void FillRect(const Rect& r, Color c) override;
+    void StrokeRect(const Rect& r, Color c, float thickness) override;
+    void DrawTexture(const Texture& t, const Rect& r, Color tint,
+                     const Matrix4x4& transform) override;
+    void DrawText(std::string_view text, const Rect& box, float pixelSize, Color c,
+                  TextAlign align) override;
+    // Width in canvas pixels, measured at the canvas size (the same on every output size).
+    float TextWidth(std::string_view text, float pixelSize) override;
+    void EndFrame() override {}
+
+    const Viewport& viewport() const { return viewport_; }
+    int width() const { return viewport_.outputWidth(); }
+    int height() const { return viewport_.outputHeight(); }
+    SDL_Surface* surface() const { return surface_; }
+
+    // The frame as RGBA bytes, row by row from the top (width * height * 4).
+    std::vector<std::uint8_t> ReadPixels() const;
+    // Throws std::runtime_error naming the path when the file cannot be written.
+    void SavePng(const std::string& path) const;
+
+    // How many text runs have been rasterised so far (cache misses).
+    std::size_t textRenders() const { return textRenders_; }
+    const TextCache& textCache() const { return textCache_; }
+
+  private:
+    struct PixelBox {
+        int x0, y0, x1, y1;  // half-open
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+
+    void MakeSurface(int width, int height);
+    // The pixels whose centres lie in the output-space box, clipped to the canvas area.
+    PixelBox Cover(float x0, float y0, float x1, float y1) const;
+    void Fill(const PixelBox& box, Color c);
+    const TextCache::Run& RunFor(std::string_view text, int pixelSize);
+
+    Viewport viewport_;
+    PixelBox clip_{};
+    SDL_Surface* surface_ = nullptr;
+    FontSet fonts_;
+    TextCache textCache_;
+    std::size_t textRenders_ = 0;
+};
+
+}  // namespace fd

@@ -1,0 +1,81 @@
+// A synthetic busy frame drawn by the software renderer: a full-screen background texture,
+// 40 translucent bordered panels, 60 text labels of five sizes and 10 turned, tinted card
+// textures. Reported in milliseconds per frame at the headless size (540 x 960) and at the full
+// canvas size (1080 x 1920). The text cache is warm, as in any steady frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontend/SoftwareRenderer.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+fd::Texture Gradient(int w, int h) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            px[i] = static_cast<std::uint8_t>(x * 255 / w);
+            px[i + 1] = static_cast<std::uint8_t>(y * 255 / h);
+            px[i + 2] = 160;
+            px[i + 3] = static_cast<std::uint8_t>(x == 0 || y == 0 ? 0 : 255);
+        }
+    }
+    return fd::Texture(w, h, std::move(px));
+}
+
+void BusyFrame(fd::SoftwareRenderer& r, const fd::Texture& background, const fd::Texture& card,
+               const std::vector<std::string>& labels) {
+    using fd::Color;
+    using fd::Rect;
+    r.BeginFrame({0.05f, 0.05f, 0.08f, 1});
+    r.DrawTexture(background, {0, 0, 1080, 1920}, {1, 1, 1, 1}, fd::Matrix4x4::Identity());
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 4) * 270.0f + 10.0f;
+        const float y = static_cast<float>(i / 4) * 190.0f + 10.0f;
+        r.FillRect({x, y, 250, 170}, {0.1f, 0.1f, 0.15f, 0.85f});
+        r.StrokeRect({x, y, 250, 170}, {1, 1, 1, 0.9f}, 3);
+    }
+    const float sizes[] = {24, 32, 40, 56, 72};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const float x = static_cast<float>(i % 4) * 270.0f + 10.0f;
+        const float y = static_cast<float>(i / 4) * 125.0f + 20.0f;
+        r.DrawText(labels[i], {x, y, 250, 100}, sizes[i % 5], {1, 0.9f, 0.4f, 1},
+                   fd::TextAlign::Center);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const auto m = fd::Matrix4x4::TRS(
+            {static_cast<float>(150 + (i % 5) * 200), static_cast<float>(600 + (i / 5) * 700), 0},
+            fd::Quaternion::Euler(0, 0, static_cast<float>(i) * 17.0f - 60.0f), {1, 1, 1});
+        r.DrawTexture(card, {-150, -210, 300, 420}, {1, 1, 1, 0.8f}, m);
+    }
+    r.EndFrame();
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    fd::Log::SetEcho(false);
+    fd::SoftwareRenderer::Options o;
+    o.width = static_cast<int>(state.range(0));
+    o.height = static_cast<int>(state.range(1));
+    fd::SoftwareRenderer r(o);
+    const fd::Texture background = Gradient(270, 480);
+    const fd::Texture card = Gradient(256, 360);
+    std::vector<std::string> labels;
+    for (int i = 0; i < 60; ++i) labels.push_back("Label " + std::to_string(i * 37));
+    BusyFrame(r, background, card, labels);  // warm the text cache
+    for (auto _ : state) {
+        BusyFrame(r, background, card, labels);
+        benchmark::DoNotOptimize(r.surface());
+    }
+    state.counters["text_renders"] = static_cast<double>(r.textRenders());
+}
+BENCHMARK(BM_BusyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,179 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "core/MoveGroups.h"
+#include "core/SaveRecords.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/framework/FighterDefinition.h"
+#include "platform/framework/Framework.h"
+#include "platform/io/File.h"
+#include "platform/io/PreferenceStore.h"
+
+namespace fd {
+
+// The sixteen progression values a roster record shares with the fighter, in file order.
+#define FD_PROGRESSION_FIELDS(X)                                                            \
+    X(lifePoints) X(currentLevel) X(maxLevel) X(currentXP) X(XPForNextLevel) X(fuseLevel)  \
+    X(overall) X(energyNeededToFuse) X(maxAttack) X(maxToughness) X(maxHP)                  \
+    X(maxSpecialAttackPower) X(goldNeededToUpgradeAttack) X(goldNeededToUpgradeSpecialAttack) \
+    X(goldNeededToUpgradeToughness) X(goldNeededToUpgradeHP)
+
+namespace {
+
+constexpr const char* kSetupKey = "Setup";
+
+// Life points plus a saved offset; an edited file cannot overflow it.
+std::int32_t AddLifePoints(std::int32_t life, std::int32_t offset) {
+    const std::int64_t sum = static_cast<std::int64_t>(life) + offset;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+Framework& RequireFramework() {
+    Framework* f = Framework::Instance();
+    if (f == nullptr) throw std::runtime_error("GameManager: no framework is running");
+    return *f;
+}
+
+}  // namespace
+
+BehaviourRef<GameManager> GameManager::_instance;
+
+GameManager* GameManager::GetInstance() { return _instance.Get(); }
+
+void GameManager::Awake() {
+    if (_instance.Get() == nullptr) {
+        engine().DontDestroyOnLoad(gameObject());
+        _instance = BehaviourRef<GameManager>(objectRef(), this);
+    } else {
+        engine().Destroy(gameObject());
+    }
+    if (const Framework* f = Framework::Instance()) filePath = f->services().dataDirectory;
+}
+
+void GameManager::OnDestroy() {
+    if (_instance.object() == objectRef()) _instance = {};
+}
+
+void GameManager::Start() {
+    if (debug) {
+        gold = tempGold;
+        energy = tempEnergy;
+        SaveData();
+    }
+    LoadData();
+    attackOffset.fill(0);
+    specialAttackOffset.fill(0);
+    toughnessOffset.fill(0);
+    healthOffset.fill(0);
+    PreferenceStore* prefs = RequireFramework().services().preferences;
+    if (prefs == nullptr) throw std::runtime_error("GameManager: no preference store");
+    if (setup) prefs->DeleteKey(kSetupKey);
+    if (prefs->HasKey(kSetupKey)) {
+        LoadCharacters(5);
+        return;
+    }
+    prefs->SetString(kSetupKey, "true");
+    SaveCharacters();
+}
+
+void GameManager::SaveData() {
+    const GameCurrency wallet{gold, energy};
+    WriteFileDurably(WalletFile(), EncodeGameCurrency(wallet));
+}
+
+void GameManager::LoadData() {
+    const std::string path = WalletFile();
+    if (!FileExists(path)) {
+        gold = 0;
+        energy = 0;
+        SaveData();
+        return;
+    }
+    const GameCurrency wallet = DecodeGameCurrency(ReadFile(path));
+    energy = wallet.energy;
+    gold = wallet.gold;
+}
+
+void GameManager::SaveCharacters() {
+    characters = RequireFramework().GetStoryModeRoster();
+    if (characters.size() > kRosterSize) {
+        throw std::runtime_error("SaveCharacters: the roster holds " + std::to_string(characters.size()) +
+                                 " fighters, at most " + std::to_string(kRosterSize) + " can be saved");
+    }
+    CharacterList list;
+    list.characterList.reserve(characters.size());
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const FighterDefinition& f = *characters[i];
+        Characters r;
+#define FD_COPY_OUT(field) r.field = f.field;
+        FD_PROGRESSION_FIELDS(FD_COPY_OUT)
+#undef FD_COPY_OUT
+        r.attackOffset = attackOffset[i];
+        r.specialAttackOffset = specialAttackOffset[i];
+        r.toughnessOffset = toughnessOffset[i];
+        r.healthOffset = 0;
+        list.characterList.push_back(std::move(r));
+    }
+    WriteFileDurably(RosterFile(), EncodeCharacterList(list));
+}
+
+void GameManager::LoadCharacters(std::int32_t loadPointer) {
+    const std::string path = RosterFile();
+    if (!FileExists(path)) return;
+    const std::vector<std::uint8_t> bytes = ReadFile(path);
+    characters = RequireFramework().GetStoryModeRoster();
+    const CharacterList list = DecodeCharacterList(bytes);
+    const std::size_t fighters = std::min(characters.size(), kRosterSize);
+    for (std::size_t i = 0; i < list.characterList.size(); ++i) {
+        if (i >= fighters) {
+            Log::Warning("LoadCharacters: " + path + " holds " + std::to_string(list.characterList.size()) +
+                         " records but the roster has " + std::to_string(fighters) +
+                         " fighters; the rest were ignored");
+            break;
+        }
+        const Characters& r = list.characterList[i];
+        FighterDefinition& f = *characters[i];
+#define FD_COPY_IN(field) f.field = r.field;
+        FD_PROGRESSION_FIELDS(FD_COPY_IN)
+#undef FD_COPY_IN
+        switch (loadPointer) {
+            case 1:
+                attackOffset[i] = r.attackOffset;
+                ApplyAttackOffset(f, r.attackOffset);
+                break;
+            case 2:
+                specialAttackOffset[i] = r.specialAttackOffset;
+                ApplySpecialAttackOffset(f, r.specialAttackOffset);
+                break;
+            case 3:
+                toughnessOffset[i] = r.toughnessOffset;
+                ApplyToughnessOffset(f, r.toughnessOffset);
+                break;
+            case 4:
+                healthOffset[i] = r.healthOffset;
+                f.lifePoints = AddLifePoints(f.lifePoints, r.healthOffset);
+                break;
+            default:
+                attackOffset[i] = r.attackOffset;
+                ApplyAttackOffset(f, r.attackOffset);
+                specialAttackOffset[i] = r.specialAttackOffset;
+                ApplySpecialAttackOffset(f, r.specialAttackOffset);
+                toughnessOffset[i] = r.toughnessOffset;
+                ApplyToughnessOffset(f, r.toughnessOffset);
+                break;
+        }
+    }
+}
+
+void GameManager::DebugData() {
+    for (const FighterDefinition* f : characters) {
+        if (f != nullptr) Log::Debug("GameManager: " + f->characterName);
+    }
+}
+
+}  // namespace fd

@@ -1,0 +1,75 @@
+// The game's one persistent object: the wallet (gold and energy), the last fetched roster,
+// the four stat-offset arrays and the path of the data directory. It runs the start-up
+// sequence that loads the wallet and either restores the saved fighter progression or, on
+// the very first run, writes it for the first time.
+//
+// It sits on an object of the opening scene. The first manager created becomes the single
+// instance and survives scene changes; a later one destroys its own object and takes no
+// further part. Every screen reaches it through GetInstance().
+//
+// The save files: "<filePath>/Data.dat" holds the wallet, "<filePath>/CharacterData1.dat"
+// every fighter's progression and damage offsets. Each save rewrites a whole file durably
+// (the old file stays whole if the write fails); a file that cannot be read makes the load
+// throw, which stops the calling operation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/ObjectRef.h"
+
+namespace fd {
+
+struct FighterDefinition;
+
+inline constexpr std::size_t kRosterSize = 10;
+using StatOffsets = std::array<std::int32_t, kRosterSize>;
+
+class GameManager : public Behaviour {
+public:
+    static GameManager* GetInstance();
+
+    // Scene settings.
+    std::int32_t tempGold = 0;
+    std::int32_t tempEnergy = 0;
+    bool debug = false;
+    bool setup = false;
+
+    std::vector<FighterDefinition*> characters;
+    // Exist from construction, so no operation ever meets a missing array; start fills them
+    // with zeros again before the roster is loaded.
+    StatOffsets attackOffset{};
+    StatOffsets toughnessOffset{};
+    StatOffsets specialAttackOffset{};
+    StatOffsets healthOffset{};
+
+    std::int32_t GetGold() const { return gold; }
+    std::int32_t GetEnergy() const { return energy; }
+    void SetGold(std::int32_t value) { gold = value; }
+    void SetEnergy(std::int32_t value) { energy = value; }
+
+    void SaveData();
+    void LoadData();
+    void SaveCharacters();
+    void LoadCharacters(std::int32_t loadPointer);
+    void DebugData();
+
+    const std::string& dataPath() const { return filePath; }
+    std::string WalletFile() const { return filePath + "/Data.dat"; }
+    std::string RosterFile() const { return filePath + "/CharacterData1.dat"; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static BehaviourRef<GameManager> _instance;
+    std::int32_t gold = 0;
+    std::int32_t energy = 0;
+    std::string filePath;
+};
+
+}  // namespace fd

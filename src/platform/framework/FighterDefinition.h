@@ -1,0 +1,71 @@
+// The framework's record of one fighter: what a fight needs (name, sounds, colour, life points,
+// the moves with their damage values) and the game's progression block (level, experience,
+// fuse level, stat caps and upgrade prices).
+//
+// The framework creates and owns these records, one per fighter, and hands out references
+// through its rosters; the game reads and changes them in place and never creates or frees
+// one. Plain data: the rules that act on it (move groups, level-ups) live in the game layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/Geometry.h"
+
+namespace fd {
+
+// The two damage values every blow carries.
+struct Damage {
+    float hitDamage = 0.0f;    // dealt when the blow lands
+    float blockDamage = 0.0f;  // dealt when the opponent blocks
+};
+
+// One hit of a melee move.
+struct Hit : Damage {};
+
+// One projectile that a move throws.
+struct Projectile : Damage {};
+
+struct AttackMove {
+    std::string name;
+    std::vector<Hit> hits;
+    std::vector<Projectile> projectiles;
+};
+
+struct MoveSet {
+    std::vector<AttackMove> attackMoves;
+};
+
+struct FighterDefinition {
+    std::string characterName;
+    std::string description;
+    // Name of the clip played when the fighter is chosen on the selection screen.
+    std::string selectionSound;
+    std::int32_t lifePoints = 0;
+
+    // Progression, in the order the roster file keeps it.
+    std::int32_t currentLevel = 0;
+    std::int32_t maxLevel = 0;
+    float currentXP = 0.0f;
+    float XPForNextLevel = 0.0f;
+    std::int32_t fuseLevel = 0;
+    std::int32_t overall = 0;
+    std::int32_t energyNeededToFuse = 0;
+    std::int32_t maxAttack = 0;
+    std::int32_t maxToughness = 0;
+    std::int32_t maxHP = 0;
+    std::int32_t maxSpecialAttackPower = 0;
+    std::int32_t goldNeededToUpgradeAttack = 0;
+    std::int32_t goldNeededToUpgradeSpecialAttack = 0;
+    std::int32_t goldNeededToUpgradeToughness = 0;
+    std::int32_t goldNeededToUpgradeHP = 0;
+
+    // Only the first move set is used by the game.
+    std::vector<MoveSet> moveSets;
+
+    // Colour of the fighter's card and of its figure in a fight.
+    Color color;
+};
+
+}  // namespace fd

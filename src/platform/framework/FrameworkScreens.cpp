@@ -1,0 +1,41 @@
+#include "platform/framework/FrameworkScreens.h"
+
+#include "platform/framework/Framework.h"
+#include "platform/framework/placeholders/PlaceholderScreens.h"
+#include "platform/framework/screens/CreditsScreen.h"
+#include "platform/framework/screens/FightScreen.h"
+#include "platform/framework/screens/GameOverScreen.h"
+#include "platform/framework/screens/LoadingBattleScreen.h"
+#include "platform/framework/screens/MainMenuScreen.h"
+#include "platform/framework/screens/NetworkGameScreen.h"
+#include "platform/framework/screens/OptionsScreen.h"
+#include "platform/framework/screens/StageSelectionScreen.h"
+#include "platform/framework/screens/StoryModeOpeningScreen.h"
+#include "platform/framework/screens/VersusModeScreen.h"
+
+namespace fd {
+
+namespace {
+template <class Screen>
+void Register(Framework& framework, const std::string& name) {
+    Framework* f = &framework;
+    framework.RegisterScreen(name, [f](Engine& e) { Screen::Build(*f, e); });
+}
+}  // namespace
+
+void RegisterFrameworkScreens(Framework& framework) {
+    const ScreenNames& n = framework.screens;
+    Register<MainMenuScreen>(framework, n.mainMenu);
+    Register<OptionsScreen>(framework, n.options);
+    Register<CreditsScreen>(framework, n.credits);
+    Register<StoryModeOpeningScreen>(framework, n.storyModeOpening);
+    Register<StageSelectionScreen>(framework, n.stageSelection);
+    Register<LoadingBattleScreen>(framework, n.loadingBattle);
+    Register<VersusModeScreen>(framework, n.versusMode);
+    Register<NetworkGameScreen>(framework, n.networkGame);
+    Register<FightScreen>(framework, n.fight);
+    Register<GameOverScreen>(framework, n.gameOver);
+    RegisterPlaceholderScreens(framework);
+}
+
+}  // namespace fd

@@ -1,0 +1,28 @@
+// Stands in for the game's story-mode loading screen until the game registers its own under
+// the same name: it moves the story on by itself after `delayBeforeNextScreen` seconds (a
+// routine of the screen), or at once on OnNext, whichever comes first.
+#pragma once
+
+#include "platform/engine/Routine.h"
+#include "platform/framework/FrameworkScreen.h"
+
+namespace fd {
+
+class Engine;
+class Framework;
+
+class PlaceholderStoryLoadingScreen : public StoryScreen {
+  public:
+    static void Build(Framework& framework, Engine& engine);
+
+    double delayBeforeNextScreen = 3.0;
+
+    void OnShow() override;
+    void OnNext();
+
+  private:
+    Routine MoveOnAfterDelay();
+    bool done_ = false;
+};
+
+}  // namespace fd

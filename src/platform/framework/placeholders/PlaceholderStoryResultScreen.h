@@ -1,0 +1,23 @@
+// Stands in for the game's victory and story-completion screens until the game registers
+// its own under those names: a title, player 1's fighter, OnNext (the story's next-screen
+// action) and GoToMainMenu.
+#pragma once
+
+#include <string>
+
+#include "platform/framework/FrameworkScreen.h"
+
+namespace fd {
+
+class Engine;
+class Framework;
+
+class PlaceholderStoryResultScreen : public StoryScreen {
+  public:
+    static void Build(Framework& framework, Engine& engine, const std::string& name,
+                      const std::string& title);
+    void OnNext() { GoToNextScreen(); }
+    void GoToMainMenu();
+};
+
+}  // namespace fd

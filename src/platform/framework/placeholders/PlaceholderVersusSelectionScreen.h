@@ -1,0 +1,22 @@
+// Stands in for the game's versus-mode selection screen until the game registers its own
+// under the same name. OnFight makes the first fighter of the versus roster player 1's and
+// the second player 2's (the first again when there is only one) and shows the stage
+// selection at once.
+#pragma once
+
+#include "platform/framework/FrameworkScreen.h"
+
+namespace fd {
+
+class Engine;
+class Framework;
+
+class PlaceholderVersusSelectionScreen : public FrameworkScreen {
+  public:
+    static void Build(Framework& framework, Engine& engine);
+    void OnFight();
+    // Back to the fight-mode choice.
+    void OnBack();
+};
+
+}  // namespace fd

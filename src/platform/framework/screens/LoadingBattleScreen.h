@@ -1,0 +1,37 @@
+// Shown while a fight is prepared: both fighters' names, the card containers
+// `player1Cards` / `player2Cards` for the game's card loaders, and the stage. The screen
+// starts the fight by itself after `delayBeforeFight` seconds (a routine of the screen, so
+// it dies with it), or at once on OnContinue.
+//
+// Shown operation, in this order: the base step, the game's card loaders
+// (Framework::cardLoaders), then the rest of the set-up.
+#pragma once
+
+#include "platform/engine/Routine.h"
+#include "platform/framework/FrameworkScreen.h"
+
+namespace fd {
+
+class Engine;
+class Framework;
+class GameObject;
+class Label;
+
+class LoadingBattleScreen : public FrameworkScreen {
+  public:
+    static void Build(Framework& framework, Engine& engine);
+
+    double delayBeforeFight = 2.0;
+
+    void OnShow() override;
+    void OnContinue();
+
+  private:
+    Routine StartAfterDelay();
+    Label* names_[2] = {nullptr, nullptr};
+    GameObject* cards_[2] = {nullptr, nullptr};
+    Label* stage_ = nullptr;
+    bool closing_ = false;
+};
+
+}  // namespace fd

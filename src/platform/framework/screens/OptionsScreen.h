@@ -1,0 +1,38 @@
+// Music and sound volume, each a slider with a down and an up button in steps of 0.1. Every
+// change goes to the framework at once (Framework::SetMusicVolume / SetSoundVolume), which
+// keeps it in the preference store when there is one.
+#pragma once
+
+#include "platform/framework/FrameworkScreen.h"
+
+namespace fd {
+
+class Engine;
+class Framework;
+class Label;
+class Slider;
+
+class OptionsScreen : public FrameworkScreen {
+  public:
+    static constexpr float kStep = 0.1f;
+    static void Build(Framework& framework, Engine& engine);
+
+    void OnShow() override;
+    void OnMusicDown();
+    void OnMusicUp();
+    void OnSoundDown();
+    void OnSoundUp();
+    void OnBack();
+
+    // `volume` moved by `delta` and kept on the 0.1 grid within 0..1.
+    static float Stepped(float volume, float delta);
+
+  private:
+    void Refresh();
+    Slider* music_ = nullptr;
+    Slider* sound_ = nullptr;
+    Label* musicValue_ = nullptr;
+    Label* soundValue_ = nullptr;
+};
+
+}  // namespace fd

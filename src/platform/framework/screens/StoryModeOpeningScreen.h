@@ -1,0 +1,28 @@
+// The story intro: a few lines of story, player 1's fighter and the opponents ahead.
+// Showing it prepares the story (Framework::PrepareStoryMode), so however the opening was
+// reached the story has its opponents; OnContinue goes to the first fight.
+#pragma once
+
+#include "platform/framework/FrameworkScreen.h"
+
+namespace fd {
+
+class Engine;
+class Framework;
+class Label;
+
+class StoryModeOpeningScreen : public FrameworkScreen {
+  public:
+    static void Build(Framework& framework, Engine& engine);
+
+    void OnShow() override;
+    void OnContinue();
+    // Back to the card collection screen, to pick another fighter.
+    void OnBack();
+
+  private:
+    Label* fighter_ = nullptr;
+    Label* opponents_ = nullptr;
+};
+
+}  // namespace fd

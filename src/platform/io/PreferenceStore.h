@@ -1,0 +1,68 @@
+// The engine's persistent key-value preferences: a few strings and integers that outlive the
+// program (first-run marker, last daily-reward date, ...).
+//
+// The store keeps every entry in memory and rewrites its whole file durably on every change,
+// so a crash never leaves half a file. The file is plain text, one entry per line:
+//
+//   # comment
+//   s:StringDate=05/01/2024 10:00:00
+//   i:MainMenuOnce=0
+//
+// "s:" marks a string and "i:" a decimal int32. In keys and values a backslash, '=', newline
+// and carriage return are written as \\, \=, \n and \r; no other escape exists. Lines are
+// kept sorted by key.
+//
+// A file with unreadable lines keeps its readable entries; each bad line is logged as an
+// error naming the file and line. Before the first rewrite the damaged file is moved aside
+// to "<file>.corrupt" (or ".corrupt.2", ... if that name is taken), so nothing in it is
+// lost. A failed write throws IoError; the old file and the in-memory entries stay as they
+// were.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace fd {
+
+class PreferenceStore {
+  public:
+    // The file name inside the data directory.
+    static constexpr const char* kFileName = "preferences.txt";
+
+    // Reads `path` if it exists; a missing file is an empty store.
+    explicit PreferenceStore(std::string path);
+    // The store of a data directory (given without a trailing separator).
+    static PreferenceStore InDirectory(const std::string& dataDirectory);
+
+    bool HasKey(const std::string& key) const;
+    // The string under `key`, or `fallback` when the key is missing or holds an integer.
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    // The integer under `key`, or `fallback` when the key is missing or holds a string.
+    std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0) const;
+    // Each write replaces whatever the key held, whatever its kind. Throws IoError.
+    void SetString(const std::string& key, const std::string& value);
+    void SetInt(const std::string& key, std::int32_t value);
+    // Removing a missing key changes nothing and writes nothing. Throws IoError.
+    void DeleteKey(const std::string& key);
+
+    const std::string& path() const { return path_; }
+    // Whether the file read at construction had bad lines or could not be read.
+    bool loadedDamagedFile() const { return damaged_; }
+    // Where the damaged file was moved; empty until it was.
+    const std::string& movedAsidePath() const { return movedAside_; }
+
+  private:
+    using Value = std::variant<std::string, std::int32_t>;
+    void Load();
+    void Commit(std::map<std::string, Value> entries);
+    void MoveDamagedFileAside();
+
+    std::string path_;
+    std::map<std::string, Value> entries_;
+    bool damaged_ = false;
+    std::string movedAside_;
+};
+
+}  // namespace fd

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "platform/framework/Fight.h"
+#include "platform/framework/FrameworkFixture.h"
+
+namespace fd {
+namespace {
+
+using test::MakeFighter;
+constexpr auto kCpu = FighterControl::Computer;
+constexpr auto kHuman = FighterControl::Human;
+
+struct Outcome {
+    int winner;
+    float life1;
+    float life2;
+    double elapsed;
+    std::vector<float> blows;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// Plays a whole computer-against-computer fight in frames of `dt`.
+Outcome Play(const FighterDefinition& a, const FighterDefinition& b, std::uint32_t seed,
+             double dt = 1.0 / 60.0) {
+    Fight fight(a, b, seed, {}, kCpu, kCpu);
+    Outcome o{};
+    std::uint32_t seen = 0;
+    while (!fight.over()) {
+        fight.Advance(dt);
+        if (fight.lastBlow().number != seen) {
+            seen = fight.lastBlow().number;
+            o.blows.push_back(fight.lastBlow().damage * (fight.lastBlow().attacker == 1 ? 1 : -1));
+        }
+    }
+    o.winner = fight.winner();
+    o.life1 = fight.life(1);
+    o.life2 = fight.life(2);
+    o.elapsed = fight.elapsed();
+    return o;
+}
+
+double WinRateOfPlayer1(const FighterDefinition& a, const FighterDefinition& b, int fights) {
+    int wins = 0;
+    for (int seed = 1; seed <= fights; ++seed) {
+        Fight fight(a, b, static_cast<std::uint32_t>(seed), {}, kCpu, kCpu);
+        fight.Advance(120.0);
+        wins += fight.winner() == 1 ? 1 : 0;
+    }
+    return static_cast<double>(wins) / fights;
+}
+
+TEST(FightTest, TheSameSeedPlaysTheSameFight) {
+    const auto a = MakeFighter("A", 300, 12.0f, 6.0f);
+    const auto b = MakeFighter("B", 300, 11.0f, 5.0f);
+    const Outcome first = Play(*a, *b, 7);
+    EXPECT_EQ(Play(*a, *b, 7), first);
+    EXPECT_GT(first.blows.size(), 10U);
+    // One long step plays out exactly like many frames.
+    const Outcome longStep = [&] {
+        Fight fight(*a, *b, 7, {}, kCpu, kCpu);
+        fight.Advance(1000.0);
+        return Outcome{fight.winner(), fight.life(1), fight.life(2), fight.elapsed(), {}};
+    }();
+    EXPECT_EQ(longStep.winner, first.winner);
+    EXPECT_FLOAT_EQ(longStep.life1, first.life1);
+    EXPECT_FLOAT_EQ(longStep.life2, first.life2);
+    int differing = 0;
+    for (std::uint32_t seed = 8; seed < 18; ++seed)
+        differing += Play(*a, *b, seed) == first ? 0 : 1;
+    EXPECT_GT(differing, 5);
+}
+
+TEST(FightTest, MoreDamageWinsMoreOftenOverManySeededFights) {
+    const auto strong = MakeFighter("Strong", 400, 12.0f, 6.0f);
+    const auto weak = MakeFighter("Weak", 400, 10.0f, 5.0f);
+    const auto twin = MakeFighter("Twin", 400, 10.0f, 5.0f);
+    constexpr int kFights = 1000;
+    const double strongFirst = WinRateOfPlayer1(*strong, *weak, kFights);
+    const double strongSecond = 1.0 - WinRateOfPlayer1(*weak, *strong, kFights);
+    const double even = WinRateOfPlayer1(*weak, *twin, kFights);
+    std::printf(
+        "win rates over %d seeded fights: stronger as player 1 %.3f, as player 2 %.3f, "
+        "equal fighters (player 1) %.3f\n",
+        kFights, strongFirst, strongSecond, even);
+    EXPECT_GT(strongFirst, 0.7);
+    EXPECT_GT(strongSecond, 0.7);
+    EXPECT_GT(even, 0.35);
+    EXPECT_LT(even, 0.65);
+}
+
+TEST(FightTest, ABlockedBlowDealsBlockDamage) {
+    const auto a = MakeFighter("A", 100, 10.0f, 4.0f);
+    const auto b = MakeFighter("B", 100, 10.0f, 4.0f);
+    Fight fight(*a, *b, 1, {}, kHuman, kHuman);
+    EXPECT_TRUE(fight.Act(2, FightAction::Block));
+    EXPECT_TRUE(fight.blocking(2));
+    EXPECT_TRUE(fight.Act(1, FightAction::Attack));
+    EXPECT_FLOAT_EQ(fight.life(2), 96.0f);
+    EXPECT_TRUE(fight.lastBlow().blocked);
+    // The guard holds for blockSeconds, then drops.
+    fight.Advance(fight.rules().blockSeconds);
+    EXPECT_FALSE(fight.blocking(2));
+    EXPECT_TRUE(fight.Act(1, FightAction::Attack));
+    EXPECT_FLOAT_EQ(fight.life(2), 86.0f);
+}
+
+TEST(FightTest, RecoveryAndSpecialCooldownRefuseEarlyBlows) {
+    const auto a = MakeFighter("A", 100, 10.0f, 4.0f);
+    Fight fight(*a, *a, 1, {}, kHuman, kHuman);
+    const FightRules& r = fight.rules();
+    ASSERT_TRUE(fight.Act(1, FightAction::Special));
+    EXPECT_TRUE(fight.lastBlow().special);
+    fight.Advance(r.attackRecovery - 0.01);
+    EXPECT_FALSE(fight.Act(1, FightAction::Attack));
+    fight.Advance(0.01);
+    EXPECT_FALSE(fight.specialReady(1));
+    EXPECT_FALSE(fight.Act(1, FightAction::Special));
+    fight.Advance(r.specialCooldown - r.attackRecovery - 0.01);
+    EXPECT_FALSE(fight.Act(1, FightAction::Special));
+    fight.Advance(0.01);
+    EXPECT_TRUE(fight.specialReady(1));
+    EXPECT_TRUE(fight.Act(1, FightAction::Special));
+    EXPECT_FALSE(fight.Act(3, FightAction::Attack));
+}
+
+TEST(FightTest, TheRoundClockDecidesByLifeLeftAndPlayerTwoWinsATie) {
+    const auto a = MakeFighter("A", 100, 10.0f, 4.0f);
+    {
+        Fight fight(*a, *a, 1, {}, kHuman, kHuman);
+        fight.Advance(fight.rules().roundSeconds - 0.01);
+        EXPECT_FALSE(fight.over());
+        fight.Advance(0.01);
+        EXPECT_TRUE(fight.over());
+        EXPECT_FALSE(fight.knockOut());
+        EXPECT_EQ(fight.winner(), 2);
+    }
+    {
+        Fight fight(*a, *a, 1, {}, kHuman, kHuman);
+        fight.Act(1, FightAction::Attack);
+        fight.Advance(100.0);
+        EXPECT_EQ(fight.winner(), 1);
+        EXPECT_FALSE(fight.Act(1, FightAction::Attack));
+    }
+}
+
+TEST(FightTest, AKnockOutEndsTheRound) {
+    const auto a = MakeFighter("A", 100, 60.0f, 30.0f);
+    Fight fight(*a, *a, 1, {}, kHuman, kHuman);
+    fight.Act(1, FightAction::Attack);
+    fight.Advance(1.0);
+    fight.Act(1, FightAction::Attack);
+    EXPECT_TRUE(fight.over());
+    EXPECT_TRUE(fight.knockOut());
+    EXPECT_EQ(fight.winner(), 1);
+    EXPECT_EQ(fight.life(2), 0.0f);
+}
+
+TEST(FightTest, OddRecordsFightWithDefinedDamage) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::shared_ptr<FighterDefinition> attacker;
+        float expectedDamage;
+    };
+    auto noMoveSets = MakeFighter("none");
+    noMoveSets->moveSets.clear();
+    auto projectileOnly = MakeFighter("projectile", 100, 0.0f, 0.0f, 5);
+    for (AttackMove& m : projectileOnly->moveSets[0].attackMoves) {
+        m.hits.clear();
+        Projectile p;
+        p.hitDamage = 7.0f;
+        m.projectiles.push_back(p);
+    }
+    const Case cases[] = {
+        {"not-a-number damage", MakeFighter("nan", 100, nan, nan), 0.0f},
+        {"negative damage", MakeFighter("neg", 100, -5.0f, -5.0f), 0.0f},
+        {"three moves: the normal attack uses the specials",
+         MakeFighter("short", 100, 9.0f, 3.0f, 3), 9.0f},
+        {"no move set", noMoveSets, 0.0f},
+        {"moves without hits use their projectile", projectileOnly, 7.0f},
+    };
+    const auto target = MakeFighter("target", 100);
+    for (const Case& c : cases) {
+        Fight fight(*c.attacker, *target, 1, {}, kHuman, kHuman);
+        EXPECT_TRUE(fight.Act(1, FightAction::Attack)) << c.what;
+        EXPECT_FLOAT_EQ(fight.life(2), 100.0f - c.expectedDamage) << c.what;
+    }
+    // A fighter without moves has no special attack at all.
+    Fight fight(*noMoveSets, *target, 1, {}, kHuman, kHuman);
+    EXPECT_FALSE(fight.specialReady(1));
+    EXPECT_FALSE(fight.Act(1, FightAction::Special));
+    fight.Advance(std::numeric_limits<double>::quiet_NaN());
+    fight.Advance(-5.0);
+    EXPECT_EQ(fight.elapsed(), 0.0);
+}
+
+TEST(FightTest, NoLifeAtTheStartLosesAtOnce) {
+    const auto dead = MakeFighter("dead", -20);
+    const auto alive = MakeFighter("alive", 100);
+    EXPECT_EQ(Fight(*dead, *alive, 1).winner(), 2);
+    EXPECT_EQ(Fight(*alive, *dead, 1).winner(), 1);
+    EXPECT_EQ(Fight(*dead, *dead, 1).winner(), 2);
+    EXPECT_EQ(Fight(*dead, *alive, 1).life(1), 0.0f);
+}
+
+TEST(FightTest, RulesThatMakeNoSenseFallBackToWorkingOnes) {
+    const auto a = MakeFighter("A");
+    FightRules rules;
+    rules.computerInterval = 0.0;  // would never let time pass
+    rules.roundSeconds = std::numeric_limits<double>::infinity();
+    Fight fight(*a, *a, 1, rules, kCpu, kCpu);
+    fight.Advance(1000.0);
+    EXPECT_TRUE(fight.over());
+    EXPECT_GT(fight.rules().computerInterval, 0.0);
+    EXPECT_EQ(fight.rules().roundSeconds, FightRules{}.roundSeconds);
+}
+
+}  // namespace
+}  // namespace fd

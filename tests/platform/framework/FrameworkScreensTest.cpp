@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/FrameworkScreens.h"
+#include "platform/framework/screens/LoadingBattleScreen.h"
+#include "platform/framework/screens/OptionsScreen.h"
+#include "platform/io/PreferenceStore.h"
+#include "support/TempDir.h"
+
+namespace fd {
+namespace {
+
+using test::FrameworkFixture;
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool HasWidget(const GameObject& o) {
+    return std::any_of(o.behaviours().begin(), o.behaviours().end(),
+                       [](const auto& b) { return dynamic_cast<UiWidget*>(b.get()) != nullptr; });
+}
+
+class FrameworkScreensTest : public FrameworkFixture {
+  protected:
+    FrameworkScreensTest() {
+        roster = UseFighters(4);
+        f().SetPlayerCharacter(1, roster[0]);
+        f().SetPlayerCharacter(2, roster[1]);
+    }
+    std::vector<FighterDefinition*> roster;
+};
+
+struct ScreenCase {
+    std::string name;
+    std::vector<std::string> buttons;
+};
+
+// Every screen is a real screen: a root named after it with a full background, buttons that
+// a thumb can hit, labels that fit, everything on the canvas and nothing on top of anything
+// else.
+TEST_F(FrameworkScreensTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
+    const ScreenNames& n = f().screens;
+    const ScreenCase cases[] = {
+        {n.mainMenu,
+         {"OnStoryMode", "OnFightMode", "OnOptions", "OnCredits", "OnExit", "GoToStore"}},
+        {n.options, {"OnMusicDown", "OnMusicUp", "OnSoundDown", "OnSoundUp", "OnBack"}},
+        {n.credits, {"OnBack"}},
+        {n.storyModeOpening, {"OnContinue", "OnBack"}},
+        {n.stageSelection, {"Stage1", "Stage2", "Stage3", "OnBack"}},
+        {n.loadingBattle, {"OnContinue"}},
+        {n.versusMode, {"OnVersusCPU", "OnTraining", "OnNetworkGame", "OnBack"}},
+        {n.networkGame, {"OnBack"}},
+        {n.fight, {"OnAttack", "OnSpecial", "OnBlock"}},
+        {n.gameOver, {"OnRetry", "GoToMainMenu"}},
+        {n.characterSelection, {"OnSelect", "OnBack"}},
+        {n.store, {"GoToMainMenu"}},
+        {n.versusModeSelection, {"OnFight", "OnBack"}},
+        {n.storyModeLoading, {"OnNext"}},
+        {n.victory, {"OnNext", "GoToMainMenu"}},
+        {n.congratulations, {"OnNext", "GoToMainMenu"}},
+    };
+    NullRenderer measure;
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.name);
+        ASSERT_EQ(f().currentScreenName(), c.name);
+        GameObject* root = Find(c.name);
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->parent(), nullptr);
+        GameObject* background = root->FindChild("Background");
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->WorldRect(), (Rect{0.0f, 0.0f, kCanvasWidth, kCanvasHeight}));
+        for (const std::string& b : c.buttons) {
+            GameObject* o = root->FindChild(b);
+            ASSERT_NE(o, nullptr) << b;
+            EXPECT_NE(o->GetBehaviour<Button>(), nullptr) << b;
+        }
+        std::vector<GameObject*> laidOut;
+        for (GameObject* o : root->children()) {
+            if (o == background) continue;
+            const Rect r = o->WorldRect();
+            EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= kCanvasWidth &&
+                        r.y + r.height <= kCanvasHeight)
+                << o->name() << " leaves the canvas";
+            if (o->GetBehaviour<Button>() != nullptr) {
+                EXPECT_GE(r.width, 130.0f) << o->name();
+                EXPECT_GE(r.height, 130.0f) << o->name();
+            }
+            if (const Label* l = o->GetBehaviour<Label>()) {
+                EXPECT_GE(l->fontSize, 40.0f) << o->name();
+                EXPECT_LE(l->fontSize, r.height) << o->name();
+                EXPECT_LE(measure.TextWidth(l->text, l->fontSize), r.width)
+                    << o->name() << ": \"" << l->text << "\"";
+            }
+            if (HasWidget(*o) || o->name().ends_with("Cards")) laidOut.push_back(o);
+        }
+        for (std::size_t i = 0; i < laidOut.size(); ++i) {
+            for (std::size_t k = i + 1; k < laidOut.size(); ++k) {
+                EXPECT_FALSE(Overlap(laidOut[i]->WorldRect(), laidOut[k]->WorldRect()))
+                    << laidOut[i]->name() << " overlaps " << laidOut[k]->name();
+            }
+        }
+    }
+}
+
+TEST_F(FrameworkScreensTest, MainMenuButtonsLeadToTheirScreens) {
+    struct Case {
+        const char* button;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {"OnStoryMode", f().screens.characterSelection},
+        {"OnFightMode", f().screens.versusMode},
+        {"OnOptions", f().screens.options},
+        {"OnCredits", f().screens.credits},
+        {"GoToStore", f().screens.store},
+    };
+    for (const Case& c : cases) {
+        Show(f().screens.mainMenu);
+        Tap(c.button);
+        EXPECT_TRUE(Await(c.screen, 1.0)) << c.button;
+    }
+    Show(f().screens.mainMenu);
+    Tap("OnStoryMode");
+    EXPECT_EQ(f().gameMode, GameMode::StoryMode);
+    Show(f().screens.mainMenu);
+    EXPECT_FALSE(engine.quitRequested());
+    Tap("OnExit");
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(FrameworkScreensTest, MainMenuExtensionsAddToTheBuiltScene) {
+    std::vector<std::string> seen;
+    f().mainMenuExtensions.push_back([&](GameObject& root) {
+        seen.push_back(root.name());
+        // The framework's objects are there already.
+        EXPECT_NE(root.FindChild("OnStoryMode"), nullptr);
+        root.engine().CreateObject("PlayButton", &root);
+    });
+    f().mainMenuExtensions.push_back([](GameObject&) { throw std::runtime_error("broken"); });
+    f().mainMenuExtensions.push_back([&](GameObject&) { seen.push_back("after a failure"); });
+    Show(f().screens.mainMenu);
+    EXPECT_EQ(seen, (std::vector<std::string>{f().screens.mainMenu, "after a failure"}));
+    EXPECT_NE(Find(f().screens.mainMenu + "/PlayButton"), nullptr);
+    EXPECT_TRUE(Log::Contains("broken"));
+}
+
+TEST_F(FrameworkScreensTest, FightModeChoicesSetTheGameMode) {
+    struct Case {
+        const char* button;
+        GameMode mode;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {"OnVersusCPU", GameMode::VersusMode, f().screens.versusModeSelection},
+        {"OnTraining", GameMode::TrainingRoom, f().screens.versusModeSelection},
+        {"OnNetworkGame", GameMode::NetworkGame, f().screens.networkGame},
+        {"OnBack", GameMode::None, f().screens.mainMenu},
+    };
+    for (const Case& c : cases) {
+        f().gameMode = GameMode::None;
+        Show(f().screens.versusMode);
+        Tap(c.button);
+        EXPECT_TRUE(Await(c.screen, 1.0)) << c.button;
+        EXPECT_EQ(f().gameMode, c.mode) << c.button;
+    }
+    EXPECT_EQ(Widget<Label>("networkMessage"), nullptr);
+    Show(f().screens.networkGame);
+    EXPECT_EQ(Widget<Label>("networkMessage")->text, "Network play is not available.");
+    Tap("OnBack");
+    EXPECT_TRUE(Await(f().screens.versusMode, 1.0));
+}
+
+TEST_F(FrameworkScreensTest, OptionsStepTheVolumesAndKeepThemInThePreferences) {
+    test::TempDir dir;
+    PreferenceStore prefs(dir.path() + "/prefs.txt");
+    PlatformServices services;
+    services.preferences = &prefs;
+    Rebuild(services);
+    Show(f().screens.options);
+    EXPECT_FLOAT_EQ(Widget<Slider>("musicVolume")->value(), 1.0f);
+    Tap("OnMusicUp");  // already at the top
+    EXPECT_FLOAT_EQ(f().musicVolume(), 1.0f);
+    for (int i = 0; i < 3; ++i) Tap("OnMusicDown");
+    Tap("OnSoundDown");
+    EXPECT_FLOAT_EQ(f().musicVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(Widget<Slider>("musicVolume")->value(), 0.7f);
+    EXPECT_EQ(Widget<Label>("musicValue")->text, "70%");
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(audio.soundVolume(), 0.9f);
+    EXPECT_EQ(prefs.GetInt("MusicVolume"), 70);
+    EXPECT_EQ(prefs.GetInt("SoundVolume"), 90);
+    for (int i = 0; i < 12; ++i) Tap("OnSoundDown");
+    EXPECT_FLOAT_EQ(f().soundVolume(), 0.0f);
+    EXPECT_EQ(prefs.GetInt("SoundVolume"), 0);
+
+    // The next run starts with what was kept; values out of range are brought back into it.
+    prefs.SetInt("MusicVolume", 250);
+    Rebuild(services);
+    EXPECT_FLOAT_EQ(f().musicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(f().soundVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(audio.soundVolume(), 0.0f);
+    Show(f().screens.options);
+    EXPECT_FLOAT_EQ(Widget<Slider>("soundVolume")->value(), 0.0f);
+    Tap("OnBack");
+    EXPECT_TRUE(Await(f().screens.mainMenu, 1.0));
+}
+
+TEST(OptionsScreenStep, StaysOnTheTenthsGridWithinRange) {
+    float v = 0.0f;
+    for (int i = 0; i < 7; ++i) v = OptionsScreen::Stepped(v, OptionsScreen::kStep);
+    EXPECT_EQ(v, 0.7f);
+    EXPECT_EQ(OptionsScreen::Stepped(0.05f, -0.1f), 0.0f);
+    EXPECT_EQ(OptionsScreen::Stepped(0.95f, 0.1f), 1.0f);
+    EXPECT_EQ(OptionsScreen::Stepped(std::numeric_limits<float>::quiet_NaN(), 0.1f), 0.1f);
+}
+
+// Records what the shown screen's labels said when the card loaders ran.
+struct LoaderCall {
+    std::string screen;
+    std::string player1Name;
+    std::string stage;
+    std::string cards1;
+    std::string cards2;
+};
+
+TEST_F(FrameworkScreensTest, CardLoadersRunAtTheirPointOfTheShownOperation) {
+    std::vector<LoaderCall> calls;
+    f().cardLoaders = [&](FrameworkScreen& screen, GameObject& cards1, GameObject& cards2) {
+        GameObject& root = screen.gameObject();
+        calls.push_back({root.name(), root.FindChild("player1Name")->GetBehaviour<Label>()->text,
+                         root.FindChild("stageName")->GetBehaviour<Label>()->text, cards1.Path(),
+                         cards2.Path()});
+    };
+    const std::string& loading = f().screens.loadingBattle;
+    const std::string& stages = f().screens.stageSelection;
+    Show(stages);
+    Show(loading);
+    ASSERT_EQ(calls.size(), 2U);
+    // Stage selection: after the names, before the stage display.
+    EXPECT_EQ(calls[0].player1Name, "F0");
+    EXPECT_EQ(calls[0].stage, "");
+    EXPECT_EQ(calls[0].cards1, stages + "/player1Cards");
+    EXPECT_EQ(calls[0].cards2, stages + "/player2Cards");
+    // Loading battle: straight after the base step, before anything else.
+    EXPECT_EQ(calls[1].player1Name, "");
+    EXPECT_EQ(calls[1].stage, "");
+    EXPECT_EQ(calls[1].cards1, loading + "/player1Cards");
+    EXPECT_EQ(Widget<Label>(loading + "/player1Name")->text, "F0");
+    EXPECT_EQ(Widget<Label>(loading + "/player2Name")->text, "F1");
+}
+
+TEST_F(FrameworkScreensTest, AStageButtonChoosesTheStageAndLoadsTheBattle) {
+    f().gameMode = GameMode::VersusMode;
+    Show(f().screens.stageSelection);
+    EXPECT_EQ(Widget<Label>("stageName")->text, "Stage: Dojo");
+    Tap("Stage2");
+    EXPECT_TRUE(Await(f().screens.loadingBattle, 1.0));
+    EXPECT_EQ(f().selectedStage, 2);
+    EXPECT_EQ(Widget<Label>("stageName")->text, "Stage: Harbour");
+    Show(f().screens.stageSelection);
+    Tap("OnBack");
+    EXPECT_TRUE(Await(f().screens.versusModeSelection, 1.0));
+}
+
+TEST_F(FrameworkScreensTest, LoadingBattleStartsTheFightAfterItsDelayNotBefore) {
+    Show(f().screens.loadingBattle);
+    const double delay =
+        f().currentScreen()->gameObject().GetBehaviour<LoadingBattleScreen>()->delayBeforeFight;
+    Run(delay - 0.1);
+    EXPECT_EQ(f().currentScreenName(), f().screens.loadingBattle);
+    Run(0.2);
+    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
+    EXPECT_TRUE(f().fightRunning());
+}
+
+TEST_F(FrameworkScreensTest, LoadingBattleWithoutFightersStaysWithAnError) {
+    f().UnsetPlayerCharacter(2);
+    Show(f().screens.loadingBattle);
+    Tap("OnContinue");
+    Run(1.0);
+    EXPECT_EQ(f().currentScreenName(), f().screens.loadingBattle);
+    EXPECT_TRUE(Log::Contains("player 2 has no fighter"));
+}
+
+TEST_F(FrameworkScreensTest, CharacterPoolStandInPicksTheFirstFighterAndMovesOnLater) {
+    struct Case {
+        GameMode mode;
+        std::string next;
+    };
+    const Case cases[] = {{GameMode::StoryMode, f().screens.storyModeOpening},
+                          {GameMode::TrainingRoom, f().screens.stageSelection}};
+    for (const Case& c : cases) {
+        f().UnsetPlayerCharacter(1);
+        f().gameMode = c.mode;
+        Show(f().screens.characterSelection);
+        EXPECT_EQ(f().currentScreen(), nullptr);  // a plain scene
+        Tap("OnSelect");                          // two frames
+        EXPECT_EQ(f().GetPlayerCharacter(1), roster[0]);
+        Run(0.7);
+        EXPECT_EQ(f().currentScreenName(), f().screens.characterSelection);
+        Run(0.2);
+        EXPECT_EQ(f().currentScreenName(), c.next);
+    }
+}
+
+TEST_F(FrameworkScreensTest, VersusSelectionStandInSetsBothFighters) {
+    f().UnsetPlayerCharacter(1);
+    f().UnsetPlayerCharacter(2);
+    f().SetVersusModeRoster({roster[3], roster[2]});
+    Show(f().screens.versusModeSelection);
+    Tap("OnFight");
+    EXPECT_EQ(f().GetPlayerCharacter(1), roster[3]);
+    EXPECT_EQ(f().GetPlayerCharacter(2), roster[2]);
+    EXPECT_TRUE(Await(f().screens.stageSelection, 0.1));
+}
+
+TEST_F(FrameworkScreensTest, StoryLoadingStandInMovesOnByItself) {
+    f().ShowScreen(f().screens.storyModeLoading, [this] { f().ShowMainMenuScreen(); });
+    Step();
+    Run(2.9);
+    EXPECT_EQ(f().currentScreenName(), f().screens.storyModeLoading);
+    Run(0.2);
+    EXPECT_EQ(f().currentScreenName(), f().screens.mainMenu);
+}
+
+class FightScreenTest : public FrameworkScreensTest {
+  protected:
+    FightScreenTest() {
+        f().gameMode = GameMode::VersusMode;
+        f().StartFight();
+        Step();
+    }
+    const Fight& fight() { return *f().fight(); }
+};
+
+TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
+    ASSERT_TRUE(f().fightRunning());
+    EXPECT_EQ(Widget<Label>("player1Name")->text, "F0");
+    EXPECT_EQ(Widget<Label>("player2Name")->text, "F1");
+    EXPECT_EQ(Widget<Label>("roundClock")->text, "60");
+    EXPECT_TRUE(Widget<Button>("OnSpecial")->interactable);
+    Tap("OnAttack");
+    EXPECT_FLOAT_EQ(fight().life(2), 90.0f);
+    EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(2), 90.0f);
+    EXPECT_FLOAT_EQ(Widget<Slider>("player2Life")->value(), 0.9f);
+    EXPECT_EQ(Widget<Label>("fightMessage")->text, "F0: hit 10");
+    Run(0.5);
+    Tap("OnBlock");
+    EXPECT_TRUE(fight().blocking(1));
+    Run(0.5);
+    Tap("OnSpecial");
+    EXPECT_TRUE(fight().lastBlow().special || fight().lastBlow().attacker == 2);
+    EXPECT_FALSE(Widget<Button>("OnSpecial")->interactable);
+}
+
+TEST_F(FightScreenTest, AFightLeftAloneEndsAndTheFlowGoesOn) {
+    Run(61.0);
+    EXPECT_FALSE(f().fightRunning());
+    EXPECT_EQ(fight().winner(), 2);  // the computer against an idle player
+    EXPECT_EQ(f().GetCurrentLifePoints(1), fight().life(1));
+    EXPECT_TRUE(Await(f().screens.versusModeSelection, 1.0));
+}
+
+TEST_F(FightScreenTest, LeavingTheScreenAbandonsTheFight) {
+    Run(1.0);
+    Show(f().screens.mainMenu);
+    EXPECT_FALSE(f().fightRunning());
+    EXPECT_EQ(f().fight(), nullptr);
+    EXPECT_EQ(f().currentScreenName(), f().screens.mainMenu);
+}
+
+TEST_F(FightScreenTest, EndFightStopsTheRunningFight) {
+    Run(1.0);
+    f().EndFight(1, 33.0f);
+    EXPECT_FALSE(f().fightRunning());
+    const float life2 = fight().life(2);
+    // The stopped fight takes no more time or blows, and does not finish a second time.
+    f().AdvanceFight(30.0);
+    EXPECT_FALSE(f().Act(FightAction::Attack));
+    EXPECT_FALSE(fight().over());
+    Step();
+    EXPECT_EQ(f().currentScreenName(), f().screens.versusModeSelection);
+    EXPECT_FALSE(f().screenChangePending());
+    EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(1), 33.0f);
+    EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(2), life2);
+}
+
+TEST_F(FightScreenTest, TheSameSeedGivesTheSameFightOnScreen) {
+    auto playOnce = [this](std::uint32_t seed) {
+        f().Seed(seed);
+        f().StartFight();
+        Step();
+        Run(5.0);
+        const float lives[2] = {fight().life(1), fight().life(2)};
+        f().EndFight(2, lives[0]);
+        Step();
+        return std::vector<float>{lives[0], lives[1]};
+    };
+    const auto first = playOnce(5);
+    EXPECT_EQ(playOnce(5), first);
+    EXPECT_LT(first[0], 100.0f);
+}
+
+}  // namespace
+}  // namespace fd

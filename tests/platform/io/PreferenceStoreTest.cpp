@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "platform/engine/Log.h"
+#include "platform/io/File.h"
+#include "platform/io/PreferenceStore.h"
+#include "platform/io/TestFiles.h"
+
+namespace fd {
+namespace {
+
+using test::ReadText;
+using test::TempDir;
+using test::WriteText;
+
+class PreferenceStoreTest : public ::testing::Test {
+  protected:
+    PreferenceStoreTest() {
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    ~PreferenceStoreTest() override { Log::SetEcho(true); }
+
+    TempDir dir;
+    std::string file = dir / PreferenceStore::kFileName;
+};
+
+TEST_F(PreferenceStoreTest, StringsAndIntsSurviveAReopen) {
+    // Keys and values that collide with the file's own syntax.
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"StringDate", "05/01/2024 10:00:00"},
+        {"empty", ""},
+        {"a=b", "x=y=z"},
+        {"back\\slash", "C:\\dir\\n"},
+        {"multi\nline", "one\ntwo\r\nthree\n"},
+        {"# not a comment", "s:i:"},
+        {"", "empty key"},
+        {"utf8", "Zähak – ★"},
+    };
+    const std::vector<std::pair<std::string, std::int32_t>> ints = {
+        {"MainMenuOnce", 0},
+        {"minus", -1},
+        {"min", std::numeric_limits<std::int32_t>::min()},
+        {"max", std::numeric_limits<std::int32_t>::max()},
+    };
+    {
+        PreferenceStore store(file);
+        for (const auto& [k, v] : strings) store.SetString(k, v);
+        for (const auto& [k, v] : ints) store.SetInt(k, v);
+    }
+    PreferenceStore reopened(file);
+    for (const auto& [k, v] : strings) {
+        EXPECT_TRUE(reopened.HasKey(k)) << k;
+        EXPECT_EQ(reopened.GetString(k, "fallback"), v) << k;
+        // A string is not an integer.
+        EXPECT_EQ(reopened.GetInt(k, 7), 7) << k;
+    }
+    for (const auto& [k, v] : ints) {
+        EXPECT_EQ(reopened.GetInt(k, 7), v) << k;
+        EXPECT_EQ(reopened.GetString(k, "fallback"), "fallback") << k;
+    }
+    EXPECT_FALSE(reopened.loadedDamagedFile());
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PreferenceStoreTest, FileIsPlainTextOneEntryPerLine) {
+    PreferenceStore store(file);
+    store.SetString("StringDate", "05/01/2024 10:00:00");
+    store.SetInt("MainMenuOnce", 0);
+    store.SetString("Setup", "true");
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("\ni:MainMenuOnce=0\ns:Setup=true\ns:StringDate=05/01/2024 10:00:00\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(PreferenceStoreTest, MissingKeysGiveTheFallback) {
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.HasKey("Setup"));
+    EXPECT_EQ(store.GetString("Setup"), "");
+    EXPECT_EQ(store.GetString("Setup", "no"), "no");
+    EXPECT_EQ(store.GetInt("Setup"), 0);
+    EXPECT_EQ(store.GetInt("Setup", -3), -3);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(PreferenceStoreTest, SetReplacesTheKindAndDeleteRemoves) {
+    PreferenceStore store(file);
+    store.SetInt("k", 5);
+    store.SetString("k", "five");
+    EXPECT_EQ(store.GetInt("k", -1), -1);
+    EXPECT_EQ(store.GetString("k"), "five");
+    store.DeleteKey("k");
+    EXPECT_FALSE(store.HasKey("k"));
+    EXPECT_FALSE(PreferenceStore(file).HasKey("k"));
+}
+
+TEST_F(PreferenceStoreTest, DeletingAMissingKeyWritesNothing) {
+    PreferenceStore store(file);
+    store.DeleteKey("Setup");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(PreferenceStoreTest, DamagedLinesAreLoggedSkippedAndTheFileKeptAside) {
+    const std::string original =
+        "# written by hand\n"
+        "s:Setup=true\n"
+        "x:kind=unknown\n"
+        "s:noequals\n"
+        "s:bad=escape\\q\n"
+        "s:dangling=end\\\n"
+        "s:two=equal=signs\n"
+        "i:notanumber=12a\n"
+        "i:toolarge=2147483648\n"
+        "i:empty=\n"
+        "\n"
+        "i:MainMenuOnce=0\r\n";
+    WriteText(file, original);
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.loadedDamagedFile());
+    EXPECT_EQ(store.GetString("Setup"), "true");
+    EXPECT_EQ(store.GetInt("MainMenuOnce", 9), 0);
+    for (const char* key :
+         {"kind", "noequals", "bad", "dangling", "two", "notanumber", "toolarge", "empty"}) {
+        EXPECT_FALSE(store.HasKey(key)) << key;
+    }
+    for (int line = 3; line <= 10; ++line) {
+        EXPECT_TRUE(Log::Contains(file + ":" + std::to_string(line) + ":")) << line;
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Error), 8u);
+
+    // Reading alone touches nothing; the first rewrite moves the damaged file aside.
+    EXPECT_EQ(ReadText(file), original);
+    store.SetString("StringDate", "05/01/2024 10:00:00");
+    EXPECT_EQ(store.movedAsidePath(), file + ".corrupt");
+    EXPECT_EQ(ReadText(file + ".corrupt"), original);
+    PreferenceStore reopened(file);
+    EXPECT_FALSE(reopened.loadedDamagedFile());
+    EXPECT_EQ(reopened.GetString("Setup"), "true");
+    EXPECT_EQ(reopened.GetInt("MainMenuOnce", 9), 0);
+    EXPECT_EQ(reopened.GetString("StringDate"), "05/01/2024 10:00:00");
+}
+
+TEST_F(PreferenceStoreTest, AnEarlierDamagedCopyIsNotOverwritten) {
+    WriteText(file + ".corrupt", "older");
+    WriteText(file, "garbage\n");
+    PreferenceStore store(file);
+    store.SetInt("MainMenuOnce", 0);
+    EXPECT_EQ(ReadText(file + ".corrupt"), "older");
+    EXPECT_EQ(ReadText(file + ".corrupt.2"), "garbage\n");
+}
+
+TEST_F(PreferenceStoreTest, AnUnreadableFileStartsEmptyAndIsKept) {
+    std::filesystem::create_directory(file);
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.loadedDamagedFile());
+    EXPECT_TRUE(Log::Contains(file));
+    store.SetString("Setup", "true");
+    EXPECT_TRUE(std::filesystem::is_directory(file + ".corrupt"));
+    EXPECT_EQ(PreferenceStore(file).GetString("Setup"), "true");
+}
+
+TEST_F(PreferenceStoreTest, AFailedWriteThrowsAndKeepsFileAndEntries) {
+    {
+        PreferenceStore store(file);
+        store.SetString("Setup", "true");
+    }
+    const std::string before = ReadText(file);
+    PreferenceStore store(file);
+    // The temporary file beside the target cannot be created, whoever runs the test.
+    std::filesystem::create_directories(file + ".tmp/blocker");
+    EXPECT_THROW(store.SetString("Setup", "false"), IoError);
+    EXPECT_THROW(store.SetInt("MainMenuOnce", 0), IoError);
+    EXPECT_THROW(store.DeleteKey("Setup"), IoError);
+    EXPECT_EQ(ReadText(file), before);
+    EXPECT_EQ(store.GetString("Setup"), "true");
+    EXPECT_FALSE(store.HasKey("MainMenuOnce"));
+}
+
+TEST_F(PreferenceStoreTest, AStoreInsideAFileCannotBeWritten) {
+    WriteText(dir / "plain", "not a directory");
+    PreferenceStore store(dir / "plain/preferences.txt");
+    EXPECT_THROW(store.SetString("Setup", "true"), IoError);
+    EXPECT_FALSE(store.HasKey("Setup"));
+    EXPECT_EQ(ReadText(dir / "plain"), "not a directory");
+}
+
+}  // namespace
+}  // namespace fd
