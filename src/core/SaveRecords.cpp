@@ -382,9 +382,9 @@ std::vector<std::uint8_t> EncodeCharacterList(const CharacterList& roster,
     const std::int32_t version = roster.version == -1 ? count : roster.version;
     const std::string listType = ListTypeName(library);
 
-    // An upper bound, so the buffer is allocated once.
-    std::size_t size = 1024 + 3 * NrbfWriter::LpsSize(listType) +
-                       static_cast<std::size_t>(capacity) * 5 + records.size() * 100;
+    // An upper bound, so the buffer is allocated once: one reference per record and a single
+    // run for all the empty slots, however large the capacity.
+    std::size_t size = 1024 + 3 * NrbfWriter::LpsSize(listType) + 5 + records.size() * 105;
     for (const auto& r : records) {
         if (r.characterName) size += NrbfWriter::LpsSize(*r.characterName) + 5;
     }
