@@ -20,6 +20,7 @@ namespace {
 
 int RunScript(ScriptRunner& runner, const PlayOptions& options) {
     if (options.script) return runner.RunFile(*options.script);
+    std::cerr << "fightdeck: playing the built-in demo; its screenshots go to ./fightdeck-demo/\n";
     std::istringstream demo{std::string(DemoScript())};
     return runner.Run(demo, "demo");
 }
