@@ -17,7 +17,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kUsage = "usage: fightdeck save show FILE | fightdeck save write JSON_FILE OUT";
+constexpr const char* kUsage =
+    "usage: fightdeck save show FILE | fightdeck save write JSON_FILE OUT";
 
 // A JSON document that does not describe a save file.
 class ShapeError : public std::runtime_error {
@@ -57,7 +58,8 @@ Json ToJson(const CharacterList& roster) {
         Json r;
         r["characterName"] = c.characterName ? Json(*c.characterName) : Json(nullptr);
         for (const CharacterField& f : CharacterNumberFields()) {
-            r[std::string(f.name)] = f.int32 != nullptr ? Json(c.*f.int32) : FloatToJson(c.*f.single);
+            r[std::string(f.name)] =
+                f.int32 != nullptr ? Json(c.*f.int32) : FloatToJson(c.*f.single);
         }
         records.push_back(std::move(r));
     }
@@ -119,16 +121,21 @@ float FloatOf(const Json& object, std::string_view name, const std::string& cont
                          v.dump());
     }
     const double d = v.get<double>();
-    // Below 2^128 - 2^103 a double rounds to a finite float. The largest float prints as
-    // 3.4028235e+38, a little above its exact value, and must read back.
-    if (!std::isfinite(d) || std::fabs(d) >= 0x1.ffffffp+127) {
+    // Up to the midpoint between the largest float and 2^128 a number rounds to the largest
+    // float (the shortest text of the largest float reads back just above it); beyond, it is
+    // out of range.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    constexpr double kMidpoint = 3.4028235677973366e38;  // 2^128 - 2^103
+    if (!std::isfinite(d) || std::fabs(d) >= kMidpoint) {
         throw ShapeError(Where(context, name) + " is out of the float32 range: " + v.dump());
     }
+    if (std::fabs(d) > kLargest) return static_cast<float>(std::copysign(kLargest, d));
     return static_cast<float>(d);
 }
 
 void RequireType(const Json& j, std::string_view type) {
-    if (j.at("type") != type) throw ShapeError("member 'type' must be \"" + std::string(type) + "\"");
+    if (j.at("type") != type)
+        throw ShapeError("member 'type' must be \"" + std::string(type) + "\"");
 }
 
 GameCurrency WalletFromJson(const Json& j) {
@@ -150,12 +157,27 @@ CharacterList RosterFromJson(const Json& j) {
         const std::string context = "characters[" + std::to_string(i) + "]";
         const Json& r = records[i];
         RequireMembers(r,
-                       {"characterName", "lifePoints", "currentLevel", "maxLevel", "currentXP",
-                        "XPForNextLevel", "fuseLevel", "overall", "energyNeededToFuse",
-                        "maxAttack", "maxToughness", "maxHP", "maxSpecialAttackPower",
-                        "goldNeededToUpgradeAttack", "goldNeededToUpgradeSpecialAttack",
-                        "goldNeededToUpgradeToughness", "goldNeededToUpgradeHP", "attackOffset",
-                        "specialAttackOffset", "toughnessOffset", "healthOffset"},
+                       {"characterName",
+                        "lifePoints",
+                        "currentLevel",
+                        "maxLevel",
+                        "currentXP",
+                        "XPForNextLevel",
+                        "fuseLevel",
+                        "overall",
+                        "energyNeededToFuse",
+                        "maxAttack",
+                        "maxToughness",
+                        "maxHP",
+                        "maxSpecialAttackPower",
+                        "goldNeededToUpgradeAttack",
+                        "goldNeededToUpgradeSpecialAttack",
+                        "goldNeededToUpgradeToughness",
+                        "goldNeededToUpgradeHP",
+                        "attackOffset",
+                        "specialAttackOffset",
+                        "toughnessOffset",
+                        "healthOffset"},
                        {}, context);
         Characters c;
         const Json& name = r.at("characterName");
@@ -174,7 +196,8 @@ CharacterList RosterFromJson(const Json& j) {
         }
         roster.characterList.push_back(std::move(c));
     }
-    if (roster.characterList.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    if (roster.characterList.size() >
+        static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw ShapeError("too many characters");
     }
     const auto count = static_cast<std::int32_t>(roster.characterList.size());

@@ -79,25 +79,35 @@ NrbfGraph ParseSaveFile(std::span<const std::uint8_t> bytes) {
 
 std::string PrimitiveName(PT p) {
     switch (p) {
-        case PT::Int32: return "Int32";
-        case PT::Single: return "Single";
-        default: return "primitive type " + std::to_string(static_cast<int>(p));
+        case PT::Int32:
+            return "Int32";
+        case PT::Single:
+            return "Single";
+        default:
+            return "primitive type " + std::to_string(static_cast<int>(p));
     }
 }
 
 // What a member's type reads like in an error message.
 std::string Describe(const NrbfGraph& graph, const NrbfTypeInfo& t) {
     switch (t.type) {
-        case BT::Primitive: return PrimitiveName(t.primitive);
-        case BT::String: return "String";
-        case BT::Object: return "Object";
-        case BT::SystemClass: return "system class " + std::string(graph.Text(t.className));
+        case BT::Primitive:
+            return PrimitiveName(t.primitive);
+        case BT::String:
+            return "String";
+        case BT::Object:
+            return "Object";
+        case BT::SystemClass:
+            return "system class " + std::string(graph.Text(t.className));
         case BT::Class:
             return "class " + std::string(graph.Text(t.className)) + " of library '" +
                    std::string(graph.LibraryName(t.libraryId)) + "'";
-        case BT::ObjectArray: return "Object[]";
-        case BT::StringArray: return "String[]";
-        case BT::PrimitiveArray: return PrimitiveName(t.primitive) + "[]";
+        case BT::ObjectArray:
+            return "Object[]";
+        case BT::StringArray:
+            return "String[]";
+        case BT::PrimitiveArray:
+            return PrimitiveName(t.primitive) + "[]";
     }
     return "unknown";
 }
@@ -112,25 +122,32 @@ struct Expected {
 
 std::string Describe(const Expected& e) {
     switch (e.type) {
-        case BT::Primitive: return PrimitiveName(e.primitive);
-        case BT::String: return "String";
-        case BT::SystemClass: return "system class " + std::string(e.className);
+        case BT::Primitive:
+            return PrimitiveName(e.primitive);
+        case BT::String:
+            return "String";
+        case BT::SystemClass:
+            return "system class " + std::string(e.className);
         case BT::Class:
-            return "class " + std::string(e.className) + " of library '" +
-                   std::string(e.library) + "'";
-        default: return "?";
+            return "class " + std::string(e.className) + " of library '" + std::string(e.library) +
+                   "'";
+        default:
+            return "?";
     }
 }
 
 bool Matches(const NrbfGraph& graph, const NrbfTypeInfo& t, const Expected& e) {
     if (t.type != e.type) return false;
     switch (e.type) {
-        case BT::Primitive: return t.primitive == e.primitive;
-        case BT::SystemClass: return graph.Text(t.className) == e.className;
+        case BT::Primitive:
+            return t.primitive == e.primitive;
+        case BT::SystemClass:
+            return graph.Text(t.className) == e.className;
         case BT::Class:
             return graph.Text(t.className) == e.className &&
                    graph.LibraryName(t.libraryId) == e.library;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -138,8 +155,10 @@ std::string ClassName(const NrbfGraph& graph, const NrbfObject& object) {
     switch (object.kind) {
         case NrbfObject::Kind::Class:
             return "class " + std::string(graph.Text(graph.ClassOf(object).name));
-        case NrbfObject::Kind::String: return "a string";
-        case NrbfObject::Kind::Array: return "an array";
+        case NrbfObject::Kind::String:
+            return "a string";
+        case NrbfObject::Kind::Array:
+            return "an array";
     }
     return "?";
 }
@@ -174,7 +193,9 @@ std::array<std::uint32_t, N> RequireClass(const NrbfGraph& graph, const NrbfObje
     std::array<std::uint32_t, N> index{};
     for (std::size_t i = 0; i < N; ++i) {
         bool found = false;
-        for (std::uint32_t k = 0; k < members.size() && !found; ++k) {
+        // Files list the members in order; look elsewhere only when they do not.
+        for (std::uint32_t j = 0; j < members.size() && !found; ++j) {
+            const auto k = static_cast<std::uint32_t>((i + j) % members.size());
             if (graph.Text(members[k].name) != expected[i].name) continue;
             if (!Matches(graph, members[k].type, expected[i])) {
                 throw NrbfError(cls.offset, "expected member " + std::string(expected[i].name) +
@@ -187,8 +208,7 @@ std::array<std::uint32_t, N> RequireClass(const NrbfGraph& graph, const NrbfObje
         }
         if (!found) {
             throw NrbfError(cls.offset, "expected a member " + std::string(expected[i].name) +
-                                            " in class " + std::string(className) +
-                                            ", found none");
+                                            " in class " + std::string(className) + ", found none");
         }
     }
     return index;
@@ -204,12 +224,12 @@ const NrbfObject& RequireReference(const NrbfGraph& graph, const NrbfObject& own
 
 GameCurrency WalletFrom(const NrbfGraph& graph) {
     const NrbfObject& root = graph.Root();
-    const std::string_view library =
-        root.kind == NrbfObject::Kind::Class ? graph.LibraryName(graph.ClassOf(root).libraryId)
-                                             : std::string_view("?");
-    const auto at = RequireClass<2>(graph, root, "the root object", "GameCurrency", library,
-                                    {{{"gold", BT::Primitive, PT::Int32},
-                                      {"energy", BT::Primitive, PT::Int32}}});
+    const std::string_view library = root.kind == NrbfObject::Kind::Class
+                                         ? graph.LibraryName(graph.ClassOf(root).libraryId)
+                                         : std::string_view("?");
+    const auto at = RequireClass<2>(
+        graph, root, "the root object", "GameCurrency", library,
+        {{{"gold", BT::Primitive, PT::Int32}, {"energy", BT::Primitive, PT::Int32}}});
     const auto values = graph.Values(root);
     return {values[at[0]].AsInt32(), values[at[1]].AsInt32()};
 }
@@ -222,9 +242,8 @@ Characters CharacterFrom(const NrbfGraph& graph, const NrbfObject& object,
     if (name.IsReference()) {
         const NrbfObject& text = graph.Target(name);
         if (text.kind != NrbfObject::Kind::String) {
-            throw NrbfError(object.offset,
-                            "expected characterName to be a string, found " +
-                                ClassName(graph, text));
+            throw NrbfError(object.offset, "expected characterName to be a string, found " +
+                                               ClassName(graph, text));
         }
         c.characterName = std::string(graph.Text(text.text));
     }
@@ -241,40 +260,42 @@ Characters CharacterFrom(const NrbfGraph& graph, const NrbfObject& object,
 
 CharacterList RosterFrom(const NrbfGraph& graph) {
     const NrbfObject& root = graph.Root();
-    const std::string_view library =
-        root.kind == NrbfObject::Kind::Class ? graph.LibraryName(graph.ClassOf(root).libraryId)
-                                             : std::string_view("?");
+    const std::string_view library = root.kind == NrbfObject::Kind::Class
+                                         ? graph.LibraryName(graph.ClassOf(root).libraryId)
+                                         : std::string_view("?");
     const std::string listType = ListTypeName(library);
     const auto rootAt = RequireClass<1>(graph, root, "the root object", "CharacterList", library,
                                         {{{"characterList", BT::SystemClass, PT::None, listType}}});
     const NrbfObject& list =
         RequireReference(graph, root, graph.Values(root)[rootAt[0]], "a list of records");
-    const auto listAt = RequireClass<3>(
-        graph, list, "the record list", listType, {},
-        {{{"_items", BT::Class, PT::None, "Characters[]", library},
-          {"_size", BT::Primitive, PT::Int32},
-          {"_version", BT::Primitive, PT::Int32}}});
+    const auto listAt = RequireClass<3>(graph, list, "the record list", listType, {},
+                                        {{{"_items", BT::Class, PT::None, "Characters[]", library},
+                                          {"_size", BT::Primitive, PT::Int32},
+                                          {"_version", BT::Primitive, PT::Int32}}});
     const auto listValues = graph.Values(list);
     const NrbfObject& items =
         RequireReference(graph, list, listValues[listAt[0]], "the list's item array");
     const std::int32_t size = listValues[listAt[1]].AsInt32();
-    if (items.kind != NrbfObject::Kind::Array ||
-        items.elementType.type != BT::Class ||
-        graph.Text(items.elementType.className) != "Characters" ||
-        graph.LibraryName(items.elementType.libraryId) != library) {
-        throw NrbfError(items.offset,
-                        "expected the list's items to be an array of class Characters, found " +
-                            (items.kind == NrbfObject::Kind::Array
-                                 ? "an array of " + Describe(graph, items.elementType)
-                                 : ClassName(graph, items)));
+    if (items.kind != NrbfObject::Kind::Array) {
+        throw NrbfError(items.offset, "expected the list's items to be an array, found " +
+                                          ClassName(graph, items));
     }
-    if (size < 0 || size > items.length) {
+    const NrbfArray& array = graph.ArrayOf(items);
+    if (array.elementType.type != BT::Class ||
+        graph.Text(array.elementType.className) != "Characters" ||
+        graph.LibraryName(array.elementType.libraryId) != library) {
+        throw NrbfError(items.offset,
+                        "expected the list's items to be an array of class Characters, found "
+                        "an array of " +
+                            Describe(graph, array.elementType));
+    }
+    if (size < 0 || size > array.length) {
         throw NrbfError(list.offset, "expected a list count from 0 to " +
-                                         std::to_string(items.length) + ", found " +
+                                         std::to_string(array.length) + ", found " +
                                          std::to_string(size));
     }
     CharacterList result;
-    result.capacity = items.length;
+    result.capacity = array.length;
     result.version = listValues[listAt[2]].AsInt32();
     result.characterList.reserve(static_cast<std::size_t>(size));
     std::array<std::uint32_t, 21> recordAt{};
@@ -295,15 +316,15 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
                                               std::to_string(index));
         }
         const NrbfObject& record = graph.Target(v);
-        if (record.kind != NrbfObject::Kind::Class || record.classIndex != checkedClass) {
+        if (record.kind != NrbfObject::Kind::Class || record.info != checkedClass) {
             std::array<Expected, 21> expected{};
             for (std::size_t i = 0; i < 21; ++i) {
                 expected[i] = {kCharactersMembers[i].name, kCharactersMembers[i].type,
                                kCharactersMembers[i].primitive};
             }
-            recordAt = RequireClass<21>(graph, record, "a list record", "Characters", library,
-                                        expected);
-            checkedClass = record.classIndex;
+            recordAt =
+                RequireClass<21>(graph, record, "a list record", "Characters", library, expected);
+            checkedClass = record.info;
         }
         result.characterList.push_back(CharacterFrom(graph, record, recordAt));
         ++index;
@@ -313,7 +334,9 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
 
 }  // namespace
 
-std::span<const CharacterField> CharacterNumberFields() { return kNumberFields; }
+std::span<const CharacterField> CharacterNumberFields() {
+    return kNumberFields;
+}
 
 std::int32_t GrownListCapacity(std::int32_t count) {
     if (count <= 0) return 0;
@@ -327,8 +350,7 @@ std::int32_t GrownListCapacity(std::int32_t count) {
     return capacity;
 }
 
-std::vector<std::uint8_t> EncodeGameCurrency(const GameCurrency& wallet,
-                                             std::string_view library) {
+std::vector<std::uint8_t> EncodeGameCurrency(const GameCurrency& wallet, std::string_view library) {
     static constexpr std::array<NrbfMemberSpec, 2> kMembers = {{
         {"gold", BT::Primitive, PT::Int32},
         {"energy", BT::Primitive, PT::Int32},
@@ -351,8 +373,8 @@ std::vector<std::uint8_t> EncodeCharacterList(const CharacterList& roster,
                                     " records is too large to save");
     }
     const auto count = static_cast<std::int32_t>(records.size());
-    const std::int32_t capacity = roster.capacity == -1 ? GrownListCapacity(count)
-                                                        : roster.capacity;
+    const std::int32_t capacity =
+        roster.capacity == -1 ? GrownListCapacity(count) : roster.capacity;
     if (capacity < count) {
         throw std::invalid_argument("list capacity " + std::to_string(roster.capacity) +
                                     " is below the record count " + std::to_string(count));
@@ -360,9 +382,9 @@ std::vector<std::uint8_t> EncodeCharacterList(const CharacterList& roster,
     const std::int32_t version = roster.version == -1 ? count : roster.version;
     const std::string listType = ListTypeName(library);
 
-    // An upper bound, so the buffer is allocated once.
-    std::size_t size = 1024 + 3 * NrbfWriter::LpsSize(listType) +
-                       static_cast<std::size_t>(capacity) * 5 + records.size() * 100;
+    // An upper bound, so the buffer is allocated once: one reference per record and a single
+    // run for all the empty slots, however large the capacity.
+    std::size_t size = 1024 + 3 * NrbfWriter::LpsSize(listType) + 5 + records.size() * 105;
     for (const auto& r : records) {
         if (r.characterName) size += NrbfWriter::LpsSize(*r.characterName) + 5;
     }
@@ -438,8 +460,10 @@ std::variant<GameCurrency, CharacterList> DecodeSaveFile(std::span<const std::ui
         graph.Text(graph.ClassOf(root).name) == "GameCurrency") {
         return WalletFrom(graph);
     }
-    throw NrbfError(root.offset, "expected a root object of class GameCurrency or CharacterList, "
-                                 "found " + ClassName(graph, root));
+    throw NrbfError(root.offset,
+                    "expected a root object of class GameCurrency or CharacterList, "
+                    "found " +
+                        ClassName(graph, root));
 }
 
 std::string DecodeLibraryName(std::span<const std::uint8_t> bytes) {

@@ -19,7 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/nrbf/NrbfTypes.h"
@@ -71,18 +71,21 @@ struct NrbfClass {
     std::size_t offset = 0;  // where its describing record starts
 };
 
+struct NrbfArray {
+    NrbfTypeInfo elementType;
+    std::int32_t length = 0;  // number of elements
+};
+
 struct NrbfObject {
     enum class Kind : std::uint8_t { Class, String, Array };
 
     Kind kind = Kind::Class;
     std::int32_t id = 0;
-    std::uint32_t classIndex = 0;  // Class
-    NrbfText text;                 // String
-    NrbfTypeInfo elementType;      // Array
-    std::int32_t length = 0;       // Array: number of elements
+    std::uint32_t info = 0;  // Class: index of its class; Array: index of its array info
+    NrbfText text;           // String
     std::uint32_t firstValue = 0;
     std::uint32_t valueCount = 0;
-    std::size_t offset = 0;  // where its record starts
+    std::uint32_t offset = 0;  // where its record starts
 };
 
 class NrbfGraph {
@@ -91,6 +94,7 @@ class NrbfGraph {
         : objects_(memory),
           values_(memory),
           classes_(memory),
+          arrays_(memory),
           members_(memory),
           libraries_(memory),
           text_(memory),
@@ -106,9 +110,8 @@ class NrbfGraph {
     std::span<const NrbfValue> Values(const NrbfObject& object) const {
         return {values_.data() + object.firstValue, object.valueCount};
     }
-    const NrbfClass& ClassOf(const NrbfObject& object) const {
-        return classes_[object.classIndex];
-    }
+    const NrbfClass& ClassOf(const NrbfObject& object) const { return classes_[object.info]; }
+    const NrbfArray& ArrayOf(const NrbfObject& object) const { return arrays_[object.info]; }
     std::span<const NrbfMember> Members(const NrbfClass& cls) const {
         return {members_.data() + cls.firstMember, cls.memberCount};
     }
@@ -129,10 +132,12 @@ class NrbfGraph {
     std::pmr::vector<NrbfObject> objects_;
     std::pmr::vector<NrbfValue> values_;
     std::pmr::vector<NrbfClass> classes_;
+    std::pmr::vector<NrbfArray> arrays_;
     std::pmr::vector<NrbfMember> members_;
     std::pmr::vector<Library> libraries_;
     std::pmr::string text_;
-    std::pmr::unordered_map<std::int32_t, std::uint32_t> index_;  // object id -> object index
+    // (object id, object index), sorted by id.
+    std::pmr::vector<std::pair<std::int32_t, std::uint32_t>> index_;
     std::uint32_t rootIndex_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/nrbf/NrbfReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/nrbf/NrbfError.h"
@@ -27,8 +28,10 @@ bool IsObjectRecord(std::uint8_t type) {
         case NrbfRecordType::SystemClassWithMembersAndTypes:
         case NrbfRecordType::ClassWithMembersAndTypes:
         case NrbfRecordType::BinaryObjectString:
-        case NrbfRecordType::BinaryArray: return true;
-        default: return false;
+        case NrbfRecordType::BinaryArray:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -37,6 +40,14 @@ bool IsObjectRecord(std::uint8_t type) {
 std::size_t FirstInvalidUtf8(std::span<const std::uint8_t> s) {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Names are nearly always ASCII: skip eight such bytes at a time.
+        while (s.size() - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if ((word & 0x8080808080808080ull) != 0) break;
+            i += 8;
+        }
+        if (i == s.size()) break;
         const std::uint8_t b = s[i];
         if (b < 0x80) {
             ++i;
@@ -88,7 +99,8 @@ NrbfReader::NrbfReader(std::span<const std::uint8_t> bytes, const ClassFilter& a
       memory_(memory),
       graph_(memory),
       frames_(memory),
-      libraryIndex_(memory) {}
+      libraryIndex_(memory),
+      metadata_(memory) {}
 
 void NrbfReader::Fail(std::size_t at, const std::string& message) const {
     throw NrbfError(at, message);
@@ -104,12 +116,12 @@ void NrbfReader::Need(std::size_t n, const char* what) const {
 }
 
 std::uint8_t NrbfReader::U8(const char* what) {
-    Need(1, what);
+    if (Remaining() < 1) Need(1, what);
     return bytes_[pos_++];
 }
 
 std::int32_t NrbfReader::I32(const char* what) {
-    Need(4, what);
+    if (Remaining() < 4) Need(4, what);
     const std::uint32_t u = std::uint32_t{bytes_[pos_]} | (std::uint32_t{bytes_[pos_ + 1]} << 8) |
                             (std::uint32_t{bytes_[pos_ + 2]} << 16) |
                             (std::uint32_t{bytes_[pos_ + 3]} << 24);
@@ -124,8 +136,8 @@ NrbfText NrbfReader::Lps(const char* what) {
         const std::uint8_t b = U8("a string length");
         if (i == 4) {
             if ((b & 0x80) != 0) {
-                Fail(at, std::string("expected a length prefix of at most five bytes for ") +
-                             what + ", found a sixth");
+                Fail(at, std::string("expected a length prefix of at most five bytes for ") + what +
+                             ", found a sixth");
             }
             if (b > 0x07) {
                 Fail(at, std::string("expected a length below 2^31 for ") + what +
@@ -135,12 +147,12 @@ NrbfText NrbfReader::Lps(const char* what) {
         length |= std::uint32_t{static_cast<std::uint8_t>(b & 0x7f)} << (7 * i);
         if ((b & 0x80) == 0) break;
     }
-    Need(length, what);
+    if (length > Remaining()) Need(length, what);
     const auto content = bytes_.subspan(pos_, length);
     const std::size_t bad = FirstInvalidUtf8(content);
     if (bad != content.size()) {
-        Fail(pos_ + bad, std::string("expected valid UTF-8 in ") + what + ", found byte " +
-                             Hex(content[bad]));
+        Fail(pos_ + bad,
+             std::string("expected valid UTF-8 in ") + what + ", found byte " + Hex(content[bad]));
     }
     NrbfText text{static_cast<std::uint32_t>(graph_.text_.size()), length};
     graph_.text_.append(reinterpret_cast<const char*>(content.data()), content.size());
@@ -149,26 +161,27 @@ NrbfText NrbfReader::Lps(const char* what) {
 }
 
 void NrbfReader::CheckNewId(std::int32_t id, std::size_t at, const char* what) {
+    // Object ids are checked for uniqueness once the whole stream is read (IndexIds).
     if (id == 0) Fail(at, std::string("expected a non-zero ") + what + " id, found 0");
-    const bool used = what[0] == 'l' ? libraryIndex_.contains(id) : graph_.index_.contains(id);
-    if (used) {
-        Fail(at, std::string("expected a new ") + what + " id, found id " + std::to_string(id) +
-                     " a second time");
+    if (what[0] == 'l' && libraryIndex_.contains(id)) {
+        Fail(at, "expected a new library id, found id " + std::to_string(id) + " a second time");
     }
 }
 
 void NrbfReader::CheckLibrary(std::int32_t libraryId, std::size_t at) {
     if (!libraryIndex_.contains(libraryId)) {
-        Fail(at, "expected the id of a library defined earlier, found " +
-                     std::to_string(libraryId));
+        Fail(at,
+             "expected the id of a library defined earlier, found " + std::to_string(libraryId));
     }
 }
 
 NrbfGraph NrbfReader::Parse() {
     if (bytes_.size() > kMaxStreamBytes) {
-        Fail(0, "expected a stream under 2 GiB, found " + std::to_string(bytes_.size()) +
-                    " bytes");
+        Fail(0, "expected a stream under 2 GiB, found " + std::to_string(bytes_.size()) + " bytes");
     }
+    // Guesses that spare most regrowth for files like ours; both tables grow past them.
+    graph_.values_.reserve(bytes_.size() / 4 + 16);
+    graph_.objects_.reserve(bytes_.size() / 64 + 16);
     ReadHeader();
     for (;;) {
         if (depth_ > 0) {
@@ -199,14 +212,14 @@ NrbfGraph NrbfReader::Parse() {
         Fail(pos_, "expected the end of the file after the message end, found " +
                        std::to_string(Remaining()) + " more bytes");
     }
-    const auto root = graph_.index_.find(rootId_);
-    if (root == graph_.index_.end()) {
+    IndexIds();
+    const NrbfObject* root = graph_.Find(rootId_);
+    if (root == nullptr) {
         Fail(1, "expected the root object id " + std::to_string(rootId_) +
                     " to be defined, found no such object");
     }
-    graph_.rootIndex_ = root->second;
-    ResolveReferences();
-    RefuseCycles();
+    graph_.rootIndex_ = static_cast<std::uint32_t>(root - graph_.objects_.data());
+    if (ResolveReferences()) RefuseCycles();
     return std::move(graph_);
 }
 
@@ -238,21 +251,41 @@ void NrbfReader::ReadLibrary() {
 
 void NrbfReader::ReadObjectRecord(std::uint8_t type, std::size_t at) {
     switch (static_cast<NrbfRecordType>(type)) {
-        case NrbfRecordType::ClassWithId: ReadClassWithId(at); break;
-        case NrbfRecordType::BinaryObjectString: ReadString(at); break;
-        case NrbfRecordType::BinaryArray: ReadArray(at); break;
-        default: ReadClassRecord(type, at); break;
+        case NrbfRecordType::ClassWithId:
+            ReadClassWithId(at);
+            break;
+        case NrbfRecordType::BinaryObjectString:
+            ReadString(at);
+            break;
+        case NrbfRecordType::BinaryArray:
+            ReadArray(at);
+            break;
+        default:
+            ReadClassRecord(type, at);
+            break;
     }
 }
 
 std::uint32_t NrbfReader::AddObject(NrbfObject object) {
     const auto index = static_cast<std::uint32_t>(graph_.objects_.size());
-    graph_.index_.emplace(object.id, index);
     graph_.objects_.push_back(object);
     return index;
 }
 
 void NrbfReader::PushFrame(std::uint32_t objectIndex, bool isArray, std::uint32_t expected) {
+    if (!isArray) {
+        // A class's values take their slots at once. Each takes at least one byte, so the
+        // slots never outnumber the bytes left.
+        if (expected > Remaining()) {
+            Fail(pos_, "expected " + std::to_string(expected) + " member values, found only " +
+                           std::to_string(Remaining()) + " bytes left");
+        }
+        NrbfObject& object = graph_.objects_[objectIndex];
+        object.firstValue = static_cast<std::uint32_t>(graph_.values_.size());
+        object.valueCount = expected;
+        graph_.values_.resize(graph_.values_.size() + expected);
+    }
+    if (expected == 0) return;
     if (depth_ == frames_.size()) frames_.emplace_back(memory_);
     Frame& f = frames_[depth_++];
     f.objectIndex = objectIndex;
@@ -264,6 +297,7 @@ void NrbfReader::PushFrame(std::uint32_t objectIndex, bool isArray, std::uint32_
 
 void NrbfReader::FinishFrame() {
     Frame& f = frames_[--depth_];
+    if (!f.isArray) return;
     NrbfObject& object = graph_.objects_[f.objectIndex];
     object.firstValue = static_cast<std::uint32_t>(graph_.values_.size());
     object.valueCount = static_cast<std::uint32_t>(f.values.size());
@@ -285,7 +319,9 @@ NrbfTypeInfo NrbfReader::ReadTypeInfo(NrbfBinaryType type) {
             info.primitive = static_cast<NrbfPrimitive>(p);
             break;
         }
-        case NrbfBinaryType::SystemClass: info.className = Lps("a class name"); break;
+        case NrbfBinaryType::SystemClass:
+            info.className = Lps("a class name");
+            break;
         case NrbfBinaryType::Class: {
             info.className = Lps("a class name");
             const std::size_t at = pos_;
@@ -293,14 +329,17 @@ NrbfTypeInfo NrbfReader::ReadTypeInfo(NrbfBinaryType type) {
             CheckLibrary(info.libraryId, at);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return info;
 }
 
 NrbfValue NrbfReader::ReadPrimitive(NrbfPrimitive type) {
-    const std::size_t size = NrbfPrimitiveSize(static_cast<std::uint8_t>(type));
-    Need(size, "a primitive value");
+    const std::size_t size = type == NrbfPrimitive::Int32 || type == NrbfPrimitive::Single
+                                 ? 4
+                                 : NrbfPrimitiveSize(static_cast<std::uint8_t>(type));
+    if (size > Remaining()) Need(size, "a primitive value");
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < size; ++i) bits |= std::uint64_t{bytes_[pos_ + i]} << (8 * i);
     pos_ += size;
@@ -356,9 +395,10 @@ void NrbfReader::ReadClassRecord(std::uint8_t type, std::size_t at) {
     NrbfObject object;
     object.kind = NrbfObject::Kind::Class;
     object.id = id;
-    object.classIndex = static_cast<std::uint32_t>(graph_.classes_.size());
-    object.offset = at;
+    object.info = static_cast<std::uint32_t>(graph_.classes_.size());
+    object.offset = static_cast<std::uint32_t>(at);
     graph_.classes_.push_back(cls);
+    metadata_.emplace(id, object.info);
     PushFrame(AddObject(object), false, cls.memberCount);
 }
 
@@ -368,17 +408,17 @@ void NrbfReader::ReadClassWithId(std::size_t at) {
     CheckNewId(id, idAt, "object");
     const std::size_t metaAt = pos_;
     const std::int32_t metadataId = I32("a metadata id");
-    const NrbfObject* meta = graph_.Find(metadataId);
-    if (meta == nullptr || meta->kind != NrbfObject::Kind::Class) {
-        Fail(metaAt, "expected the id of an earlier class object, found " +
-                         std::to_string(metadataId));
+    const auto meta = metadata_.find(metadataId);
+    if (meta == metadata_.end()) {
+        Fail(metaAt,
+             "expected the id of an earlier class object, found " + std::to_string(metadataId));
     }
     NrbfObject object;
     object.kind = NrbfObject::Kind::Class;
     object.id = id;
-    object.classIndex = meta->classIndex;
-    object.offset = at;
-    const std::uint32_t members = graph_.classes_[meta->classIndex].memberCount;
+    object.info = meta->second;
+    object.offset = static_cast<std::uint32_t>(at);
+    const std::uint32_t members = graph_.classes_[meta->second].memberCount;
     PushFrame(AddObject(object), false, members);
 }
 
@@ -390,7 +430,7 @@ void NrbfReader::ReadString(std::size_t at) {
     object.kind = NrbfObject::Kind::String;
     object.id = id;
     object.text = Lps("a string");
-    object.offset = at;
+    object.offset = static_cast<std::uint32_t>(at);
     AddObject(object);
 }
 
@@ -401,8 +441,8 @@ void NrbfReader::ReadArray(std::size_t at) {
     const std::size_t kindAt = pos_;
     const std::uint8_t kind = U8("an array kind");
     if (kind != 0) {
-        Fail(kindAt, "expected array kind 0 (single-dimension), found kind " +
-                         std::to_string(kind));
+        Fail(kindAt,
+             "expected array kind 0 (single-dimension), found kind " + std::to_string(kind));
     }
     const std::size_t rankAt = pos_;
     const std::int32_t rank = I32("an array rank");
@@ -420,30 +460,42 @@ void NrbfReader::ReadArray(std::size_t at) {
     NrbfObject object;
     object.kind = NrbfObject::Kind::Array;
     object.id = id;
-    object.elementType = ReadTypeInfo(static_cast<NrbfBinaryType>(b));
-    object.length = length;
-    object.offset = at;
+    object.info = static_cast<std::uint32_t>(graph_.arrays_.size());
+    object.offset = static_cast<std::uint32_t>(at);
+    graph_.arrays_.push_back({ReadTypeInfo(static_cast<NrbfBinaryType>(b)), length});
     PushFrame(AddObject(object), true, static_cast<std::uint32_t>(length));
 }
 
 void NrbfReader::ReadMember(std::size_t frame) {
     Frame& f = frames_[frame];
     const NrbfObject& object = graph_.objects_[f.objectIndex];
-    const NrbfClass& cls = graph_.classes_[object.classIndex];
-    const NrbfMember& member = graph_.members_[cls.firstMember + f.filled];
-    if (member.type.type == NrbfBinaryType::Primitive) {
-        f.values.push_back(ReadPrimitive(member.type.primitive));
+    const NrbfMember* members = graph_.members_.data() + graph_.classes_[object.info].firstMember;
+    NrbfValue* values = graph_.values_.data() + object.firstValue;
+    // Runs of primitive members are read here in one go.
+    while (f.filled < f.expected && members[f.filled].type.type == NrbfBinaryType::Primitive) {
+        const NrbfPrimitive p = members[f.filled].type.primitive;
+        if ((p == NrbfPrimitive::Int32 || p == NrbfPrimitive::Single) && Remaining() >= 4) {
+            const std::uint8_t* b = bytes_.data() + pos_;
+            NrbfValue& v = values[f.filled];
+            v.kind = NrbfValue::Kind::Primitive;
+            v.primitive = p;
+            v.lo = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
+                   (std::uint32_t{b[3]} << 24);
+            v.hi = 0;
+            pos_ += 4;
+        } else {
+            values[f.filled] = ReadPrimitive(p);
+        }
         ++f.filled;
-        return;
     }
-    ReadValueRecord(frame, 0);
+    if (f.filled < f.expected) ReadValueRecord(frame, 0);
 }
 
 void NrbfReader::ReadElement(std::size_t frame) {
     Frame& f = frames_[frame];
-    const NrbfObject& object = graph_.objects_[f.objectIndex];
-    if (object.elementType.type == NrbfBinaryType::Primitive) {
-        f.values.push_back(ReadPrimitive(object.elementType.primitive));
+    const NrbfArray& array = graph_.arrays_[graph_.objects_[f.objectIndex].info];
+    if (array.elementType.type == NrbfBinaryType::Primitive) {
+        f.values.push_back(ReadPrimitive(array.elementType.primitive));
         ++f.filled;
         return;
     }
@@ -461,7 +513,9 @@ void NrbfReader::ReadValueRecord(std::size_t frame, std::uint32_t remaining) {
                 // A library may precede the class record that uses it.
                 ReadLibrary();
                 continue;
-            case NrbfRecordType::ObjectNull: v.lo = 1; break;
+            case NrbfRecordType::ObjectNull:
+                v.lo = 1;
+                break;
             case NrbfRecordType::ObjectNullMultiple256:
             case NrbfRecordType::ObjectNullMultiple: {
                 if (remaining == 0) {
@@ -505,30 +559,62 @@ void NrbfReader::ReadValueRecord(std::size_t frame, std::uint32_t remaining) {
                 v.kind = NrbfValue::Kind::Reference;
                 v.lo = id;
                 v.hi = static_cast<std::uint32_t>(at);
-                Frame& f = frames_[frame];
-                f.values.push_back(v);
-                ++f.filled;
+                Store(frame, v, 1);
                 ReadObjectRecord(type, at);
                 return;
             }
         }
-        Frame& f = frames_[frame];
-        f.values.push_back(v);
-        f.filled += covers;
+        Store(frame, v, covers);
         return;
     }
 }
 
-void NrbfReader::ResolveReferences() {
-    for (NrbfValue& v : graph_.values_) {
-        if (v.kind != NrbfValue::Kind::Reference) continue;
-        const auto it = graph_.index_.find(v.ReferenceId());
-        if (it == graph_.index_.end()) {
-            Fail(v.hi, "expected an object with id " + std::to_string(v.ReferenceId()) +
-                           " by the end of the file, found none");
-        }
-        v.hi = it->second;
+void NrbfReader::Store(std::size_t frame, NrbfValue v, std::uint32_t covers) {
+    Frame& f = frames_[frame];
+    if (f.isArray) {
+        f.values.push_back(v);
+    } else {
+        graph_.values_[graph_.objects_[f.objectIndex].firstValue + f.filled] = v;
     }
+    f.filled += covers;
+}
+
+void NrbfReader::IndexIds() {
+    auto& index = graph_.index_;
+    const auto& objects = graph_.objects_;
+    index.reserve(objects.size());
+    for (std::uint32_t i = 0; i < objects.size(); ++i) index.emplace_back(objects[i].id, i);
+    std::sort(index.begin(), index.end());
+    // Of two objects with one id, the later in the stream is the fault.
+    for (std::size_t i = 1; i < index.size(); ++i) {
+        if (index[i].first == index[i - 1].first) {
+            Fail(objects[index[i].second].offset + 1, "expected a new object id, found id " +
+                                                          std::to_string(index[i].first) +
+                                                          " a second time");
+        }
+    }
+}
+
+bool NrbfReader::ResolveReferences() {
+    // Objects are numbered in stream order. A cycle needs an edge back to an object at or
+    // before the referring one that has references of its own; without one there is none.
+    bool backward = false;
+    const auto& objects = graph_.objects_;
+    for (std::uint32_t i = 0; i < objects.size(); ++i) {
+        NrbfValue* values = graph_.values_.data() + objects[i].firstValue;
+        for (std::uint32_t k = 0; k < objects[i].valueCount; ++k) {
+            NrbfValue& v = values[k];
+            if (v.kind != NrbfValue::Kind::Reference) continue;
+            const NrbfObject* target = graph_.Find(v.ReferenceId());
+            if (target == nullptr) {
+                Fail(v.hi, "expected an object with id " + std::to_string(v.ReferenceId()) +
+                               " by the end of the file, found none");
+            }
+            v.hi = static_cast<std::uint32_t>(target - objects.data());
+            backward = backward || (v.hi <= i && target->valueCount > 0);
+        }
+    }
+    return backward;
 }
 
 void NrbfReader::RefuseCycles() const {

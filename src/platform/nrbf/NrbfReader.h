@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/nrbf/NrbfGraph.h"
@@ -49,7 +50,7 @@ class NrbfReader {
         bool isArray = false;
         std::uint32_t expected = 0;  // members of the class, or elements of the array
         std::uint32_t filled = 0;
-        std::pmr::vector<NrbfValue> values;
+        std::pmr::vector<NrbfValue> values;  // arrays only; a class fills its slots directly
     };
 
     NrbfReader(std::span<const std::uint8_t> bytes, const ClassFilter& allow,
@@ -71,10 +72,13 @@ class NrbfReader {
     void ReadArray(std::size_t at);
     NrbfTypeInfo ReadTypeInfo(NrbfBinaryType type);
     NrbfValue ReadPrimitive(NrbfPrimitive type);
+    void Store(std::size_t frame, NrbfValue v, std::uint32_t covers);
     void FinishFrame();
     void PushFrame(std::uint32_t objectIndex, bool isArray, std::uint32_t expected);
     std::uint32_t AddObject(NrbfObject object);
-    void ResolveReferences();
+    void IndexIds();
+    // Returns whether the graph may hold a cycle.
+    bool ResolveReferences();
     void RefuseCycles() const;
 
     void CheckNewId(std::int32_t id, std::size_t at, const char* what);
@@ -95,6 +99,8 @@ class NrbfReader {
     std::pmr::vector<Frame> frames_;
     std::size_t depth_ = 0;
     std::pmr::unordered_map<std::int32_t, std::uint32_t> libraryIndex_;
+    // Objects whose record described their class: what a class with id may refer to.
+    std::pmr::unordered_map<std::int32_t, std::uint32_t> metadata_;
 };
 
 }  // namespace fd

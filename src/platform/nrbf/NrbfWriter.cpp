@@ -1,21 +1,8 @@
 #include "platform/nrbf/NrbfWriter.h"
 
-#include <bit>
 #include <stdexcept>
 
 namespace fd {
-
-void NrbfWriter::Int32(std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                               static_cast<std::uint8_t>(u >> 16),
-                               static_cast<std::uint8_t>(u >> 24)};
-    bytes_.insert(bytes_.end(), b, b + 4);
-}
-
-void NrbfWriter::Single(float value) {
-    Int32(static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(value)));
-}
 
 std::size_t NrbfWriter::LpsSize(std::string_view text) {
     std::size_t prefix = 1;
@@ -31,7 +18,9 @@ void NrbfWriter::Lps(std::string_view text) {
         n >>= 7;
     }
     Byte(static_cast<std::uint8_t>(n));
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    Ensure(text.size());
+    std::copy(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += text.size();
 }
 
 void NrbfWriter::Header(std::int32_t rootId, std::int32_t headerId) {
@@ -65,12 +54,15 @@ void NrbfWriter::MemberTypes(std::span<const NrbfMemberSpec> members) {
             case NrbfBinaryType::PrimitiveArray:
                 Byte(static_cast<std::uint8_t>(m.primitive));
                 break;
-            case NrbfBinaryType::SystemClass: Lps(m.className); break;
+            case NrbfBinaryType::SystemClass:
+                Lps(m.className);
+                break;
             case NrbfBinaryType::Class:
                 Lps(m.className);
                 Int32(m.libraryId);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -120,7 +112,9 @@ void NrbfWriter::MemberReference(std::int32_t id) {
     Int32(id);
 }
 
-void NrbfWriter::ObjectNull() { Record(NrbfRecordType::ObjectNull); }
+void NrbfWriter::ObjectNull() {
+    Record(NrbfRecordType::ObjectNull);
+}
 
 void NrbfWriter::Nulls(std::int32_t count) {
     if (count <= 0) return;
@@ -135,6 +129,8 @@ void NrbfWriter::Nulls(std::int32_t count) {
     }
 }
 
-void NrbfWriter::MessageEnd() { Record(NrbfRecordType::MessageEnd); }
+void NrbfWriter::MessageEnd() {
+    Record(NrbfRecordType::MessageEnd);
+}
 
 }  // namespace fd

@@ -1,11 +1,10 @@
-#include "platform/nrbf/NrbfReader.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "platform/nrbf/NrbfError.h"
+#include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfTestStreams.h"
 
 namespace fd {
@@ -20,7 +19,9 @@ using PT = NrbfPrimitive;
 
 const NrbfReader::ClassFilter kAllowNodes = NrbfReader::AllowClasses({"Node", "Holder"});
 
-NrbfGraph Read(const Bytes& bytes) { return NrbfReader::Read(bytes, kAllowNodes); }
+NrbfGraph Read(const Bytes& bytes) {
+    return NrbfReader::Read(bytes, kAllowNodes);
+}
 
 // A stream with every record kind the reader supports: a string shared by reference, a class
 // array with a single null and null runs of both lengths, class with id, a reference back.
@@ -65,8 +66,8 @@ TEST(NrbfReaderTest, ReadsEveryRecordKindIntoAResolvedGraph) {
 
     const NrbfObject& items = g.Target(members[1]);
     ASSERT_EQ(items.kind, NrbfObject::Kind::Array);
-    EXPECT_EQ(items.length, 300);
-    EXPECT_EQ(g.Text(items.elementType.className), "Node");
+    EXPECT_EQ(g.ArrayOf(items).length, 300);
+    EXPECT_EQ(g.Text(g.ArrayOf(items).elementType.className), "Node");
     const auto elements = g.Values(items);
     ASSERT_EQ(elements.size(), 5u);
     EXPECT_EQ(elements[1].NullCount(), 1u);
@@ -172,8 +173,8 @@ TEST(NrbfReaderTest, EveryTruncationIsAClearError) {
 struct BadStream {
     const char* name;
     std::function<Bytes()> make;
-    const char* message;       // a fragment of what()
-    std::ptrdiff_t offset;     // -1: the last byte
+    const char* message;    // a fragment of what()
+    std::ptrdiff_t offset;  // -1: the last byte
 };
 
 // Node 1 = {value, ref} then whatever follows.
@@ -298,6 +299,9 @@ const BadStream kBadStreams[] = {
          NrbfWriter w = RootNode();
          w.MemberReference(1);
          w.ClassWithId(1, 1);
+         w.Int32(2);
+         w.ObjectNull();
+         w.MessageEnd();
          return w.Take();
      },
      "expected a new object id, found id 1 a second time", kNodeValues + 6},
@@ -448,9 +452,8 @@ const BadStream kBadStreams[] = {
 TEST(NrbfReaderTest, RefusesBadStreamsWithTheOffsetOfTheFault) {
     for (const BadStream& c : kBadStreams) {
         const Bytes bytes = c.make();
-        const std::size_t offset = c.offset < 0
-                                       ? bytes.size() - static_cast<std::size_t>(-c.offset)
-                                       : static_cast<std::size_t>(c.offset);
+        const std::size_t offset = c.offset < 0 ? bytes.size() - static_cast<std::size_t>(-c.offset)
+                                                : static_cast<std::size_t>(c.offset);
         try {
             Read(bytes);
             ADD_FAILURE() << c.name << ": accepted";
@@ -458,8 +461,7 @@ TEST(NrbfReaderTest, RefusesBadStreamsWithTheOffsetOfTheFault) {
             const std::string what = e.what();
             EXPECT_NE(what.find(c.message), std::string::npos) << c.name << ": " << what;
             EXPECT_EQ(e.offset(), offset) << c.name << ": " << what;
-            EXPECT_NE(what.find(" at byte offset " + std::to_string(e.offset())),
-                      std::string::npos)
+            EXPECT_NE(what.find(" at byte offset " + std::to_string(e.offset())), std::string::npos)
                 << c.name;
         }
     }

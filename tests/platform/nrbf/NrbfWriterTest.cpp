@@ -1,8 +1,8 @@
-#include "platform/nrbf/NrbfWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/nrbf/NrbfWriter.h"
 
 namespace fd {
 namespace {
@@ -35,7 +35,10 @@ TEST(NrbfWriterTest, LengthPrefixUsesSevenBitGroups) {
         Bytes prefix;
     };
     const Case cases[] = {
-        {0, {0x00}}, {127, {0x7f}}, {128, {0x80, 0x01}}, {300, {0xac, 0x02}},
+        {0, {0x00}},
+        {127, {0x7f}},
+        {128, {0x80, 0x01}},
+        {300, {0xac, 0x02}},
         {16384, {0x80, 0x80, 0x01}},
     };
     for (const auto& c : cases) {
@@ -59,9 +62,8 @@ TEST(NrbfWriterTest, ClassRecordListsTypesThenTheirInfos) {
     };
     NrbfWriter w;
     w.ClassWithMembersAndTypes(7, "X", members, 2);
-    const Bytes expected = {0x05, 7,   0,   0,    0, 1, 'X', 3,   0, 0, 0, 1, 'a', 1,
-                            'b',  1,   'c', 0,    1, 4, 11,  1,   'K', 2, 0, 0, 0, 2,
-                            0,    0,   0};
+    const Bytes expected = {0x05, 7, 0, 0, 0,  1, 'X', 3, 0, 0, 0, 1, 'a', 1, 'b', 1,
+                            'c',  0, 1, 4, 11, 1, 'K', 2, 0, 0, 0, 2, 0,   0, 0};
     EXPECT_EQ(w.Bytes(), expected);
 }
 

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "SaveTool.h"
+#include "core/SaveRecords.h"
+#include "platform/io/File.h"
+#include "support/TempDir.h"
+
+namespace fd {
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string out, err;
+};
+
+ToolRun Save(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunSaveTool(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string Reference(const std::string& name) {
+    return std::string(FD_SHARED_DIR) + "/nrbf/" + name;
+}
+
+std::size_t Lines(const std::string& s) {
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+class SaveToolTest : public ::testing::Test {
+  protected:
+    std::string Path(const std::string& name) const { return dir_.path() + "/" + name; }
+    std::string WriteJson(const std::string& json) const {
+        const std::string path = Path("in.json");
+        WriteFileDurably(path, std::string_view(json));
+        return path;
+    }
+    test::TempDir dir_;
+};
+
+const std::string kRecord =
+    R"({"characterName":null,"lifePoints":1000,"currentLevel":1,"maxLevel":10,"currentXP":0.1,)"
+    R"("XPForNextLevel":200,"fuseLevel":1,"overall":50,"energyNeededToFuse":10,"maxAttack":100,)"
+    R"("maxToughness":50,"maxHP":5000,"maxSpecialAttackPower":120,"goldNeededToUpgradeAttack":2000,)"
+    R"("goldNeededToUpgradeSpecialAttack":2000,"goldNeededToUpgradeToughness":4000,)"
+    R"("goldNeededToUpgradeHP":8000,"attackOffset":0,"specialAttackOffset":0,"toughnessOffset":0,)"
+    R"("healthOffset":0})";
+
+std::string RecordWith(const std::string& member, const std::string& value) {
+    std::string r = kRecord;
+    const auto at = r.find("\"" + member + "\":");
+    const auto start = at + member.size() + 3;
+    const auto end = r.find_first_of(",}", start);
+    return r.replace(start, end - start, value);
+}
+
+TEST_F(SaveToolTest, ShowsTheReferenceFiles) {
+    const ToolRun wallet = Save({"show", Reference("wallet-1500-7.dat")});
+    EXPECT_EQ(wallet.code, 0);
+    EXPECT_EQ(wallet.out, "{\"type\":\"GameCurrency\",\"gold\":1500,\"energy\":7}\n");
+    EXPECT_EQ(wallet.err, "");
+
+    const ToolRun roster = Save({"show", Reference("roster-10-grown.dat")});
+    EXPECT_EQ(roster.code, 0);
+    EXPECT_EQ(Lines(roster.out), 1u);
+    EXPECT_EQ(
+        roster.out.rfind(
+            R"({"type":"CharacterList","capacity":16,"version":10,"characters":[{"characterName":null,"lifePoints":1000,"currentLevel":1,"maxLevel":10,"currentXP":0,"XPForNextLevel":200,)",
+            0),
+        0u)
+        << roster.out;
+    EXPECT_NE(roster.out.find(R"("currentXP":25,)"), std::string::npos);
+}
+
+TEST_F(SaveToolTest, WriteThenShowGivesTheSameJson) {
+    const std::string jsons[] = {
+        R"({"type":"GameCurrency","gold":-2147483648,"energy":2147483647})",
+        R"({"type":"CharacterList","capacity":0,"version":0,"characters":[]})",
+        R"({"type":"CharacterList","capacity":300,"version":-5,"characters":[)" + kRecord + "," +
+            RecordWith("characterName", "\"Zahak \xe2\x98\x85\"") + "," +
+            RecordWith("currentXP", "1e-05") + "," + RecordWith("currentXP", "3.4028235e+38") +
+            "," + RecordWith("currentXP", "-0.0") + "," + RecordWith("currentXP", "\"NaN\"") + "," +
+            RecordWith("XPForNextLevel", "\"-Infinity\"") + "]}",
+    };
+    for (const std::string& json : jsons) {
+        const ToolRun w = Save({"write", WriteJson(json), Path("out.dat")});
+        ASSERT_EQ(w.code, 0) << w.err;
+        const ToolRun s = Save({"show", Path("out.dat")});
+        EXPECT_EQ(s.code, 0) << s.err;
+        EXPECT_EQ(s.out, json + "\n");
+    }
+}
+
+TEST_F(SaveToolTest, LeftOutCapacityAndVersionAreThoseOfAGrownList) {
+    std::string records;
+    for (int i = 0; i < 5; ++i) records += (i ? "," : "") + kRecord;
+    const ToolRun w =
+        Save({"write", WriteJson(R"({"type":"CharacterList","characters":[)" + records + "]}"),
+              Path("out.dat")});
+    ASSERT_EQ(w.code, 0) << w.err;
+    const CharacterList roster = DecodeCharacterList(ReadFile(Path("out.dat")));
+    EXPECT_EQ(roster.capacity, 8);
+    EXPECT_EQ(roster.version, 5);
+    EXPECT_EQ(roster.characterList[0].currentXP, 0.1f);
+}
+
+TEST_F(SaveToolTest, RefusesJsonThatDoesNotDescribeASaveFile) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"malformed", R"({"type":"GameCurrency","gold":1,)"},
+        {"not an object", "[1,2]"},
+        {"unknown type", R"({"type":"Wallet","gold":1,"energy":2})"},
+        {"missing member", R"({"type":"GameCurrency","gold":1})"},
+        {"extra member", R"({"type":"GameCurrency","gold":1,"energy":2,"gems":3})"},
+        {"string for an int", R"({"type":"GameCurrency","gold":"1","energy":2})"},
+        {"fraction for an int", R"({"type":"GameCurrency","gold":1.5,"energy":2})"},
+        {"int above int32", R"({"type":"GameCurrency","gold":2147483648,"energy":2})"},
+        {"int below int32", R"({"type":"GameCurrency","gold":-2147483649,"energy":2})"},
+        {"capacity below the count",
+         R"({"type":"CharacterList","capacity":0,"characters":[)" + kRecord + "]}"},
+        {"record member missing",
+         R"({"type":"CharacterList","characters":[{"characterName":null}]})"},
+        {"name of the wrong type",
+         R"({"type":"CharacterList","characters":[)" + RecordWith("characterName", "5") + "]}"},
+        {"float out of range",
+         R"({"type":"CharacterList","characters":[)" + RecordWith("currentXP", "1e39") + "]}"},
+        {"float at the rounding midpoint", R"({"type":"CharacterList","characters":[)" +
+                                               RecordWith("currentXP", "3.4028235677973366e38") +
+                                               "]}"},
+        {"characters not an array", R"({"type":"CharacterList","characters":{}})"},
+    };
+    for (const auto& [name, json] : cases) {
+        const std::string in = WriteJson(json);
+        const ToolRun w = Save({"write", in, Path("out.dat")});
+        EXPECT_EQ(w.code, 1) << name;
+        EXPECT_EQ(Lines(w.err), 1u) << name << ": " << w.err;
+        EXPECT_EQ(w.err.rfind(in + ": ", 0), 0u) << name << ": " << w.err;
+        EXPECT_FALSE(FileExists(Path("out.dat"))) << name;
+    }
+}
+
+TEST_F(SaveToolTest, AnUnreadableFileIsOneLineWithTheOffset) {
+    const std::vector<std::uint8_t> cut = [] {
+        auto b = ReadFile(Reference("roster-3.dat"));
+        b.resize(200);
+        return b;
+    }();
+    WriteFileDurably(Path("cut.dat"), std::span<const std::uint8_t>(cut));
+    const ToolRun s = Save({"show", Path("cut.dat")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err, Path("cut.dat") +
+                         ": expected a class name (112 bytes), found only 75 bytes left at byte "
+                         "offset 125\n");
+
+    const ToolRun missing = Save({"show", Path("missing.dat")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(Lines(missing.err), 1u);
+    EXPECT_NE(missing.err.find(Path("missing.dat")), std::string::npos);
+}
+
+TEST_F(SaveToolTest, WrongUsageIsExitTwo) {
+    const std::vector<std::string> cases[] = {
+        {}, {"show"}, {"show", "a", "b"}, {"write", "a"}, {"dump", "a"}};
+    for (const auto& args : cases) {
+        const ToolRun r = Save(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.rfind("usage: ", 0), 0u) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace fd
