@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/FighterStockData.h"
+#include "core/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/framework/Framework.h"
@@ -23,13 +24,13 @@ void RegisterOpeningScene(Framework& framework) {
 }
 
 void AddGameManager(GameObject& object) {
-    // Seam: the game manager behaviour goes on this object.
-    (void)object;
+    object.AddBehaviour<GameManager>();
 }
 
 std::optional<Wallet> GameManagerWallet() {
-    // Seam: the running game manager's gold and energy.
-    return std::nullopt;
+    const GameManager* manager = GameManager::GetInstance();
+    if (manager == nullptr) return std::nullopt;
+    return Wallet{manager->GetGold(), manager->GetEnergy()};
 }
 
 std::string StockDataPath() {

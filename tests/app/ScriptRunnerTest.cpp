@@ -8,6 +8,7 @@
 
 #include "Scenes.h"
 #include "ScriptRunner.h"
+#include "core/GameManager.h"
 #include "platform/engine/Ui.h"
 #include "platform/io/LocalClock.h"
 #include "support/TempDir.h"
@@ -192,17 +193,15 @@ TEST_F(ScriptRunnerTest, ExpectationsReadLabelsSlidersButtonsAndScreens) {
     EXPECT_EQ(ErrorOf("expect log probe says bye"), "no log line contains \"probe says bye\"");
 }
 
-TEST_F(ScriptRunnerTest, WalletNeedsAGameManager) {
-    const std::optional<Wallet> wallet = GameManagerWallet();
-    if (!wallet) {
-        EXPECT_EQ(ErrorOf("expect gold 0"), "no game manager yet");
-        EXPECT_EQ(ErrorOf("expect energy 0"), "no game manager yet");
-    } else {
-        EXPECT_EQ(ErrorOf("expect gold " + std::to_string(wallet->gold)), "");
-        EXPECT_EQ(ErrorOf("expect energy " + std::to_string(wallet->energy + 1)),
-                  "energy is " + std::to_string(wallet->energy) + ", not " +
-                      std::to_string(wallet->energy + 1));
-    }
+TEST_F(ScriptRunnerTest, WalletIsTheGameManagers) {
+    ASSERT_NE(GameManager::GetInstance(), nullptr);
+    GameManager::GetInstance()->SetGold(250);
+    EXPECT_EQ(ErrorOf("expect gold 250"), "");
+    EXPECT_EQ(ErrorOf("expect energy 1"), "energy is 0, not 1");
+    engine().Destroy(*engine().FindAll(kGameManagerObject).front());
+    EXPECT_EQ(ErrorOf("frames 1"), "");
+    EXPECT_EQ(ErrorOf("expect gold 250"), "no game manager yet");
+    EXPECT_EQ(ErrorOf("expect energy 0"), "no game manager yet");
 }
 
 TEST_F(ScriptRunnerTest, RunStopsAtTheFirstFailureAndNamesItsLine) {
@@ -366,6 +365,21 @@ TEST_F(ScriptRunnerTest, RestartStartsAFreshGameAndKeepsTheClockOffset) {
     EXPECT_EQ(ErrorOf("clock -0.5"), "");
     EXPECT_EQ(ErrorOf("clock +1"), "");
     EXPECT_DOUBLE_EQ(runner().game()->localClock().offsetHours(), 26.0);
+}
+
+TEST_F(ScriptRunnerTest, RestartKeepsTheSaves) {
+    GameManager* manager = GameManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    manager->SetGold(1234);
+    manager->SetEnergy(7);
+    manager->SaveData();
+    manager->SetGold(99);  // not saved: lost with the process
+    EXPECT_EQ(ErrorOf("expect gold 99"), "");
+    EXPECT_EQ(ErrorOf("restart"), "");
+    EXPECT_EQ(ErrorOf("frames 2"), "");
+    ASSERT_NE(GameManager::GetInstance(), nullptr);
+    EXPECT_EQ(ErrorOf("expect gold 1234"), "");
+    EXPECT_EQ(ErrorOf("expect energy 7"), "");
 }
 
 TEST_F(ScriptRunnerTest, AfterTheGameQuitsOnlyRestartRuns) {
