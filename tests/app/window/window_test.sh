@@ -69,8 +69,10 @@ DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY
 echo "X server on $DISPLAY"
 
-# No sound card is needed for this.
-SDL_AUDIODRIVER=dummy "$exe" play --window 540x960 --data-dir "$work/data" \
+# No sound card is needed for this. Under the sanitizers, leak checks are left to the headless
+# tests: the system libraries behind a real display (D-Bus, the GL driver) keep allocations
+# until the process exits. Every other check stays on.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$exe" play --window 540x960 --data-dir "$work/data" \
     --script "$here/click_story.fds" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 
