@@ -18,10 +18,11 @@ void StageSelectionScreen::Build(Framework& framework, Engine& engine) {
     for (int p = 0; p < 2; ++p) {
         const float x = p == 0 ? 270.0f : 810.0f;
         const std::string n = std::to_string(p + 1);
-        screen.names_[p] = &ScreenLayout::AddLabel(root, "player" + n + "Name", "", {x, 1690.0f},
+        // Clear of the title above and the cards area below.
+        screen.names_[p] = &ScreenLayout::AddLabel(root, "player" + n + "Name", "", {x, 1655.0f},
                                                    {500.0f, 70.0f}, 48.0f);
         screen.portraits_[p] = &ScreenLayout::AddImage(root, "player" + n + "Portrait",
-                                                       {x, 1510.0f}, {240.0f, 240.0f}, kNoFighter);
+                                                       {x, 1495.0f}, {200.0f, 200.0f}, kNoFighter);
         screen.cards_[p] =
             &ScreenLayout::AddArea(root, "player" + n + "Cards", {x, 1090.0f}, {420.0f, 560.0f});
     }
