@@ -11,29 +11,11 @@
 #include "Game.h"
 #include "platform/engine/Log.h"
 #include "support/AllocationCounter.h"
+#include "support/TempDir.h"
 
 namespace {
 
-// A fresh data directory for one benchmark run, removed afterwards.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string t =
-            (std::filesystem::temp_directory_path() / "fightdeck-bench-XXXXXX").string();
-        if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = t;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-std::unique_ptr<fd::Game> StartGame(const ScratchDir& dir) {
+std::unique_ptr<fd::Game> StartGame(const fd::test::TempDir& dir) {
     fd::Log::SetEcho(false);
     fd::GameOptions options;
     options.dataDirectory = dir.path();
@@ -48,7 +30,7 @@ void Report(benchmark::State& state, long long allocations) {
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {
-    ScratchDir dir;
+    fd::test::TempDir dir;
     auto game = StartGame(dir);
     for (int i = 0; i < 600; ++i) game->Frame();  // warm up: routines, vector growth
     const long long before = fd::bench::allocations.load();
@@ -76,7 +58,7 @@ void EnterFight(fd::Game& game) {
 }
 
 void BM_FightFrame(benchmark::State& state) {
-    ScratchDir dir;
+    fd::test::TempDir dir;
     auto game = StartGame(dir);
     fd::Framework& f = game->framework();
     EnterFight(*game);

@@ -26,6 +26,7 @@
 #include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -92,27 +93,6 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-// A fresh data directory for one benchmark run, removed afterwards.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string t =
-            (std::filesystem::temp_directory_path() / "fightdeck-bench-XXXXXX").string();
-        if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = t;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 bool InFight(fd::Game& game) {
     fd::Framework& f = game.framework();
     return f.currentScreenName() == f.screens.fight && !f.screenChangePending();
@@ -134,7 +114,7 @@ void EnterFight(fd::Game& game) {
 }
 
 // A headless game past its start-up, drawing into `renderer`.
-std::unique_ptr<fd::Game> StartGame(const ScratchDir& dir, fd::Renderer& renderer) {
+std::unique_ptr<fd::Game> StartGame(const fd::test::TempDir& dir, fd::Renderer& renderer) {
     fd::Log::SetEcho(false);
     fd::GameOptions options;
     options.dataDirectory = dir.path();
@@ -167,7 +147,7 @@ void BM_FightScreenFrame(benchmark::State& state) {
     o.width = static_cast<int>(state.range(0));
     o.height = static_cast<int>(state.range(1));
     fd::SoftwareRenderer renderer(o);
-    ScratchDir dir;
+    fd::test::TempDir dir;
     auto game = StartGame(dir, renderer);
     FightLoop(state, *game, [&] { game->Frame(); });
     state.counters["text_renders"] = static_cast<double>(renderer.textRenders());
@@ -188,7 +168,7 @@ void BM_WindowFightFrame(benchmark::State& state) {
         }
         return;
     }
-    ScratchDir dir;
+    fd::test::TempDir dir;
     auto game = StartGame(dir, window->renderer());
     FightLoop(state, *game, [&] {
         game->Frame();

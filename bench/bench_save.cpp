@@ -15,20 +15,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/io/File.h"
+#include "support/TempDir.h"
 
 namespace {
 
-std::string BenchDir() {
-    std::string templ =
-        (std::filesystem::temp_directory_path() / "fightdeck-bench-XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return templ;
-}
-
 struct SaveFixture {
-    SaveFixture() : dir(BenchDir()), engine(clock) {
+    SaveFixture() : engine(clock) {
         fd::PlatformServices services;
-        services.dataDirectory = dir;
+        services.dataDirectory = dir.path();
         framework = std::make_unique<fd::Framework>(engine, services);
         std::vector<std::shared_ptr<fd::FighterDefinition>> fighters;
         for (auto& f : fd::LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json")) {
@@ -37,11 +32,7 @@ struct SaveFixture {
         framework->SetFighters(std::move(fighters));
         gm = &engine.CreateObject("GameManager").AddBehaviour<fd::GameManager>();
     }
-    ~SaveFixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
+    fd::test::TempDir dir;
     fd::ManualClock clock;
     fd::Engine engine;
     std::unique_ptr<fd::Framework> framework;
@@ -55,23 +46,16 @@ void BM_SaveCharacters(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCharacters)->Unit(benchmark::kMicrosecond);
 
-// The same bytes written, flushed and renamed over the file, without the directory sync
-// and the error handling.
+// The same bytes written, flushed and renamed over the file, without the temporary-file
+// bookkeeping, the directory sync and the error handling.
 void BM_BareWriteFlushRename(benchmark::State& state) {
     fd::Log::SetEcho(false);
     SaveFixture f;
     f.gm->SaveCharacters();
     const std::string path = f.gm->RosterFile();
     const std::string tmp = path + ".bare";
+    const std::vector<std::uint8_t> bytes = fd::ReadFile(path);
     for (auto _ : state) {
-        fd::CharacterList list;  // the encoding is part of both measurements
-        for (fd::FighterDefinition* d : f.framework->GetStoryModeRoster()) {
-            fd::Characters r;
-            r.lifePoints = d->lifePoints;
-            r.currentLevel = d->currentLevel;
-            list.characterList.push_back(r);
-        }
-        const auto bytes = fd::EncodeCharacterList(list);
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
         ::fsync(fd);

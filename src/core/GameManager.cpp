@@ -19,8 +19,9 @@ namespace fd {
 // The sixteen progression values a roster record shares with the fighter, in file order.
 #define FD_PROGRESSION_FIELDS(X)                                                             \
     X(lifePoints)                                                                            \
-    X(currentLevel) X(maxLevel) X(currentXP) X(XPForNextLevel) X(fuseLevel) X(overall)       \
-        X(energyNeededToFuse) X(maxAttack) X(maxToughness) X(maxHP) X(maxSpecialAttackPower) \
+    X(currentLevel)                                                                          \
+    X(maxLevel) X(currentXP) X(XPForNextLevel) X(fuseLevel) X(overall) X(energyNeededToFuse) \
+        X(maxAttack) X(maxToughness) X(maxHP) X(maxSpecialAttackPower)                       \
             X(goldNeededToUpgradeAttack) X(goldNeededToUpgradeSpecialAttack)                 \
                 X(goldNeededToUpgradeToughness) X(goldNeededToUpgradeHP)
 
@@ -146,30 +147,37 @@ void GameManager::LoadCharacters(std::int32_t loadPointer) {
 #define FD_COPY_IN(field) f.field = r.field;
         FD_PROGRESSION_FIELDS(FD_COPY_IN)
 #undef FD_COPY_IN
+        const auto attack = [&] {
+            attackOffset[i] = r.attackOffset;
+            ApplyAttackOffset(f, r.attackOffset);
+        };
+        const auto special = [&] {
+            specialAttackOffset[i] = r.specialAttackOffset;
+            ApplySpecialAttackOffset(f, r.specialAttackOffset);
+        };
+        const auto toughness = [&] {
+            toughnessOffset[i] = r.toughnessOffset;
+            ApplyToughnessOffset(f, r.toughnessOffset);
+        };
         switch (loadPointer) {
             case 1:
-                attackOffset[i] = r.attackOffset;
-                ApplyAttackOffset(f, r.attackOffset);
+                attack();
                 break;
             case 2:
-                specialAttackOffset[i] = r.specialAttackOffset;
-                ApplySpecialAttackOffset(f, r.specialAttackOffset);
+                special();
                 break;
             case 3:
-                toughnessOffset[i] = r.toughnessOffset;
-                ApplyToughnessOffset(f, r.toughnessOffset);
+                toughness();
                 break;
             case 4:
                 healthOffset[i] = r.healthOffset;
                 f.lifePoints = AddLifePoints(f.lifePoints, r.healthOffset);
                 break;
             default:
-                attackOffset[i] = r.attackOffset;
-                ApplyAttackOffset(f, r.attackOffset);
-                specialAttackOffset[i] = r.specialAttackOffset;
-                ApplySpecialAttackOffset(f, r.specialAttackOffset);
-                toughnessOffset[i] = r.toughnessOffset;
-                ApplyToughnessOffset(f, r.toughnessOffset);
+                // lifePoints came back whole with the other fields: no health offset here.
+                attack();
+                special();
+                toughness();
                 break;
         }
     }

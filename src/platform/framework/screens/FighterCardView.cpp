@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
+#include "platform/framework/Framework.h"
 
 namespace fd {
 
@@ -85,6 +86,22 @@ GameObject& FighterCardView::Add(GameObject& parent, const FighterDefinition& fi
     Text(card, "cardSpecial", "Special " + std::to_string(AverageDamage(fighter, normal, moves)), y,
          inner, 38.0f);
     return card;
+}
+
+void FighterCardView::ShowPlayerCards(FrameworkScreen& screen, GameObject& player1Cards,
+                                      GameObject& player2Cards) {
+    Framework& f = screen.framework();
+    if (f.cardLoaders) {
+        screen.engine().Guard("card loaders", &screen,
+                              [&] { f.cardLoaders(screen, player1Cards, player2Cards); });
+        return;
+    }
+    GameObject* areas[2] = {&player1Cards, &player2Cards};
+    for (int p = 0; p < 2; ++p) {
+        if (const FighterDefinition* fighter = f.GetPlayerCharacter(p + 1)) {
+            Add(*areas[p], *fighter, {0.0f, 0.0f});
+        }
+    }
 }
 
 }  // namespace fd

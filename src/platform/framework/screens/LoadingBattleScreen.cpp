@@ -30,15 +30,7 @@ void LoadingBattleScreen::Build(Framework& framework, Engine& engine) {
 void LoadingBattleScreen::OnShow() {
     FrameworkScreen::OnShow();
     Framework& f = framework();
-    if (f.cardLoaders) {
-        engine().Guard("card loaders", this, [&] { f.cardLoaders(*this, *cards_[0], *cards_[1]); });
-    } else {
-        for (int p = 0; p < 2; ++p) {
-            if (const FighterDefinition* fighter = f.GetPlayerCharacter(p + 1)) {
-                FighterCardView::Add(*cards_[p], *fighter, {0.0f, 0.0f});
-            }
-        }
-    }
+    FighterCardView::ShowPlayerCards(*this, *cards_[0], *cards_[1]);
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = f.GetPlayerCharacter(p + 1);
         names_[p]->text = fighter != nullptr ? fighter->characterName : "";

@@ -47,15 +47,7 @@ void StageSelectionScreen::OnShow() {
         names_[p]->text = fighter != nullptr ? fighter->characterName : "";
         portraits_[p]->color = fighter != nullptr ? fighter->color : kNoFighter;
     }
-    if (f.cardLoaders) {
-        engine().Guard("card loaders", this, [&] { f.cardLoaders(*this, *cards_[0], *cards_[1]); });
-    } else {
-        for (int p = 0; p < 2; ++p) {
-            if (const FighterDefinition* fighter = f.GetPlayerCharacter(p + 1)) {
-                FighterCardView::Add(*cards_[p], *fighter, {0.0f, 0.0f});
-            }
-        }
-    }
+    FighterCardView::ShowPlayerCards(*this, *cards_[0], *cards_[1]);
     stage_->text = std::string("Stage: ") + Framework::StageName(f.selectedStage);
 }
 
