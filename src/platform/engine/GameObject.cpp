@@ -29,8 +29,13 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 std::string GameObject::Path() const {
-    std::string p = name_;
-    for (const GameObject* a = parent_; a != nullptr; a = a->parent_) p = a->name_ + "/" + p;
+    std::vector<const GameObject*> chain;
+    for (const GameObject* a = this; a != nullptr; a = a->parent_) chain.push_back(a);
+    std::string p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!p.empty()) p += '/';
+        p += (*it)->name_;
+    }
     return p;
 }
 

@@ -87,8 +87,12 @@ void CreateDataDirectory(const std::string& path) {
         const int err = errno;
         // An existing component can also answer EACCES or EROFS; only its kind matters.
         if (DirectoryState(part) == 0) continue;
-        throw IoError(path + ": cannot create the data directory (at " + part +
-                      "): " + std::strerror(err == EEXIST ? ENOTDIR : err));
+        std::string message = path;
+        message += ": cannot create the data directory (at ";
+        message += part;
+        message += "): ";
+        message += std::strerror(err == EEXIST ? ENOTDIR : err);
+        throw IoError(message);
     }
 }
 
