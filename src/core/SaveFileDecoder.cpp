@@ -1,5 +1,6 @@
 #include "core/SaveFileDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string_view>
@@ -273,7 +274,9 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
     CharacterList result;
     result.capacity = array.length;
     result.version = listValues[listAt[2]].AsInt32();
-    result.characterList.reserve(static_cast<std::size_t>(size));
+    // The count is only what the file claims; every record it holds has a value in the array.
+    result.characterList.reserve(
+        std::min(static_cast<std::size_t>(size), graph.Values(items).size()));
     std::array<std::uint32_t, 21> recordAt{};
     std::uint32_t checkedClass = std::numeric_limits<std::uint32_t>::max();
     std::int32_t index = 0;
