@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "platform/nrbf/NrbfError.h"
 #include "platform/nrbf/NrbfReader.h"
@@ -306,6 +309,149 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
     return result;
 }
 
+// The layout path. Ids as the reference writer gives them: the root 1, the list 3, its array 4,
+// the records 5 onwards in list order, then the names in the order they are first written.
+constexpr std::int32_t kRootId = 1;
+constexpr std::int32_t kListId = 3;
+constexpr std::int32_t kArrayId = 4;
+constexpr std::int64_t kFirstRecordId = 5;
+constexpr std::size_t kMaxStreamBytes = 0x7fffffff;
+// A record's numbers: 20 four-byte members.
+constexpr std::size_t kNumbersSize = 80;
+
+std::int32_t LoadInt32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
+                                     (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24));
+}
+
+float LoadSingle(const std::uint8_t* p) {
+    return std::bit_cast<float>(LoadInt32(p));
+}
+
+// Reads forward through the bytes. Each read checks that its bytes are there and returns
+// false when they are not or when they differ from what it expects.
+class LayoutCursor {
+  public:
+    explicit LayoutCursor(std::span<const std::uint8_t> bytes)
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+    bool AtEnd() const { return p_ == end_; }
+    const std::uint8_t* Take(std::size_t n) {
+        const std::uint8_t* at = p_;
+        p_ += n;
+        return at;
+    }
+
+    bool Byte(std::uint8_t& out) {
+        if (p_ == end_) return false;
+        out = *p_++;
+        return true;
+    }
+    bool Int32(std::int32_t& out) {
+        if (Left() < 4) return false;
+        out = LoadInt32(Take(4));
+        return true;
+    }
+    bool Expect(std::uint8_t expected) {
+        std::uint8_t b;
+        return Byte(b) && b == expected;
+    }
+    bool ExpectInt32(std::int64_t expected) {
+        std::int32_t v;
+        return Int32(v) && v == expected;
+    }
+    // A length-prefixed string as the reader takes it (a prefix of up to five bytes, which
+    // need not be the shortest); its UTF-8 is not checked here.
+    bool RawLps(std::string_view& out) {
+        std::uint32_t length = 0;
+        for (int i = 0;; ++i) {
+            std::uint8_t b;
+            if (!Byte(b)) return false;
+            if (i == 4 && b > 0x07) return false;
+            length |= std::uint32_t{static_cast<std::uint8_t>(b & 0x7f)} << (7 * i);
+            if ((b & 0x80) == 0) break;
+        }
+        if (length > Left()) return false;
+        out = std::string_view(reinterpret_cast<const char*>(Take(length)), length);
+        return true;
+    }
+    bool Lps(std::string_view& out) {
+        return RawLps(out) && NrbfReader::IsValidUtf8(
+                                  {reinterpret_cast<const std::uint8_t*>(out.data()), out.size()});
+    }
+    // Expected texts are valid UTF-8, so an equal text is too.
+    bool ExpectLps(std::string_view expected) {
+        std::string_view s;
+        return RawLps(s) && s == expected;
+    }
+    bool ExpectListType(std::string_view library) {
+        std::string_view s;
+        return RawLps(s) && s.size() == kListPrefix.size() + library.size() + kListSuffix.size() &&
+               s.starts_with(kListPrefix) && s.ends_with(kListSuffix) &&
+               s.substr(kListPrefix.size(), library.size()) == library;
+    }
+
+    // The header with root 1, then the library, whose name must not be empty: the graph path
+    // tells system classes from the game's by an empty library name.
+    bool Preamble(std::int32_t& libraryId, std::string_view& library) {
+        std::int32_t headerId;
+        return Expect(0) && ExpectInt32(kRootId) && Int32(headerId) && ExpectInt32(1) &&
+               ExpectInt32(0) && Expect(12) && Int32(libraryId) && libraryId != 0 && Lps(library) &&
+               !library.empty();
+    }
+
+  private:
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+};
+
+// The Characters class record after its type code and id, up to and including the library id.
+bool CharactersClass(LayoutCursor& in, std::int32_t libraryId) {
+    const auto fields = CharacterNumberFields();
+    if (!(in.ExpectLps("Characters") && in.ExpectInt32(1 + std::ssize(fields)) &&
+          in.ExpectLps("characterName"))) {
+        return false;
+    }
+    for (const CharacterField& f : fields) {
+        if (!in.ExpectLps(f.name)) return false;
+    }
+    if (!in.Expect(static_cast<std::uint8_t>(BT::String))) return false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!in.Expect(static_cast<std::uint8_t>(BT::Primitive))) return false;
+    }
+    for (const CharacterField& f : fields) {
+        if (!in.Expect(static_cast<std::uint8_t>(f.int32 != nullptr ? PT::Int32 : PT::Single))) {
+            return false;
+        }
+    }
+    return in.ExpectInt32(libraryId);
+}
+
+// The 20 numbers in member order; the decoder test holds this order to CharacterNumberFields.
+void ReadNumbers(const std::uint8_t* p, Characters& c) {
+    c.lifePoints = LoadInt32(p);
+    c.currentLevel = LoadInt32(p + 4);
+    c.maxLevel = LoadInt32(p + 8);
+    c.currentXP = LoadSingle(p + 12);
+    c.XPForNextLevel = LoadSingle(p + 16);
+    c.fuseLevel = LoadInt32(p + 20);
+    c.overall = LoadInt32(p + 24);
+    c.energyNeededToFuse = LoadInt32(p + 28);
+    c.maxAttack = LoadInt32(p + 32);
+    c.maxToughness = LoadInt32(p + 36);
+    c.maxHP = LoadInt32(p + 40);
+    c.maxSpecialAttackPower = LoadInt32(p + 44);
+    c.goldNeededToUpgradeAttack = LoadInt32(p + 48);
+    c.goldNeededToUpgradeSpecialAttack = LoadInt32(p + 52);
+    c.goldNeededToUpgradeToughness = LoadInt32(p + 56);
+    c.goldNeededToUpgradeHP = LoadInt32(p + 60);
+    c.attackOffset = LoadInt32(p + 64);
+    c.specialAttackOffset = LoadInt32(p + 68);
+    c.toughnessOffset = LoadInt32(p + 72);
+    c.healthOffset = LoadInt32(p + 76);
+}
+
 }  // namespace
 
 GameCurrency SaveFileDecoder::WalletFromGraph(std::span<const std::uint8_t> bytes) {
@@ -339,6 +485,122 @@ std::string SaveFileDecoder::LibraryNameFromGraph(std::span<const std::uint8_t> 
     const NrbfObject& root = graph.Root();
     if (root.kind != NrbfObject::Kind::Class) return {};
     return std::string(graph.LibraryName(graph.ClassOf(root).libraryId));
+}
+
+std::optional<GameCurrency> SaveFileDecoder::WalletFromLayout(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kMaxStreamBytes) return std::nullopt;
+    LayoutCursor in(bytes);
+    std::int32_t libraryId;
+    std::string_view library;
+    GameCurrency wallet;
+    if (in.Preamble(libraryId, library) && in.Expect(5) && in.ExpectInt32(kRootId) &&
+        in.ExpectLps("GameCurrency") && in.ExpectInt32(2) && in.ExpectLps("gold") &&
+        in.ExpectLps("energy") && in.Expect(static_cast<std::uint8_t>(BT::Primitive)) &&
+        in.Expect(static_cast<std::uint8_t>(BT::Primitive)) &&
+        in.Expect(static_cast<std::uint8_t>(PT::Int32)) &&
+        in.Expect(static_cast<std::uint8_t>(PT::Int32)) && in.ExpectInt32(libraryId) &&
+        in.Int32(wallet.gold) && in.Int32(wallet.energy) && in.Expect(11) && in.AtEnd()) {
+        return wallet;
+    }
+    return std::nullopt;
+}
+
+std::optional<CharacterList> SaveFileDecoder::RosterFromLayout(
+    std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kMaxStreamBytes) return std::nullopt;
+    LayoutCursor in(bytes);
+    std::int32_t libraryId;
+    std::string_view library;
+    if (!in.Preamble(libraryId, library)) return std::nullopt;
+    // The root, CharacterList { characterList }, referring to the list.
+    if (!(in.Expect(5) && in.ExpectInt32(kRootId) && in.ExpectLps("CharacterList") &&
+          in.ExpectInt32(1) && in.ExpectLps("characterList") &&
+          in.Expect(static_cast<std::uint8_t>(BT::SystemClass)) && in.ExpectListType(library) &&
+          in.ExpectInt32(libraryId) && in.Expect(9) && in.ExpectInt32(kListId))) {
+        return std::nullopt;
+    }
+    // The list { _items, _size, _version }, referring to its array.
+    std::int32_t size, version;
+    if (!(in.Expect(4) && in.ExpectInt32(kListId) && in.ExpectListType(library) &&
+          in.ExpectInt32(3) && in.ExpectLps("_items") && in.ExpectLps("_size") &&
+          in.ExpectLps("_version") && in.Expect(static_cast<std::uint8_t>(BT::Class)) &&
+          in.Expect(static_cast<std::uint8_t>(BT::Primitive)) &&
+          in.Expect(static_cast<std::uint8_t>(BT::Primitive)) && in.ExpectLps("Characters[]") &&
+          in.ExpectInt32(libraryId) && in.Expect(static_cast<std::uint8_t>(PT::Int32)) &&
+          in.Expect(static_cast<std::uint8_t>(PT::Int32)) && in.Expect(9) &&
+          in.ExpectInt32(kArrayId) && in.Int32(size) && in.Int32(version))) {
+        return std::nullopt;
+    }
+    // The array: a reference to each record in order, then nulls for the empty slots.
+    std::int32_t capacity;
+    if (!(in.Expect(7) && in.ExpectInt32(kArrayId) && in.Expect(0) && in.ExpectInt32(1) &&
+          in.Int32(capacity) && in.Expect(static_cast<std::uint8_t>(BT::Class)) &&
+          in.ExpectLps("Characters") && in.ExpectInt32(libraryId))) {
+        return std::nullopt;
+    }
+    if (size < 0 || size > capacity) return std::nullopt;
+    for (std::int64_t i = 0; i < size; ++i) {
+        if (!(in.Expect(9) && in.ExpectInt32(kFirstRecordId + i))) return std::nullopt;
+    }
+    for (std::int64_t empty = std::int64_t{capacity} - size; empty > 0;) {
+        std::uint8_t type;
+        std::int32_t run = 1;
+        if (!in.Byte(type)) return std::nullopt;
+        if (type == 13) {
+            std::uint8_t n;
+            if (!in.Byte(n)) return std::nullopt;
+            run = n;
+        } else if (type == 14) {
+            if (!in.Int32(run)) return std::nullopt;
+        } else if (type != 10) {
+            return std::nullopt;
+        }
+        if (run < 1 || run > empty) return std::nullopt;
+        empty -= run;
+    }
+
+    // The references just read bound the count by the bytes of the file.
+    CharacterList roster;
+    roster.capacity = capacity;
+    roster.version = version;
+    roster.characterList.reserve(static_cast<std::size_t>(size));
+    // Names in the order of their ids, from kFirstRecordId + size on.
+    std::vector<std::string_view> names;
+    const std::int64_t firstNameId = kFirstRecordId + size;
+    for (std::int64_t i = 0; i < size; ++i) {
+        if (i == 0) {
+            if (!(in.Expect(5) && in.ExpectInt32(kFirstRecordId) &&
+                  CharactersClass(in, libraryId))) {
+                return std::nullopt;
+            }
+        } else if (!(in.Expect(1) && in.ExpectInt32(kFirstRecordId + i) &&
+                     in.ExpectInt32(kFirstRecordId))) {
+            return std::nullopt;
+        }
+        Characters& c = roster.characterList.emplace_back();
+        std::uint8_t type;
+        if (!in.Byte(type)) return std::nullopt;
+        if (type == 6) {
+            std::string_view name;
+            if (!(in.ExpectInt32(firstNameId + std::ssize(names)) && in.Lps(name))) {
+                return std::nullopt;
+            }
+            names.push_back(name);
+            c.characterName.emplace(name);
+        } else if (type == 9) {
+            std::int32_t id;
+            if (!in.Int32(id) || id < firstNameId || id >= firstNameId + std::ssize(names)) {
+                return std::nullopt;
+            }
+            c.characterName.emplace(names[static_cast<std::size_t>(id - firstNameId)]);
+        } else if (type != 10) {
+            return std::nullopt;
+        }
+        if (in.Left() < kNumbersSize) return std::nullopt;
+        ReadNumbers(in.Take(kNumbersSize), c);
+    }
+    if (!(in.Expect(11) && in.AtEnd())) return std::nullopt;
+    return roster;
 }
 
 }  // namespace fd

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "core/SaveFileDecoder.h"
 #include "platform/nrbf/NrbfWriter.h"
@@ -173,15 +174,21 @@ std::vector<std::uint8_t> EncodeCharacterList(const CharacterList& roster,
     return w.Take();
 }
 
+// The layout path takes the files as the game writes them; the graph path takes, or refuses,
+// everything else.
 GameCurrency DecodeGameCurrency(std::span<const std::uint8_t> bytes) {
+    if (auto wallet = SaveFileDecoder::WalletFromLayout(bytes)) return *wallet;
     return SaveFileDecoder::WalletFromGraph(bytes);
 }
 
 CharacterList DecodeCharacterList(std::span<const std::uint8_t> bytes) {
+    if (auto roster = SaveFileDecoder::RosterFromLayout(bytes)) return std::move(*roster);
     return SaveFileDecoder::RosterFromGraph(bytes);
 }
 
 std::variant<GameCurrency, CharacterList> DecodeSaveFile(std::span<const std::uint8_t> bytes) {
+    if (auto roster = SaveFileDecoder::RosterFromLayout(bytes)) return std::move(*roster);
+    if (auto wallet = SaveFileDecoder::WalletFromLayout(bytes)) return *wallet;
     return SaveFileDecoder::SaveFileFromGraph(bytes);
 }
 
