@@ -1,13 +1,29 @@
-// A synthetic busy frame drawn by the software renderer: a full-screen background texture,
-// 40 translucent bordered panels, 60 text labels of five sizes and 10 turned, tinted card
-// textures. Reported in milliseconds per frame at the headless size (540 x 960) and at the full
-// canvas size (1080 x 1920). The text cache is warm, as in any steady frame.
+// Frames drawn by the software renderer, in milliseconds per frame at the headless size
+// (540 x 960) and at the full canvas size (1080 x 1920):
+//
+//   BM_BusyFrame         a synthetic busy frame: a full-screen background texture, 40
+//                        translucent bordered panels, 60 text labels of five sizes and 10
+//                        turned, tinted card textures; the text cache is warm.
+//   BM_FightScreenFrame  the game's busiest real screen: a whole game frame (headless, manual
+//                        clock) of a running versus fight, drawn offscreen.
+//   BM_WindowFightFrame  the same in a real window, shown with Present() (no vsync), when a
+//                        display is there; skipped otherwise. The window draws at its own size,
+//                        so this is what decides whether the game holds 60 frames a second.
+//
+// A fight that ends is started again outside the measurement.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Game.h"
+#include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
 
@@ -75,6 +91,111 @@ void BM_BusyFrame(benchmark::State& state) {
     state.counters["text_renders"] = static_cast<double>(r.textRenders());
 }
 BENCHMARK(BM_BusyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// A fresh data directory for one benchmark run, removed afterwards.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string t =
+            (std::filesystem::temp_directory_path() / "fightdeck-bench-XXXXXX").string();
+        if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = t;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+bool InFight(fd::Game& game) {
+    fd::Framework& f = game.framework();
+    return f.currentScreenName() == f.screens.fight && !f.screenChangePending();
+}
+
+// Puts the first two versus fighters into a fight and runs frames until it is on screen and
+// under way.
+void EnterFight(fd::Game& game) {
+    fd::Framework& f = game.framework();
+    const auto roster = f.GetVersusModeRoster();
+    if (roster.size() >= 2) {
+        f.gameMode = fd::GameMode::VersusMode;
+        f.SetPlayerCharacter(1, roster[0]);
+        f.SetPlayerCharacter(2, roster[1]);
+    }
+    f.StartFight();
+    for (int i = 0; i < 600 && !InFight(game); ++i) game.Frame();
+    for (int i = 0; i < 60; ++i) game.Frame();
+}
+
+// A headless game past its start-up, drawing into `renderer`.
+std::unique_ptr<fd::Game> StartGame(const ScratchDir& dir, fd::Renderer& renderer) {
+    fd::Log::SetEcho(false);
+    fd::GameOptions options;
+    options.dataDirectory = dir.path();
+    auto game = std::make_unique<fd::Game>(options);
+    game->engine().SetRenderer(&renderer);
+    for (int i = 0; i < 120; ++i) game->Frame();
+    EnterFight(*game);
+    return game;
+}
+
+// Runs the measured loop: `frame` once per iteration, a new fight (unmeasured) when one ends.
+template <typename Frame>
+void FightLoop(benchmark::State& state, fd::Game& game, Frame frame) {
+    long long restarts = 0;
+    for (auto _ : state) {
+        frame();
+        if (!InFight(game)) {
+            state.PauseTiming();
+            ++restarts;
+            EnterFight(game);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["fights_restarted"] = static_cast<double>(restarts);
+    state.SetLabel(game.framework().currentScreenName());
+}
+
+void BM_FightScreenFrame(benchmark::State& state) {
+    fd::SoftwareRenderer::Options o;
+    o.width = static_cast<int>(state.range(0));
+    o.height = static_cast<int>(state.range(1));
+    fd::SoftwareRenderer renderer(o);
+    ScratchDir dir;
+    auto game = StartGame(dir, renderer);
+    FightLoop(state, *game, [&] { game->Frame(); });
+    state.counters["text_renders"] = static_cast<double>(renderer.textRenders());
+}
+BENCHMARK(BM_FightScreenFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_WindowFightFrame(benchmark::State& state) {
+    fd::SdlWindow::Options o;
+    o.size =
+        fd::SdlWindow::Size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    o.vsync = false;
+    std::optional<fd::SdlWindow> window;
+    try {
+        window.emplace(o);
+    } catch (const std::runtime_error& e) {
+        state.SkipWithError((std::string("no window: ") + e.what()).c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    ScratchDir dir;
+    auto game = StartGame(dir, window->renderer());
+    FightLoop(state, *game, [&] {
+        game->Frame();
+        window->Present();
+    });
+}
+BENCHMARK(BM_WindowFightFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

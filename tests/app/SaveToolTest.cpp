@@ -23,7 +23,7 @@ ToolRun Save(const std::vector<std::string>& args) {
 }
 
 std::string Reference(const std::string& name) {
-    return std::string(FD_SHARED_DIR) + "/nrbf/" + name;
+    return std::string(FD_SOURCE_DIR) + "/tests/data/nrbf/" + name;
 }
 
 std::size_t Lines(const std::string& s) {

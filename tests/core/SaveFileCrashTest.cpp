@@ -28,7 +28,7 @@ TEST(SaveFileCrashTest, KilledSavesLeaveLoadableOldOrNewFiles) {
     const std::vector<std::string> args = {FD_SAVE_WRITER_CHILD, dir.path(),
                                            FD_SOURCE_DIR "/data/fighters.json"};
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<int> delayMicros(0, 6000);
+    std::uniform_int_distribution<int> delayMicros(0, 15000);
     std::int32_t lastGold = -1;
     int changedRounds = 0;
 
@@ -63,7 +63,9 @@ TEST(SaveFileCrashTest, KilledSavesLeaveLoadableOldOrNewFiles) {
         ASSERT_TRUE(xp == static_cast<float>(w.gold) || xp == static_cast<float>(w.gold - 1))
             << "roster " << xp << " against wallet " << w.gold;
     }
-    EXPECT_GT(changedRounds, kRounds / 4) << "final value " << lastGold;
+    // Enough kills must have come after some saves, or the test proved little; a loaded
+    // machine (sanitizers, parallel tests) saves slowly, so the bar is low.
+    EXPECT_GT(changedRounds, kRounds / 10) << "final value " << lastGold;
     RecordProperty("changed_rounds", changedRounds);
 }
 

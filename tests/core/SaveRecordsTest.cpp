@@ -19,7 +19,7 @@ constexpr const char* kPeerLibrary =
     "PeerGame, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 std::string Reference(const std::string& name) {
-    return std::string(FD_SHARED_DIR) + "/nrbf/" + name;
+    return std::string(FD_SOURCE_DIR) + "/tests/data/nrbf/" + name;
 }
 
 // "key=value" pairs of one line of an *.expected.txt file.

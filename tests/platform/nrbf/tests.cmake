@@ -29,7 +29,7 @@ set_tests_properties(nrbf.peer.build PROPERTIES FIXTURES_SETUP nrbf_peer)
 
 # The peer against itself and, when the folder is there, against the reference files.
 add_test(NAME nrbf.peer.self
-  COMMAND ${fd_peer_cmd} --work ${fd_peer_dir} --reference ${PROJECT_SOURCE_DIR}/../shared/nrbf self)
+  COMMAND ${fd_peer_cmd} --work ${fd_peer_dir} --reference ${PROJECT_SOURCE_DIR}/tests/data/nrbf self)
 set_tests_properties(nrbf.peer.self PROPERTIES FIXTURES_REQUIRED nrbf_peer)
 
 foreach(group writer reader show-write game-to-peer)

@@ -2,6 +2,7 @@
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/FighterCardView.h"
 #include "platform/framework/screens/ScreenLayout.h"
 
 namespace fd {
@@ -14,7 +15,8 @@ void PlaceholderCharacterPool::Build(Framework& framework, Engine& engine) {
     const auto roster = framework.GetStoryModeRoster();
     ScreenLayout::AddLabel(root, "characterName",
                            roster.empty() ? "No fighters" : roster[0]->characterName,
-                           {540.0f, 1100.0f}, {1000.0f, 90.0f}, 56.0f);
+                           {540.0f, 1620.0f}, {1000.0f, 90.0f}, 56.0f);
+    if (!roster.empty()) FighterCardView::Add(root, *roster[0], {540.0f, 1160.0f});
     ScreenLayout::AddButton(root, "OnSelect", "Select", {540.0f, 600.0f}, {480.0f, 160.0f},
                             [&screen] { screen.OnSelect(); });
     ScreenLayout::AddButton(root, "OnBack", "Back", ScreenLayout::kBackCentre,

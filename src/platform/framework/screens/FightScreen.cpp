@@ -39,6 +39,8 @@ void FightScreen::Build(Framework& framework, Engine& engine) {
             &ScreenLayout::AddLabel(root, "player" + n + "Name", "", {x, 1840.0f}, {480.0f, 60.0f});
         screen.lives_[p] =
             &ScreenLayout::AddSlider(root, "player" + n + "Life", {x, 1770.0f}, {480.0f, 50.0f});
+        // Lost life shows as red, so a hit reads at a glance on any stage's background.
+        screen.lives_[p]->background = {0.5f, 0.1f, 0.12f, 1.0f};
         screen.figures_[p] = &ScreenLayout::AddImage(root, "player" + n + "Figure",
                                                      {p == 0 ? 300.0f : 780.0f, 1100.0f},
                                                      {260.0f, 520.0f}, {0.5f, 0.5f, 0.5f, 1.0f});

@@ -2,6 +2,7 @@
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/FighterCardView.h"
 #include "platform/framework/screens/ScreenLayout.h"
 
 namespace fd {
@@ -31,6 +32,12 @@ void LoadingBattleScreen::OnShow() {
     Framework& f = framework();
     if (f.cardLoaders) {
         engine().Guard("card loaders", this, [&] { f.cardLoaders(*this, *cards_[0], *cards_[1]); });
+    } else {
+        for (int p = 0; p < 2; ++p) {
+            if (const FighterDefinition* fighter = f.GetPlayerCharacter(p + 1)) {
+                FighterCardView::Add(*cards_[p], *fighter, {0.0f, 0.0f});
+            }
+        }
     }
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = f.GetPlayerCharacter(p + 1);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/framework/Framework.h"
 #include "platform/framework/screens/ScreenLayout.h"
@@ -23,22 +25,25 @@ void OptionsScreen::Build(Framework& framework, Engine& engine) {
     const Vec2 stepSize{160.0f, 160.0f};
     const Vec2 sliderSize{560.0f, 60.0f};
     const Vec2 valueSize{300.0f, 70.0f};
+    // A lone minus or plus at the button font is a speck on a square this size.
+    auto step = [&root, stepSize](std::string name, std::string caption, Vec2 centre,
+                                  std::function<void()> onClick) {
+        Button& b = ScreenLayout::AddButton(root, std::move(name), std::move(caption), centre,
+                                            stepSize, std::move(onClick));
+        b.gameObject().GetBehaviour<Label>()->fontSize = 96.0f;
+    };
 
     ScreenLayout::AddLabel(root, "musicLabel", "Music volume", {540.0f, 1560.0f}, {1000.0f, 80.0f});
-    ScreenLayout::AddButton(root, "OnMusicDown", "-", {150.0f, 1400.0f}, stepSize,
-                            [&screen] { screen.OnMusicDown(); });
+    step("OnMusicDown", "\u2212", {150.0f, 1400.0f}, [&screen] { screen.OnMusicDown(); });
     screen.music_ = &ScreenLayout::AddSlider(root, "musicVolume", {540.0f, 1400.0f}, sliderSize);
-    ScreenLayout::AddButton(root, "OnMusicUp", "+", {930.0f, 1400.0f}, stepSize,
-                            [&screen] { screen.OnMusicUp(); });
+    step("OnMusicUp", "+", {930.0f, 1400.0f}, [&screen] { screen.OnMusicUp(); });
     screen.musicValue_ =
         &ScreenLayout::AddLabel(root, "musicValue", "", {540.0f, 1270.0f}, valueSize);
 
     ScreenLayout::AddLabel(root, "soundLabel", "Sound volume", {540.0f, 1060.0f}, {1000.0f, 80.0f});
-    ScreenLayout::AddButton(root, "OnSoundDown", "-", {150.0f, 900.0f}, stepSize,
-                            [&screen] { screen.OnSoundDown(); });
+    step("OnSoundDown", "\u2212", {150.0f, 900.0f}, [&screen] { screen.OnSoundDown(); });
     screen.sound_ = &ScreenLayout::AddSlider(root, "soundVolume", {540.0f, 900.0f}, sliderSize);
-    ScreenLayout::AddButton(root, "OnSoundUp", "+", {930.0f, 900.0f}, stepSize,
-                            [&screen] { screen.OnSoundUp(); });
+    step("OnSoundUp", "+", {930.0f, 900.0f}, [&screen] { screen.OnSoundUp(); });
     screen.soundValue_ =
         &ScreenLayout::AddLabel(root, "soundValue", "", {540.0f, 770.0f}, valueSize);
 

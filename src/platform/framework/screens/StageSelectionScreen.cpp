@@ -2,6 +2,7 @@
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/FighterCardView.h"
 #include "platform/framework/screens/ScreenLayout.h"
 
 namespace fd {
@@ -18,10 +19,11 @@ void StageSelectionScreen::Build(Framework& framework, Engine& engine) {
     for (int p = 0; p < 2; ++p) {
         const float x = p == 0 ? 270.0f : 810.0f;
         const std::string n = std::to_string(p + 1);
-        screen.names_[p] = &ScreenLayout::AddLabel(root, "player" + n + "Name", "", {x, 1690.0f},
+        // Clear of the title above and the cards area below.
+        screen.names_[p] = &ScreenLayout::AddLabel(root, "player" + n + "Name", "", {x, 1655.0f},
                                                    {500.0f, 70.0f}, 48.0f);
         screen.portraits_[p] = &ScreenLayout::AddImage(root, "player" + n + "Portrait",
-                                                       {x, 1510.0f}, {240.0f, 240.0f}, kNoFighter);
+                                                       {x, 1495.0f}, {200.0f, 200.0f}, kNoFighter);
         screen.cards_[p] =
             &ScreenLayout::AddArea(root, "player" + n + "Cards", {x, 1090.0f}, {420.0f, 560.0f});
     }
@@ -47,6 +49,12 @@ void StageSelectionScreen::OnShow() {
     }
     if (f.cardLoaders) {
         engine().Guard("card loaders", this, [&] { f.cardLoaders(*this, *cards_[0], *cards_[1]); });
+    } else {
+        for (int p = 0; p < 2; ++p) {
+            if (const FighterDefinition* fighter = f.GetPlayerCharacter(p + 1)) {
+                FighterCardView::Add(*cards_[p], *fighter, {0.0f, 0.0f});
+            }
+        }
     }
     stage_->text = std::string("Stage: ") + Framework::StageName(f.selectedStage);
 }

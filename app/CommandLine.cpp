@@ -1,0 +1,120 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace fd {
+
+const char* const kUsage =
+    "usage:\n"
+    "  fightdeck play [--headless] [--data-dir DIR] [--script FILE] [--seed N] [--window WxH]\n"
+    "      --headless      no window and no sound; every frame is 1/60 s\n"
+    "      --data-dir DIR  where the saves and preferences live\n"
+    "      --script FILE   play a script (\"-\" reads the standard input), then exit\n"
+    "      --seed N        seed of the game's random choices (default 1)\n"
+    "      --window WxH    the window's size in pixels, e.g. 540x960\n"
+    "  fightdeck save ...  read, check and write save files (fightdeck save --help)\n"
+    "  fightdeck --help    this text\n";
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+bool ParseUnsigned(std::string_view text, std::uint64_t max, std::uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && ptr == end && value <= max;
+}
+
+PlayOptions ParsePlay(const std::vector<std::string>& args) {
+    PlayOptions play;
+    bool seedGiven = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = flag.find('=');
+            flag.starts_with("--") && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= args.size()) throw UsageError("play: " + flag + " needs a value");
+            return args[++i];
+        };
+        auto once = [&](bool given) {
+            if (given) throw UsageError("play: " + flag + " given twice");
+        };
+        if (flag == "--headless" && !inlineValue) {
+            once(play.headless);
+            play.headless = true;
+        } else if (flag == "--data-dir") {
+            once(play.dataDir.has_value());
+            play.dataDir = value();
+            if (play.dataDir->empty()) throw UsageError("play: --data-dir needs a directory");
+        } else if (flag == "--script") {
+            once(play.script.has_value());
+            play.script = value();
+            if (play.script->empty()) throw UsageError("play: --script needs a file");
+        } else if (flag == "--seed") {
+            once(seedGiven);
+            seedGiven = true;
+            const std::string text = value();
+            std::uint64_t seed = 0;
+            if (!ParseUnsigned(text, std::numeric_limits<std::uint32_t>::max(), seed)) {
+                throw UsageError("play: --seed needs a whole number 0 .. 4294967295, not \"" +
+                                 text + "\"");
+            }
+            play.seed = static_cast<std::uint32_t>(seed);
+        } else if (flag == "--window") {
+            once(play.window.has_value());
+            play.window = ParseWindowSize(value());
+        } else {
+            throw UsageError("play: unknown option \"" + args[i] + "\"");
+        }
+    }
+    return play;
+}
+
+}  // namespace
+
+WindowSize ParseWindowSize(const std::string& text) {
+    const std::size_t x = text.find_first_of("xX");
+    std::uint64_t w = 0;
+    std::uint64_t h = 0;
+    if (x == std::string::npos ||
+        !ParseUnsigned(std::string_view(text).substr(0, x), kMaxWindowSide, w) ||
+        !ParseUnsigned(std::string_view(text).substr(x + 1), kMaxWindowSide, h) || w == 0 ||
+        h == 0) {
+        throw UsageError("play: --window needs WIDTHxHEIGHT (1 .. " +
+                         std::to_string(kMaxWindowSide) + " each), not \"" + text + "\"");
+    }
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    if (args.empty()) throw UsageError("no command given");
+    const std::string& command = args.front();
+    if (command == "--help" || command == "-h" || command == "help") {
+        if (args.size() > 1) throw UsageError("--help takes no arguments");
+        line.command = CommandLine::Command::Help;
+    } else if (command == "play") {
+        for (const std::string& a : args) {
+            if (a == "--help" || a == "-h") return line;
+        }
+        line.command = CommandLine::Command::Play;
+        line.play = ParsePlay(args);
+    } else if (command == "save") {
+        line.command = CommandLine::Command::Save;
+        line.saveArgs.assign(args.begin() + 1, args.end());
+    } else if (command.starts_with("-")) {
+        throw UsageError("unknown option \"" + command + "\"");
+    } else {
+        throw UsageError("unknown command \"" + command + "\"");
+    }
+    return line;
+}
+
+}  // namespace fd

@@ -1,0 +1,56 @@
+// The executable's command line:
+//
+//   fightdeck play [--headless] [--data-dir DIR] [--script FILE] [--seed N] [--window WxH]
+//   fightdeck save ...
+//   fightdeck --help
+//
+// Values follow their flag as the next argument or after '=' (--seed=7). An unknown command
+// or flag, a flag given twice, or a missing or malformed value is a UsageError; the caller
+// prints it with the usage and exits with kUsageExit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fd {
+
+inline constexpr int kUsageExit = 2;
+
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct PlayOptions {
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> script;
+    std::uint32_t seed = 1;
+    std::optional<WindowSize> window;
+};
+
+struct CommandLine {
+    enum class Command { Help, Play, Save };
+    Command command = Command::Help;
+    PlayOptions play;
+    // The arguments after "save".
+    std::vector<std::string> saveArgs;
+};
+
+// `args` without the program name. Throws UsageError.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// "WIDTHxHEIGHT", each side 1 .. 16384. Throws UsageError.
+WindowSize ParseWindowSize(const std::string& text);
+
+extern const char* const kUsage;
+
+}  // namespace fd

@@ -1,0 +1,38 @@
+#include "DemoScript.h"
+
+namespace fd {
+
+std::string_view DemoScript() {
+    // Screenshots go to the folder fightdeck-demo in the current directory.
+    return R"(# The built-in demo: the main screens, one after the other.
+await screen MainMenuScreen
+wait 1
+screenshot fightdeck-demo/1-main-menu.png
+tap OnOptions
+await screen OptionsScreen
+screenshot fightdeck-demo/2-options.png
+tap OnBack
+await screen MainMenuScreen
+tap OnCredits
+await screen CreditsScreen
+wait 2
+screenshot fightdeck-demo/3-credits.png
+tap OnBack
+await screen MainMenuScreen
+tap OnStoryMode
+await screen CharacterPool
+screenshot fightdeck-demo/4-fighters.png
+tap OnSelect
+await screen StoryModeOpeningScreen
+tap OnContinue
+await screen FightScreen 20
+wait 2
+screenshot fightdeck-demo/5-fight.png
+fight-end 1 1000
+await screen DefaultVictoryScreen
+wait 2
+screenshot fightdeck-demo/6-victory.png
+)";
+}
+
+}  // namespace fd

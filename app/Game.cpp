@@ -1,0 +1,77 @@
+#include "Game.h"
+
+#include <utility>
+
+#include "Scenes.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/io/DesktopUrlOpener.h"
+#include "platform/io/PreferenceStore.h"
+#include "platform/io/RecordingUrlOpener.h"
+#include "platform/io/SystemLocalClock.h"
+
+namespace fd {
+
+Game::Game(GameOptions options) : options_(std::move(options)) {
+    if (options_.headless) {
+        auto manual = std::make_unique<ManualClock>();
+        manualClock_ = manual.get();
+        clock_ = std::move(manual);
+        urlOpener_ = std::make_unique<RecordingUrlOpener>();
+    } else {
+        clock_ = std::make_unique<SteadyClock>();
+        urlOpener_ = std::make_unique<DesktopUrlOpener>();
+    }
+    AudioDevice* audio = options_.audio;
+    if (audio == nullptr) {
+        ownAudio_ = std::make_unique<RecordingAudioDevice>();
+        recordingAudio_ = ownAudio_.get();
+        audio = recordingAudio_;
+    }
+    preferences_ =
+        std::make_unique<PreferenceStore>(PreferenceStore::InDirectory(options_.dataDirectory));
+    localClock_ = std::make_unique<SystemLocalClock>();
+    localClock_->SetOffsetHours(options_.clockOffsetHours);
+
+    // Every game starts as a fresh process does.
+    Framework::once = true;
+
+    engine_ = std::make_unique<Engine>(*clock_);
+    PlatformServices services;
+    services.preferences = preferences_.get();
+    services.localClock = localClock_.get();
+    services.urlOpener = urlOpener_.get();
+    services.audio = audio;
+    services.dataDirectory = options_.dataDirectory;
+    framework_ = std::make_unique<Framework>(*engine_, std::move(services));
+    framework_->Seed(options_.seed);
+    framework_->SetFighters(LoadStockFighters(
+        options_.stockDataPath.empty() ? StockDataPath() : options_.stockDataPath));
+
+    RegisterScreens(*framework_);
+    RegisterOpeningScene(*framework_);
+    engine_->LoadScene(kOpeningScene);
+    // Queued: the change happens in the first frame, after the game manager's Start.
+    framework_->ShowMainMenuScreen();
+}
+
+Game::~Game() {
+    Quit();
+    // The framework goes before the engine it hooks into.
+    framework_.reset();
+    engine_.reset();
+}
+
+void Game::Frame() {
+    if (quit_) return;
+    if (manualClock_ != nullptr) manualClock_->Advance(kFrameSeconds);
+    engine_->Frame();
+    if (engine_->quitRequested()) Quit();
+}
+
+void Game::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    engine_->Quit();
+}
+
+}  // namespace fd

@@ -1,0 +1,49 @@
+// The scenes the executable builds around the framework's screens, and the places where the
+// game's own pieces plug into them.
+//
+// Start-up order: RegisterScreens, RegisterOpeningScene, then the opening scene is loaded; its
+// one object "GameManager" carries the game manager, which keeps itself across scene changes
+// and reads the saves at its Start, before the main menu is shown.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fd {
+
+class Framework;
+class GameObject;
+struct FighterDefinition;
+
+inline constexpr const char* kOpeningScene = "Opening";
+inline constexpr const char* kGameManagerObject = "GameManager";
+
+// Registers every screen the framework shows (its own and the game's).
+void RegisterScreens(Framework& framework);
+
+// Registers the opening scene: one object named kGameManagerObject, given to AddGameManager.
+void RegisterOpeningScene(Framework& framework);
+
+// Puts the game manager on its object in the opening scene.
+void AddGameManager(GameObject& object);
+
+struct Wallet {
+    std::int32_t gold = 0;
+    std::int32_t energy = 0;
+};
+
+// The wallet the running game manager holds in memory, or nothing while there is no manager.
+std::optional<Wallet> GameManagerWallet();
+
+// Where the fighters' stock data is read from: $FIGHTDECK_DATA/fighters.json when that file
+// exists, else the source tree's data/fighters.json.
+std::string StockDataPath();
+
+// The fighters as they ship, in roster order. Throws std::runtime_error naming the file when
+// the stock data cannot be read.
+std::vector<std::shared_ptr<FighterDefinition>> LoadStockFighters(const std::string& path);
+
+}  // namespace fd

@@ -1,0 +1,538 @@
+#include "ScriptRunner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "Scenes.h"
+#include "StateDump.h"
+#include "frontend/SoftwareRenderer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
+#include "platform/io/LocalClock.h"
+
+namespace fd {
+
+namespace {
+
+// Bounds that keep every count and conversion well inside its type.
+constexpr long long kMaxFrames = 100'000'000;
+constexpr double kMaxSeconds = 1'000'000.0;
+constexpr double kMaxPixels = 1'000'000.0;
+constexpr std::size_t kMaxCandidates = 12;
+
+struct Token {
+    std::string_view text;
+    std::size_t end;  // offset just past the token in its line
+};
+
+std::vector<Token> Tokenize(std::string_view line) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) tokens.push_back({line.substr(start, i - start), i});
+    }
+    return tokens;
+}
+
+// The line after the token, less the one blank that separates them.
+std::string_view RestAfter(std::string_view line, const Token& token) {
+    std::string_view rest = line.substr(token.end);
+    if (!rest.empty()) rest.remove_prefix(1);
+    return rest;
+}
+
+std::string Quote(std::string_view s) {
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted += '"';
+    quoted += s;
+    quoted += '"';
+    return quoted;
+}
+
+void ExpectArgs(std::string_view command, const std::vector<Token>& t, std::size_t min,
+                std::size_t max, std::string_view usage) {
+    const std::size_t n = t.size() - 1;
+    if (n >= min && n <= max) return;
+    throw ScriptError(std::string(command) + ": expected " + std::string(usage) + ", got " +
+                      std::to_string(n) + (n == 1 ? " argument" : " arguments"));
+}
+
+// A decimal number, with an optional sign ("+24" as well as "-0.5").
+double ParseReal(std::string_view text, std::string_view what) {
+    double v = 0.0;
+    std::string_view digits = text;
+    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-') digits.remove_prefix(1);
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v)) {
+        throw ScriptError("bad number for " + std::string(what) + ": " + Quote(text));
+    }
+    return v;
+}
+
+double ParseSeconds(std::string_view text, std::string_view what) {
+    const double v = ParseReal(text, what);
+    if (v < 0.0 || v > kMaxSeconds) {
+        throw ScriptError(std::string(what) + " must be 0 .. " +
+                          std::to_string(static_cast<long long>(kMaxSeconds)) + " seconds, not " +
+                          std::string(text));
+    }
+    return v;
+}
+
+long long ParseCount(std::string_view text, std::string_view what) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || v < 0 || v > kMaxFrames) {
+        throw ScriptError("bad count for " + std::string(what) + ": " + Quote(text) +
+                          " (a whole number 0 .. " + std::to_string(kMaxFrames) + ")");
+    }
+    return v;
+}
+
+std::int64_t ParseInt(std::string_view text, std::string_view what) {
+    std::int64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end) {
+        throw ScriptError("bad whole number for " + std::string(what) + ": " + Quote(text));
+    }
+    return v;
+}
+
+// Frames that cover `seconds` of 1/60 s frames.
+long long FramesFor(double seconds) {
+    return static_cast<long long>(std::ceil(seconds / Game::kFrameSeconds - 1e-6));
+}
+
+bool Lower(std::string_view a, std::string_view b) {
+    return std::search(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           }) != a.end();
+}
+
+std::string Describe(const std::vector<GameObject*>& objects) {
+    std::string s;
+    for (std::size_t i = 0; i < objects.size() && i < kMaxCandidates; ++i) {
+        if (i > 0) s += ", ";
+        s += objects[i]->Path();
+        s += objects[i]->activeInHierarchy() ? " (shown)" : " (hidden)";
+    }
+    if (objects.size() > kMaxCandidates) {
+        s += ", and " + std::to_string(objects.size() - kMaxCandidates) + " more";
+    }
+    return s;
+}
+
+void CheckPath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/' ||
+        path.find("//") != std::string_view::npos) {
+        throw ScriptError("bad object path " + Quote(path) + " (names separated by '/')");
+    }
+}
+
+struct Lookup {
+    GameObject* object = nullptr;  // the one object meant, if any
+    std::string problem;           // why there is none
+};
+
+// The object PATH names: the only match, or of several the only one shown.
+Lookup Find(Engine& engine, std::string_view path) {
+    CheckPath(path);
+    const std::vector<GameObject*> found = engine.FindAll(path);
+    if (found.size() == 1) return {found.front(), {}};
+    if (found.empty()) {
+        const std::size_t slash = path.rfind('/');
+        const std::string_view last =
+            slash == std::string_view::npos ? path : path.substr(slash + 1);
+        std::vector<GameObject*> same;
+        std::vector<GameObject*> like;
+        engine.ForEachObject([&](GameObject& o) {
+            if (o.name() == last) {
+                same.push_back(&o);
+            } else if (Lower(o.name(), last)) {
+                like.push_back(&o);
+            }
+        });
+        const std::vector<GameObject*>& candidates = same.empty() ? like : same;
+        std::string problem = "no object " + Quote(path);
+        if (!candidates.empty()) problem += "; candidates: " + Describe(candidates);
+        return {nullptr, problem};
+    }
+    std::vector<GameObject*> shown;
+    for (GameObject* o : found) {
+        if (o->activeInHierarchy()) shown.push_back(o);
+    }
+    if (shown.size() == 1) return {shown.front(), {}};
+    return {nullptr, Quote(path) + " matches " + std::to_string(found.size()) + " objects, " +
+                         std::to_string(shown.size()) + " of them shown: " + Describe(found)};
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(GameOptions options, std::ostream& out, std::ostream& err, Hooks hooks)
+    : options_(std::move(options)), out_(out), err_(err), hooks_(std::move(hooks)) {
+    StartGame();
+}
+
+void ScriptRunner::StartGame() {
+    game_ = std::make_unique<Game>(options_);
+    if (hooks_.started) hooks_.started(*game_);
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+int ScriptRunner::RunFile(const std::string& path) {
+    if (path == "-") return Run(std::cin, "stdin");
+    std::error_code ec;
+    std::ifstream in;
+    // A directory opens as a stream that reads as empty, which would pass as a script.
+    if (!std::filesystem::is_directory(path, ec)) in.open(path);
+    if (!in.is_open()) {
+        err_ << path << ": cannot open the script\n";
+        return 1;
+    }
+    return Run(in, path);
+}
+
+int ScriptRunner::Run(std::istream& script, std::string_view name) {
+    std::string line;
+    std::size_t number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        try {
+            Execute(line);
+        } catch (const std::exception& e) {
+            err_ << name << ":" << number << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+    if (script.bad()) {
+        err_ << name << ":" << number << ": cannot read the script\n";
+        return 1;
+    }
+    return 0;
+}
+
+Game& ScriptRunner::Running() {
+    if (!game_) throw ScriptError("the game did not start again (only restart can follow)");
+    if (game_->quit()) throw ScriptError("the game has quit (only restart can follow)");
+    return *game_;
+}
+
+void ScriptRunner::RunFrame() {
+    Running().Frame();
+    if (hooks_.afterFrame) hooks_.afterFrame(*game_);
+}
+
+void ScriptRunner::RunFrames(long long count) {
+    for (long long i = 0; i < count; ++i) RunFrame();
+}
+
+GameObject& ScriptRunner::Resolve(std::string_view path) {
+    const Lookup found = Find(Running().engine(), path);
+    if (found.object == nullptr) throw ScriptError(found.problem);
+    return *found.object;
+}
+
+void ScriptRunner::Execute(std::string_view line) {
+    const std::vector<Token> t = Tokenize(line);
+    if (t.empty() || t.front().text.front() == '#') return;
+    const std::string_view command = t.front().text;
+
+    if (command == "frames") {
+        ExpectArgs(command, t, 1, 1, "1 argument (N)");
+        RunFrames(ParseCount(t[1].text, "frames"));
+    } else if (command == "wait") {
+        ExpectArgs(command, t, 1, 1, "1 argument (S)");
+        RunFrames(FramesFor(ParseSeconds(t[1].text, "wait")));
+    } else if (command == "tap") {
+        ExpectArgs(command, t, 1, 1, "1 argument (PATH)");
+        Tap(t[1].text);
+    } else if (command == "drag" || command == "touch") {
+        ExpectArgs(command, t, 4, 4, "4 arguments (PATH DX DY S)");
+        const double dx = ParseReal(t[2].text, "DX");
+        const double dy = ParseReal(t[3].text, "DY");
+        if (std::abs(dx) > kMaxPixels || std::abs(dy) > kMaxPixels) {
+            throw ScriptError(std::string(command) + ": a move of at most " +
+                              std::to_string(static_cast<long long>(kMaxPixels)) + " pixels");
+        }
+        Drag(t[1].text, dx, dy, ParseSeconds(t[4].text, "S"), command == "touch");
+    } else if (command == "key") {
+        ExpectArgs(command, t, 0, 0, "no arguments");
+        Running().engine().input().PressKey();
+        RunFrame();
+    } else if (command == "clock") {
+        ExpectArgs(command, t, 1, 1, "1 argument (H hours)");
+        const double hours = ParseReal(t[1].text, "H");
+        try {
+            Running().localClock().MoveOffsetHours(hours);
+        } catch (const std::invalid_argument& e) {
+            throw ScriptError(std::string("clock: ") + e.what());
+        }
+    } else if (command == "fight-end") {
+        ExpectArgs(command, t, 2, 2, "2 arguments (W LIFE)");
+        const std::int64_t winner = ParseInt(t[1].text, "W");
+        if (winner != 1 && winner != 2) throw ScriptError("fight-end: the winner W is 1 or 2");
+        const double life = ParseReal(t[2].text, "LIFE");
+        if (std::abs(life) > 1e9) throw ScriptError("fight-end: LIFE out of range");
+        Framework& framework = Running().framework();
+        if (framework.currentScreenName() != framework.screens.fight) {
+            throw ScriptError("fight-end: no fight is running (the screen is " +
+                              Quote(framework.currentScreenName()) + ")");
+        }
+        framework.EndFight(static_cast<int>(winner), static_cast<float>(life));
+    } else if (command == "restart") {
+        ExpectArgs(command, t, 0, 0, "no arguments");
+        Restart();
+    } else if (command == "dump") {
+        ExpectArgs(command, t, 0, 1, "0 or 1 argument ([FILE])");
+        std::vector<std::string_view> args;
+        for (std::size_t i = 1; i < t.size(); ++i) args.push_back(t[i].text);
+        Dump(args);
+    } else if (command == "screenshot") {
+        ExpectArgs(command, t, 1, 1, "1 argument (FILE)");
+        Screenshot(std::string(t[1].text));
+    } else if (command == "await") {
+        std::vector<std::string_view> args;
+        for (std::size_t i = 1; i < t.size(); ++i) args.push_back(t[i].text);
+        Await(args);
+    } else if (command == "expect") {
+        if (t.size() < 3) throw ScriptError("expect: expected a subject and a check");
+        const std::string_view subject = t[1].text;
+        const std::string_view check = t[2].text;
+        if (subject == "log") {
+            const std::string_view text = RestAfter(line, t[1]);
+            if (!Log::Contains(text)) throw ScriptError("no log line contains " + Quote(text));
+            return;
+        }
+        if ((subject == "screen" || subject == "gold" || subject == "energy") && t.size() != 3) {
+            throw ScriptError("expect " + std::string(subject) + ": expected 1 argument (" +
+                              (subject == "screen" ? "NAME" : "N") + "), got " +
+                              std::to_string(t.size() - 2) + " arguments");
+        }
+        if (subject == "screen") {
+            const std::string& shown = Running().framework().currentScreenName();
+            if (shown != check) {
+                throw ScriptError("the screen is " + Quote(shown) + ", not " + Quote(check));
+            }
+            return;
+        }
+        if (subject == "gold" || subject == "energy") {
+            const std::int64_t want = ParseInt(check, subject);
+            Running();
+            const std::optional<Wallet> wallet = GameManagerWallet();
+            if (!wallet) throw ScriptError("no game manager yet");
+            const std::int64_t have = subject == "gold" ? wallet->gold : wallet->energy;
+            if (have != want) {
+                throw ScriptError(std::string(subject) + " is " + std::to_string(have) + ", not " +
+                                  std::to_string(want));
+            }
+            return;
+        }
+        std::vector<std::string_view> args;
+        for (std::size_t i = 1; i < t.size(); ++i) args.push_back(t[i].text);
+        Expect(args, check == "text" ? RestAfter(line, t[2]) : std::string_view{});
+    } else {
+        throw ScriptError("unknown command " + Quote(command));
+    }
+}
+
+void ScriptRunner::Tap(std::string_view path) {
+    GameObject& object = Resolve(path);
+    if (!object.activeInHierarchy()) throw ScriptError("tap: " + Quote(path) + " is hidden");
+    const Rect r = object.WorldRect();
+    Input& input = game_->engine().input();
+    input.SetMousePosition({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    input.PressMouse(0);
+    RunFrame();
+    Running().engine().input().ReleaseMouse(0);
+    RunFrame();
+}
+
+void ScriptRunner::Drag(std::string_view path, double dx, double dy, double seconds, bool finger) {
+    GameObject& object = Resolve(path);
+    if (!object.activeInHierarchy()) throw ScriptError(Quote(path) + " is hidden");
+    const Rect r = object.WorldRect();
+    const Vec2 start{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const long long steps = std::max(1LL, FramesFor(seconds));
+    auto at = [&](long long i) {
+        const double f = static_cast<double>(i) / static_cast<double>(steps);
+        return Vec2{start.x + static_cast<float>(dx * f), start.y + static_cast<float>(dy * f)};
+    };
+    // The press frame, then one frame per step; the last step releases where the move ends.
+    for (long long i = 0; i <= steps; ++i) {
+        Input& input = Running().engine().input();
+        const Vec2 p = at(i);
+        if (finger) {
+            Touch touch;
+            touch.fingerId = 0;
+            touch.position = p;
+            if (i == 0) {
+                touch.phase = TouchPhase::Began;
+            } else {
+                const Vec2 before = at(i - 1);
+                touch.deltaPosition = {p.x - before.x, p.y - before.y};
+                touch.phase = i == steps ? TouchPhase::Ended : TouchPhase::Moved;
+            }
+            input.SetTouches({touch});
+        } else {
+            input.SetMousePosition(p);
+            if (i == 0) input.PressMouse(0);
+            if (i == steps) input.ReleaseMouse(0);
+        }
+        RunFrame();
+    }
+}
+
+void ScriptRunner::Await(const std::vector<std::string_view>& args) {
+    if (args.size() < 2 || args.size() > 3) {
+        throw ScriptError("await: expected PATH shown [S] or screen NAME [S], got " +
+                          std::to_string(args.size()) + " arguments");
+    }
+    const bool screen = args[0] == "screen";
+    if (!screen && args[1] != "shown") {
+        throw ScriptError("await: expected PATH shown [S] or screen NAME [S]");
+    }
+    const double seconds = args.size() == 3 ? ParseSeconds(args[2], "await") : kDefaultAwaitSeconds;
+    if (!screen) CheckPath(args[0]);
+    auto done = [&] {
+        Game& game = Running();
+        if (screen) return game.framework().currentScreenName() == args[1];
+        const Lookup found = Find(game.engine(), args[0]);
+        return found.object != nullptr && found.object->activeInHierarchy();
+    };
+    const long long frames = FramesFor(seconds);
+    for (long long i = 0; !done(); ++i) {
+        if (i == frames) {
+            std::ostringstream s;
+            s << (screen ? "screen " : "") << Quote(args[screen ? 1 : 0]) << " not shown after "
+              << seconds << " s";
+            if (screen) {
+                s << " (the screen is " << Quote(game_->framework().currentScreenName()) << ")";
+            } else {
+                const Lookup found = Find(game_->engine(), args[0]);
+                s << (found.object != nullptr ? " (it is hidden)" : " (" + found.problem + ")");
+            }
+            throw ScriptError(s.str());
+        }
+        RunFrame();
+    }
+}
+
+void ScriptRunner::Expect(const std::vector<std::string_view>& args, std::string_view text) {
+    const std::string_view path = args[0];
+    const std::string_view check = args[1];
+    auto arity = [&](std::size_t n, std::string_view usage) {
+        if (args.size() != n) {
+            throw ScriptError("expect PATH " + std::string(check) + ": expected " +
+                              std::string(usage) + ", got " + std::to_string(args.size() - 2) +
+                              " more arguments");
+        }
+    };
+    if (check == "shown" || check == "hidden") {
+        arity(2, "nothing after it");
+        GameObject& o = Resolve(path);
+        const bool want = check == "shown";
+        if (o.activeInHierarchy() != want) {
+            throw ScriptError(Quote(o.Path()) + " is " + (want ? "hidden" : "shown"));
+        }
+    } else if (check == "text") {
+        GameObject& o = Resolve(path);
+        const auto* label = o.GetBehaviour<Label>();
+        if (label == nullptr) throw ScriptError(Quote(o.Path()) + " has no label");
+        if (label->text != text) {
+            throw ScriptError(Quote(o.Path()) + " text is " + Quote(label->text) + ", not " +
+                              Quote(text));
+        }
+    } else if (check == "value") {
+        arity(3, "1 argument (V)");
+        const double want = ParseReal(args[2], "V");
+        GameObject& o = Resolve(path);
+        const auto* slider = o.GetBehaviour<Slider>();
+        if (slider == nullptr) throw ScriptError(Quote(o.Path()) + " has no slider");
+        if (std::abs(static_cast<double>(slider->value()) - want) > 1e-6) {
+            std::ostringstream s;
+            s << Quote(o.Path()) << " value is " << slider->value() << ", not " << want;
+            throw ScriptError(s.str());
+        }
+    } else if (check == "interactable") {
+        arity(3, "1 argument (true or false)");
+        if (args[2] != "true" && args[2] != "false") {
+            throw ScriptError("expect PATH interactable: true or false, not " + Quote(args[2]));
+        }
+        GameObject& o = Resolve(path);
+        const auto* button = o.GetBehaviour<Button>();
+        if (button == nullptr) throw ScriptError(Quote(o.Path()) + " has no button");
+        const bool want = args[2] == "true";
+        if (button->interactable != want) {
+            throw ScriptError(Quote(o.Path()) + " is " + (want ? "not " : "") + "interactable");
+        }
+    } else {
+        throw ScriptError("expect: unknown check " + Quote(check) +
+                          " (shown, hidden, text, value or interactable)");
+    }
+}
+
+void ScriptRunner::Restart() {
+    if (game_) {
+        options_.clockOffsetHours = game_->localClock().offsetHours();
+        game_->Quit();
+        // The old game goes entirely before the new one starts, as between two processes.
+        game_.reset();
+    }
+    StartGame();
+}
+
+void ScriptRunner::Dump(const std::vector<std::string_view>& args) {
+    const std::string line =
+        DumpState(Running()).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (args.empty()) {
+        out_ << line << "\n" << std::flush;
+        return;
+    }
+    const std::string file(args[0]);
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f << line << "\n";
+    f.close();
+    if (!f) throw ScriptError("dump: cannot write " + Quote(file));
+}
+
+void ScriptRunner::Screenshot(const std::string& file) {
+    Engine& engine = Running().engine();
+    if (!offscreen_) {
+        SoftwareRenderer::Options size;
+        size.width = kScreenshotWidth;
+        size.height = kScreenshotHeight;
+        offscreen_ = std::make_unique<SoftwareRenderer>(size);
+    }
+    // The frame is drawn as it runs: the behaviours' GUI passes belong to the frame.
+    Renderer* shown = engine.renderer();
+    engine.SetRenderer(offscreen_.get());
+    RunFrame();
+    engine.SetRenderer(shown);
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (ec) throw ScriptError("screenshot: cannot make the folder " + Quote(parent.string()));
+    try {
+        offscreen_->SavePng(file);
+    } catch (const std::exception& e) {
+        throw ScriptError(std::string("screenshot: ") + e.what());
+    }
+}
+
+}  // namespace fd

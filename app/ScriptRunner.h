@@ -1,0 +1,114 @@
+// Plays a script against a running game, one line at a time: the headless test driver and
+// the built-in demo. Each line is a command (see below); blank lines and lines starting with
+// '#' are skipped. The run stops at the first bad line or failed expectation, reported as
+// "NAME:LINE: message" (NAME is the script's name, LINE counts from 1).
+//
+//   frames N                  run N frames
+//   wait S                    run frames for S seconds
+//   tap PATH                  mouse down on PATH's centre in one frame, up in the next
+//   drag PATH DX DY S         press on PATH's centre, move by DX, DY over S seconds, release
+//   touch PATH DX DY S        the same with finger 0
+//   key                       a key goes down in the next frame (which runs)
+//   clock H                   move the local date and time by H hours (kept over restart)
+//   fight-end W LIFE          end the running fight: W (1 or 2) wins, player 1 keeps LIFE
+//   restart                   quit, then start again on the same data directory
+//   dump [FILE]               the state as one line of JSON, to the output or FILE
+//   screenshot FILE           draw the next frame (it runs) into a 540 x 960 PNG
+//   await PATH shown [S]      run frames until PATH is shown, failing after S s (10)
+//   await screen NAME [S]     run frames until the screen NAME is shown
+//   expect PATH shown|hidden
+//   expect PATH text TEXT     a label's text, the rest of the line exactly
+//   expect PATH value V       a slider's value, within 1e-6
+//   expect PATH interactable true|false
+//   expect screen NAME        the shown screen (or plain scene)
+//   expect gold N | expect energy N   the game manager's wallet
+//   expect log TEXT           some log line so far contains TEXT
+//
+// PATH is an object's name or a slash-separated path of names ending at it
+// ("player1Card/Zahak"); it must name exactly one live object, or, of several, exactly one
+// shown. Pointer positions are canvas coordinates (y up) at the centre of the object's
+// world rectangle. "screen", "gold", "energy" and "log" after expect/await are the
+// keywords above; an object with such a name is reached through its parent.
+//
+// Every frame a script runs is one Game::Frame(). When the game quits (its exit button),
+// later commands other than restart fail.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Game.h"
+
+namespace fd {
+
+class GameObject;
+class SoftwareRenderer;
+
+class ScriptError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScriptRunner {
+  public:
+    static constexpr double kDefaultAwaitSeconds = 10.0;
+
+    // What a front-end does around the script's games and frames (a window draws and shows
+    // them); both may be empty.
+    struct Hooks {
+        // After each game starts (the first one and each restart), before its first frame.
+        std::function<void(Game&)> started;
+        // After each frame the script runs.
+        std::function<void(Game&)> afterFrame;
+    };
+
+    // Starts the game. `out` receives dumps without a file; `err` the error of a failed run.
+    ScriptRunner(GameOptions options, std::ostream& out, std::ostream& err, Hooks hooks = {});
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Runs the script to its end or to its first failure. Returns the exit status: 0 when
+    // every line ran, 1 after a failure (reported on `err`).
+    int Run(std::istream& script, std::string_view name);
+    // The same for a file, or "-" for the standard input; an unreadable file fails with 1.
+    int RunFile(const std::string& path);
+
+    // Runs one line. Throws ScriptError with the message (without the name and line).
+    void Execute(std::string_view line);
+
+    // The running game; none after a restart that failed.
+    Game* game() { return game_.get(); }
+    // Screenshots are drawn offscreen at this size, whatever the window.
+    static constexpr int kScreenshotWidth = 540;
+    static constexpr int kScreenshotHeight = 960;
+
+  private:
+    void RunFrames(long long count);
+    void RunFrame();
+    Game& Running();
+    GameObject& Resolve(std::string_view path);
+    void Tap(std::string_view path);
+    void Drag(std::string_view path, double dx, double dy, double seconds, bool finger);
+    void Await(const std::vector<std::string_view>& args);
+    void Expect(const std::vector<std::string_view>& args, std::string_view line);
+    void Restart();
+    void Dump(const std::vector<std::string_view>& args);
+    void Screenshot(const std::string& file);
+    void StartGame();
+
+    GameOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    Hooks hooks_;
+    // Before the game, so it outlives the engine that may point at it.
+    std::unique_ptr<SoftwareRenderer> offscreen_;
+    std::unique_ptr<Game> game_;
+};
+
+}  // namespace fd

@@ -1,0 +1,109 @@
+// The whole game headless, one frame at a time: the main menu standing idle, and a running
+// versus fight (restarted, outside the measurement, whenever it ends). Reported: time per
+// frame (target under 100 us) and heap allocations per steady-state frame (target none).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Game.h"
+#include "platform/engine/Log.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+// A fresh data directory for one benchmark run, removed afterwards.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string t =
+            (std::filesystem::temp_directory_path() / "fightdeck-bench-XXXXXX").string();
+        if (::mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = t;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+std::unique_ptr<fd::Game> StartGame(const ScratchDir& dir) {
+    fd::Log::SetEcho(false);
+    fd::GameOptions options;
+    options.dataDirectory = dir.path();
+    auto game = std::make_unique<fd::Game>(options);
+    for (int i = 0; i < 120; ++i) game->Frame();  // start-up, main menu, its first animations
+    return game;
+}
+
+void Report(benchmark::State& state, long long allocations) {
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_MainMenuFrame(benchmark::State& state) {
+    ScratchDir dir;
+    auto game = StartGame(dir);
+    for (int i = 0; i < 600; ++i) game->Frame();  // warm up: routines, vector growth
+    const long long before = fd::bench::allocations.load();
+    for (auto _ : state) game->Frame();
+    Report(state, fd::bench::allocations.load() - before);
+    state.SetLabel(game->framework().currentScreenName());
+}
+BENCHMARK(BM_MainMenuFrame);
+
+// Puts the first two versus fighters into a fight and runs frames until it is shown.
+void EnterFight(fd::Game& game) {
+    fd::Framework& f = game.framework();
+    const auto roster = f.GetVersusModeRoster();
+    if (roster.size() >= 2) {
+        f.gameMode = fd::GameMode::VersusMode;
+        f.SetPlayerCharacter(1, roster[0]);
+        f.SetPlayerCharacter(2, roster[1]);
+    }
+    f.StartFight();
+    for (int i = 0;
+         i < 600 && (f.currentScreenName() != f.screens.fight || f.screenChangePending()); ++i) {
+        game.Frame();
+    }
+    for (int i = 0; i < 60; ++i) game.Frame();  // warm up the fight
+}
+
+void BM_FightFrame(benchmark::State& state) {
+    ScratchDir dir;
+    auto game = StartGame(dir);
+    fd::Framework& f = game->framework();
+    EnterFight(*game);
+    long long allocations = 0;
+    long long restarts = 0;
+    long long mark = fd::bench::allocations.load();
+    for (auto _ : state) {
+        const long long frameStart = fd::bench::allocations.load();
+        game->Frame();
+        if (f.currentScreenName() != f.screens.fight || f.screenChangePending()) {
+            // The fight ended in this frame, which is no steady frame: its allocations are
+            // left out, and another fight starts unmeasured.
+            state.PauseTiming();
+            allocations += frameStart - mark;
+            ++restarts;
+            EnterFight(*game);
+            mark = fd::bench::allocations.load();
+            state.ResumeTiming();
+        }
+    }
+    allocations += fd::bench::allocations.load() - mark;
+    Report(state, allocations);
+    state.counters["fights_restarted"] = static_cast<double>(restarts);
+    state.SetLabel(f.currentScreenName());
+}
+BENCHMARK(BM_FightFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "support/TempDir.h"
+
+namespace fd {
+namespace {
+
+TEST(CommandLineTest, ReadsPlayOptions) {
+    const CommandLine line =
+        ParseCommandLine({"play", "--headless", "--data-dir", "/tmp/d", "--script=s.fds", "--seed",
+                          "4294967295", "--window", "540x960"});
+    EXPECT_EQ(line.command, CommandLine::Command::Play);
+    EXPECT_TRUE(line.play.headless);
+    EXPECT_EQ(line.play.dataDir, "/tmp/d");
+    EXPECT_EQ(line.play.script, "s.fds");
+    EXPECT_EQ(line.play.seed, 4294967295U);
+    ASSERT_TRUE(line.play.window.has_value());
+    EXPECT_EQ(line.play.window->width, 540);
+    EXPECT_EQ(line.play.window->height, 960);
+
+    const CommandLine plain = ParseCommandLine({"play"});
+    EXPECT_FALSE(plain.play.headless);
+    EXPECT_EQ(plain.play.seed, 1U);
+    EXPECT_FALSE(plain.play.dataDir.has_value());
+
+    const CommandLine save = ParseCommandLine({"save", "--anything", "x"});
+    EXPECT_EQ(save.command, CommandLine::Command::Save);
+    EXPECT_EQ(save.saveArgs, (std::vector<std::string>{"--anything", "x"}));
+    EXPECT_EQ(ParseCommandLine({"--help"}).command, CommandLine::Command::Help);
+    EXPECT_EQ(ParseCommandLine({"play", "--help"}).command, CommandLine::Command::Help);
+}
+
+TEST(CommandLineTest, RefusesWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"fly"}, "unknown command \"fly\""},
+        {{"--verbose"}, "unknown option \"--verbose\""},
+        {{"play", "--fast"}, "play: unknown option \"--fast\""},
+        {{"play", "headless"}, "play: unknown option \"headless\""},
+        {{"play", "--headless=yes"}, "play: unknown option \"--headless=yes\""},
+        {{"play", "--data-dir"}, "play: --data-dir needs a value"},
+        {{"play", "--data-dir="}, "play: --data-dir needs a directory"},
+        {{"play", "--script"}, "play: --script needs a value"},
+        {{"play", "--seed", "-1"}, "play: --seed needs a whole number 0 .. 4294967295, not \"-1\""},
+        {{"play", "--seed", "4294967296"}, "--seed needs a whole number"},
+        {{"play", "--seed", "1x"}, "--seed needs a whole number"},
+        {{"play", "--seed", "1", "--seed", "2"}, "play: --seed given twice"},
+        {{"play", "--headless", "--headless"}, "play: --headless given twice"},
+        {{"play", "--window", "540"}, "--window needs WIDTHxHEIGHT"},
+        {{"play", "--window", "0x960"}, "--window needs WIDTHxHEIGHT"},
+        {{"play", "--window", "99999x960"}, "--window needs WIDTHxHEIGHT"},
+        {{"play", "--window", "540x"}, "--window needs WIDTHxHEIGHT"},
+        {{"--help", "me"}, "--help takes no arguments"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseCommandLine(c.args);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << "expected: " << c.message << "\ngot: " << e.what();
+        }
+    }
+}
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+// Runs the built executable with the arguments (already quoted for the shell).
+Outcome RunExe(const std::string& args) {
+    const std::string command = std::string("'") + FD_EXE + "' " + args + " 2>&1";
+    FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) return {-1, "popen failed"};
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+        output.append(buffer, n);
+    const int raw = ::pclose(p);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+}
+
+TEST(CommandLineTest, TheExecutableExitsWithTwoOnAnUnknownFlag) {
+    const Outcome bad = RunExe("play --headless --bogus");
+    EXPECT_EQ(bad.status, kUsageExit);
+    EXPECT_NE(bad.output.find("fightdeck: play: unknown option \"--bogus\""), std::string::npos)
+        << bad.output;
+    EXPECT_NE(bad.output.find("usage:"), std::string::npos);
+
+    EXPECT_EQ(RunExe("").status, kUsageExit);
+    EXPECT_EQ(RunExe("conquer").status, kUsageExit);
+    const Outcome help = RunExe("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("fightdeck play"), std::string::npos);
+}
+
+TEST(CommandLineTest, TheExecutableReportsAFailedScriptLine) {
+    test::TempDir dir;
+    const std::string script = dir.path() + "/bad.fds";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("frames 1\nwobble\n", f);
+    std::fclose(f);
+    const Outcome run =
+        RunExe("play --headless --data-dir '" + dir.path() + "/data' --script '" + script + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(script + ":2: unknown command \"wobble\""), std::string::npos)
+        << run.output;
+}
+
+}  // namespace
+}  // namespace fd

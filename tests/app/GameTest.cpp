@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game.h"
+#include "Scenes.h"
+#include "support/TempDir.h"
+
+namespace fd {
+namespace {
+
+class QuitProbe : public Behaviour {
+  public:
+    explicit QuitProbe(int& quits) : quits_(quits) {}
+    void OnApplicationQuit() override { ++quits_; }
+
+  private:
+    int& quits_;
+};
+
+class GameTest : public ::testing::Test {
+  protected:
+    GameTest() { Log::SetEcho(false); }
+    ~GameTest() override { Log::SetEcho(true); }
+    GameOptions Options() const {
+        GameOptions o;
+        o.dataDirectory = dir.path();
+        return o;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(GameTest, OpensOnTheGameManagerThenShowsTheMainMenu) {
+    Game game(Options());
+    EXPECT_EQ(game.framework().currentScreenName(), kOpeningScene);
+    EXPECT_EQ(game.engine().FindAll(kGameManagerObject).size(), 1U);
+    EXPECT_EQ(game.framework().GetStoryModeRoster().size(), 10U);
+    game.Frame();
+    EXPECT_EQ(game.framework().currentScreenName(), game.framework().screens.mainMenu);
+    EXPECT_TRUE(Framework::once);
+}
+
+TEST_F(GameTest, HeadlessFramesAreASixtiethOfASecond) {
+    Game game(Options());
+    for (int i = 0; i < 120; ++i) game.Frame();
+    EXPECT_NEAR(game.engine().time().realtimeSinceStartup(), 2.0, 1e-9);
+    EXPECT_NEAR(game.engine().time().unscaledDeltaTime(), 1.0 / 60.0, 1e-12);
+}
+
+TEST_F(GameTest, QuitRunsTheQuitHooksOnceAndStopsTheFrames) {
+    int quits = 0;
+    Game game(Options());
+    game.Frame();
+    game.engine().CreateObject("probe").AddBehaviour<QuitProbe>(quits);
+    game.Frame();
+    game.engine().RequestQuit();
+    const auto frames = game.engine().time().frameCount();
+    game.Frame();  // the frame in which the game asked to quit still runs
+    EXPECT_TRUE(game.quit());
+    EXPECT_EQ(quits, 1);
+    game.Frame();
+    game.Quit();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(game.engine().time().frameCount(), frames + 1);
+    EXPECT_EQ(game.engine().ObjectCount(), 0U);
+}
+
+TEST_F(GameTest, UnreadableStockDataStopsTheStartNamingTheFile) {
+    GameOptions options = Options();
+    options.stockDataPath = dir.path() + "/nowhere/fighters.json";
+    try {
+        Game game(options);
+        ADD_FAILURE() << "the game started without its fighters";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find(options.stockDataPath), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace fd

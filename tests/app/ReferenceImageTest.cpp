@@ -1,0 +1,225 @@
+// Plays tests/scripts/screens.fds headless (seed 1, fresh data directory), which takes a
+// screenshot of every screen, and compares each image in tests/app/reference/ with the
+// screenshot of the same name. A broken layout, a missing label or a blank frame fails here.
+//
+// A pixel differs when one of its channels is off by more than kChannelTolerance; an image
+// fails when more than kMaxDifferingShare of its pixels differ (room for small changes in how
+// text is smoothed). On failure the screenshot and a diff image (differing pixels red, the rest
+// a dim copy of the reference) are kept in reference-diffs/ under the test's working folder.
+// scripts/update-reference-images writes new references after a deliberate change.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScriptRunner.h"
+#include "frontend/SoftwareRenderer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
+#include "support/TempDir.h"
+
+namespace fd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kChannelTolerance = 8;
+constexpr double kMaxDifferingShare = 0.005;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The PNG as 8-bit RGBA in memory order, or null with the reason in `error`.
+SurfacePtr LoadRgba(const fs::path& path, std::string& error) {
+    SurfacePtr loaded(IMG_Load(path.string().c_str()));
+    if (!loaded) {
+        error = "cannot read " + path.string() + ": " + IMG_GetError();
+        return nullptr;
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) error = "cannot convert " + path.string() + ": " + SDL_GetError();
+    return rgba;
+}
+
+const std::uint8_t* PixelOf(const SDL_Surface& s, int x, int y) {
+    return static_cast<const std::uint8_t*>(s.pixels) +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(s.pitch) +
+           static_cast<std::size_t>(x) * 4;
+}
+
+std::string Rgb(const std::uint8_t* p) {
+    std::ostringstream s;
+    s << "(" << int{p[0]} << ", " << int{p[1]} << ", " << int{p[2]} << ")";
+    return s.str();
+}
+
+struct Comparison {
+    long long differing = 0;
+    long long pixels = 0;
+    int worstDelta = 0;
+    int worstX = 0;
+    int worstY = 0;
+    SurfacePtr diff;
+};
+
+// Both surfaces are RGBA32 of the same size.
+Comparison Compare(const SDL_Surface& reference, const SDL_Surface& actual) {
+    Comparison c;
+    c.pixels = static_cast<long long>(reference.w) * reference.h;
+    c.diff.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, reference.w, reference.h, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < reference.h; ++y) {
+        for (int x = 0; x < reference.w; ++x) {
+            const std::uint8_t* r = PixelOf(reference, x, y);
+            const std::uint8_t* a = PixelOf(actual, x, y);
+            int delta = 0;
+            for (int ch = 0; ch < 4; ++ch) delta = std::max(delta, std::abs(int{r[ch]} - a[ch]));
+            if (delta > c.worstDelta) {
+                c.worstDelta = delta;
+                c.worstX = x;
+                c.worstY = y;
+            }
+            const bool differs = delta > kChannelTolerance;
+            if (differs) ++c.differing;
+            if (c.diff) {
+                auto* d = const_cast<std::uint8_t*>(PixelOf(*c.diff, x, y));
+                if (differs) {
+                    d[0] = 255;
+                    d[1] = 0;
+                    d[2] = 0;
+                } else {
+                    for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<std::uint8_t>(r[ch] / 3);
+                }
+                d[3] = 255;
+            }
+        }
+    }
+    return c;
+}
+
+fs::path ReferenceDir() {
+    return fs::path(FD_SOURCE_DIR) / "tests" / "app" / "reference";
+}
+
+class ReferenceImageTest : public ::testing::Test {
+  protected:
+    ReferenceImageTest() { Log::SetEcho(false); }
+    ~ReferenceImageTest() override { Log::SetEcho(true); }
+
+    // Plays tests/scripts/screens.fds with every screenshot written under shots() instead of
+    // ./shots, calling `atScreenshot` with the file's name after each one.
+    void PlayScreens(const std::function<void(Game&, const std::string&)>& atScreenshot = {}) {
+        const fs::path data = fs::path(dir_.path()) / "data";
+        fs::create_directories(data);
+        GameOptions options;
+        options.dataDirectory = data.string();
+        options.seed = 1;
+        std::ostringstream out;
+        std::ostringstream err;
+        ScriptRunner runner(options, out, err);
+        std::ifstream in(fs::path(FD_SOURCE_DIR) / "tests" / "scripts" / "screens.fds");
+        ASSERT_TRUE(in) << "cannot read tests/scripts/screens.fds";
+        const std::string command = "screenshot shots/";
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            if (line.empty() || line[0] == '#') continue;
+            std::string shot;
+            if (line.rfind(command, 0) == 0) {
+                shot = line.substr(command.size());
+                line = "screenshot " + (shots() / shot).string();
+            }
+            try {
+                runner.Execute(line);
+            } catch (const ScriptError& e) {
+                FAIL() << "screens.fds:" << number << ": " << e.what();
+            }
+            if (!shot.empty() && atScreenshot) atScreenshot(*runner.game(), shot);
+        }
+    }
+    fs::path shots() const { return fs::path(dir_.path()) / "shots"; }
+
+    test::TempDir dir_;
+};
+
+TEST_F(ReferenceImageTest, EveryScreenMatchesItsReference) {
+    std::vector<fs::path> references;
+    for (const auto& entry : fs::directory_iterator(ReferenceDir())) {
+        if (entry.path().extension() == ".png") references.push_back(entry.path());
+    }
+    std::sort(references.begin(), references.end());
+    ASSERT_FALSE(references.empty()) << "no reference images in " << ReferenceDir();
+    PlayScreens();
+    if (HasFatalFailure()) return;
+    const fs::path shots = this->shots();
+
+    const fs::path kept = fs::absolute("reference-diffs");
+    for (const fs::path& reference : references) {
+        const std::string name = reference.filename().string();
+        SCOPED_TRACE(name);
+        std::string error;
+        const SurfacePtr expected = LoadRgba(reference, error);
+        ASSERT_TRUE(expected) << error;
+        const SurfacePtr actual = LoadRgba(shots / name, error);
+        ASSERT_TRUE(actual) << error << " (the screens script takes no screenshot of that name)";
+        ASSERT_EQ(actual->w, expected->w);
+        ASSERT_EQ(actual->h, expected->h);
+
+        const Comparison c = Compare(*expected, *actual);
+        const auto allowed =
+            static_cast<long long>(static_cast<double>(c.pixels) * kMaxDifferingShare);
+        if (c.differing <= allowed) continue;
+        std::error_code ec;
+        fs::create_directories(kept, ec);
+        const fs::path diffPath = kept / (reference.stem().string() + ".diff.png");
+        fs::copy_file(shots / name, kept / name, fs::copy_options::overwrite_existing, ec);
+        if (c.diff) IMG_SavePNG(c.diff.get(), diffPath.string().c_str());
+        ADD_FAILURE() << c.differing << " of " << c.pixels << " pixels differ by more than "
+                      << kChannelTolerance << " (at most " << allowed << " may); the worst, by "
+                      << c.worstDelta << ", is at (" << c.worstX << ", " << c.worstY
+                      << "): reference " << Rgb(PixelOf(*expected, c.worstX, c.worstY)) << ", now "
+                      << Rgb(PixelOf(*actual, c.worstX, c.worstY)) << ".\n"
+                      << "Screenshot: " << (kept / name).string() << "\nDiff: " << diffPath.string()
+                      << "\nAfter a deliberate change run scripts/update-reference-images.";
+    }
+}
+
+// The texts that screens fill in as they are shown (names, messages, values) fit their boxes
+// when measured with the shipped font, on every screen the script visits.
+TEST_F(ReferenceImageTest, EveryShownTextFitsItsBox) {
+    SoftwareRenderer measure;
+    int labels = 0;
+    PlayScreens([&](Game& game, const std::string& shot) {
+        game.engine().ForEachObject([&](GameObject& o) {
+            const Label* label = o.GetBehaviour<Label>();
+            if (label == nullptr || !o.activeInHierarchy() || label->text.empty()) return;
+            ++labels;
+            const Rect r = o.WorldRect();
+            std::istringstream text(label->text);
+            int lines = 0;
+            for (std::string line; std::getline(text, line);) {
+                ++lines;
+                EXPECT_LE(measure.TextWidth(line, label->fontSize), r.width)
+                    << shot << ": " << o.name() << " \"" << line << "\" is wider than its box";
+            }
+            EXPECT_LE(label->fontSize * static_cast<float>(lines), r.height)
+                << shot << ": " << o.name() << " is taller than its box";
+        });
+    });
+    EXPECT_GT(labels, 0);
+}
+
+}  // namespace
+}  // namespace fd
