@@ -30,7 +30,7 @@ constexpr const char* kPeerLibrary =
     "PeerGame, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 Bytes Reference(const std::string& name) {
-    return ReadFile(std::string(FD_SHARED_DIR) + "/nrbf/" + name);
+    return ReadFile(std::string(FD_SOURCE_DIR) + "/tests/data/nrbf/" + name);
 }
 
 // Every number of every record differs, so a value landing in the wrong member shows.
