@@ -1,7 +1,9 @@
 // Encoding and decoding the roster save file: the ten-record roster the game writes and a
-// 100,000-record list, reported per record.
+// 100,000-record list, reported per record. DecodeRosterGraph times the general reader alone,
+// which takes every file not in the writer's own layout.
 #include <benchmark/benchmark.h>
 
+#include "core/SaveFileDecoder.h"
 #include "core/SaveRecords.h"
 
 namespace {
@@ -51,8 +53,18 @@ void BM_DecodeRoster(benchmark::State& state) {
     PerRecord(state);
 }
 
+void BM_DecodeRosterGraph(benchmark::State& state) {
+    const auto bytes = fd::EncodeCharacterList(MakeRoster(state.range(0)));
+    for (auto _ : state) {
+        auto roster = fd::SaveFileDecoder::RosterFromGraph(bytes);
+        benchmark::DoNotOptimize(roster.characterList.data());
+    }
+    PerRecord(state);
+}
+
 BENCHMARK(BM_EncodeRoster)->Arg(10)->Arg(100000);
 BENCHMARK(BM_DecodeRoster)->Arg(10)->Arg(100000);
+BENCHMARK(BM_DecodeRosterGraph)->Arg(10)->Arg(100000);
 
 }  // namespace
 

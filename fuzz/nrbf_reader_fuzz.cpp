@@ -1,16 +1,28 @@
 // libFuzzer target for the save-file reader: any input either decodes or throws NrbfError;
 // nothing else may escape, crash or trip the sanitizers. A decoded file must encode and decode
-// back to the same values.
+// back to the same values, and whatever the layout path takes the graph path must take with the
+// same values.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <variant>
 
+#include "core/SaveFileDecoder.h"
 #include "core/SaveRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
+    // Compared as encoded bytes, which keep every bit of a NaN.
+    if (const auto fast = fd::SaveFileDecoder::RosterFromLayout(bytes)) {
+        if (fd::EncodeCharacterList(fd::SaveFileDecoder::RosterFromGraph(bytes)) !=
+            fd::EncodeCharacterList(*fast)) {
+            std::abort();
+        }
+    }
+    if (const auto fast = fd::SaveFileDecoder::WalletFromLayout(bytes)) {
+        if (!(fd::SaveFileDecoder::WalletFromGraph(bytes) == *fast)) std::abort();
+    }
     try {
         const auto decoded = fd::DecodeSaveFile(bytes);
         const std::string library = fd::DecodeLibraryName(bytes);

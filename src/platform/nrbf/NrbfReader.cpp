@@ -86,6 +86,10 @@ NrbfReader::ClassFilter NrbfReader::AllowClasses(std::vector<std::string> names)
     };
 }
 
+bool NrbfReader::IsValidUtf8(std::span<const std::uint8_t> bytes) {
+    return FirstInvalidUtf8(bytes) == bytes.size();
+}
+
 NrbfGraph NrbfReader::Read(std::span<const std::uint8_t> bytes, const ClassFilter& allow,
                            std::pmr::memory_resource* memory) {
     NrbfReader reader(bytes, allow, memory);

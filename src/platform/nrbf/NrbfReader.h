@@ -43,6 +43,10 @@ class NrbfReader {
     // A filter allowing exactly these class names, from any library.
     static ClassFilter AllowClasses(std::vector<std::string> names);
 
+    // Whether the bytes are strict UTF-8 (no overlong forms, no surrogates, nothing above
+    // U+10FFFF), as the reader requires of every name and string.
+    static bool IsValidUtf8(std::span<const std::uint8_t> bytes);
+
   private:
     struct Frame {
         explicit Frame(std::pmr::memory_resource* memory) : values(memory) {}
