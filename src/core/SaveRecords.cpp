@@ -47,13 +47,13 @@ constexpr std::array<CharacterField, 20> kNumberFields = {{
 }};
 
 std::array<NrbfMemberSpec, 21> CharactersMembers() {
-    std::array<NrbfMemberSpec, 21> specs{};
-    specs[0] = {"characterName", BT::String};
+    std::array<NrbfMemberSpec, 21> members{};
+    members[0] = {"characterName", BT::String};
     for (std::size_t i = 0; i < kNumberFields.size(); ++i) {
-        specs[i + 1] = {kNumberFields[i].name, BT::Primitive,
-                        kNumberFields[i].int32 != nullptr ? PT::Int32 : PT::Single};
+        members[i + 1] = {kNumberFields[i].name, BT::Primitive,
+                          kNumberFields[i].int32 != nullptr ? PT::Int32 : PT::Single};
     }
-    return specs;
+    return members;
 }
 
 const std::array<NrbfMemberSpec, 21> kCharactersMembers = CharactersMembers();
