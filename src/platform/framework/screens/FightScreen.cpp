@@ -49,6 +49,8 @@ void FightScreen::Build(Framework& framework, Engine& engine) {
         &ScreenLayout::AddLabel(root, "roundClock", "", {540.0f, 1660.0f}, {200.0f, 100.0f}, 72.0f);
     screen.message_ =
         &ScreenLayout::AddLabel(root, "fightMessage", "", {540.0f, 1480.0f}, {1000.0f, 90.0f});
+    // Room for the longest message up front, so a running fight never allocates for it.
+    screen.message_->text.reserve(96);
     const Vec2 size{300.0f, 260.0f};
     ScreenLayout::AddButton(root, "OnAttack", "Attack", {200.0f, 300.0f}, size,
                             [&screen] { screen.OnAttack(); });
