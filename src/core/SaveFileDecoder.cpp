@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SaveLayout.h"
 #include "platform/nrbf/NrbfError.h"
 #include "platform/nrbf/NrbfReader.h"
 
@@ -17,16 +18,7 @@ namespace {
 
 using BT = NrbfBinaryType;
 using PT = NrbfPrimitive;
-
-constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[Characters, ";
-constexpr std::string_view kListSuffix = "]]";
-
-std::string ListTypeName(std::string_view library) {
-    std::string name;
-    name.reserve(kListPrefix.size() + library.size() + kListSuffix.size());
-    name.append(kListPrefix).append(library).append(kListSuffix);
-    return name;
-}
+using namespace save_layout;
 
 bool IsGameClass(std::string_view name, std::string_view library) {
     if (!library.empty()) {
@@ -311,10 +303,6 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
 
 // The layout path. Ids as the reference writer gives them: the root 1, the list 3, its array 4,
 // the records 5 onwards in list order, then the names in the order they are first written.
-constexpr std::int32_t kRootId = 1;
-constexpr std::int32_t kListId = 3;
-constexpr std::int32_t kArrayId = 4;
-constexpr std::int64_t kFirstRecordId = 5;
 constexpr std::size_t kMaxStreamBytes = 0x7fffffff;
 // A record's numbers: 20 four-byte members.
 constexpr std::size_t kNumbersSize = 80;

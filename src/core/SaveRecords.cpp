@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/SaveFileDecoder.h"
+#include "core/SaveLayout.h"
 #include "platform/nrbf/NrbfWriter.h"
 
 namespace fd {
@@ -15,11 +16,8 @@ namespace {
 
 using BT = NrbfBinaryType;
 using PT = NrbfPrimitive;
+using namespace save_layout;
 
-constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[Characters, ";
-constexpr std::string_view kListSuffix = "]]";
-constexpr std::int32_t kLibraryId = 2;
-constexpr std::int32_t kFirstRecordId = 5;
 // Records and their names take one id each after the first four; keep every id an int32.
 constexpr std::size_t kMaxRecords = (std::numeric_limits<std::int32_t>::max() - 5) / 2;
 
@@ -57,13 +55,6 @@ std::array<NrbfMemberSpec, 21> CharactersMembers() {
 }
 
 const std::array<NrbfMemberSpec, 21> kCharactersMembers = CharactersMembers();
-
-std::string ListTypeName(std::string_view library) {
-    std::string name;
-    name.reserve(kListPrefix.size() + library.size() + kListSuffix.size());
-    name.append(kListPrefix).append(library).append(kListSuffix);
-    return name;
-}
 
 }  // namespace
 
