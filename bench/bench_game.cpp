@@ -11,6 +11,7 @@
 #include "Game.h"
 #include "platform/engine/Log.h"
 #include "support/AllocationCounter.h"
+#include "support/FightSetup.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -40,41 +41,24 @@ void BM_MainMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuFrame);
 
-// Puts the first two versus fighters into a fight and runs frames until it is shown.
-void EnterFight(fd::Game& game) {
-    fd::Framework& f = game.framework();
-    const auto roster = f.GetVersusModeRoster();
-    if (roster.size() >= 2) {
-        f.gameMode = fd::GameMode::VersusMode;
-        f.SetPlayerCharacter(1, roster[0]);
-        f.SetPlayerCharacter(2, roster[1]);
-    }
-    f.StartFight();
-    for (int i = 0;
-         i < 600 && (f.currentScreenName() != f.screens.fight || f.screenChangePending()); ++i) {
-        game.Frame();
-    }
-    for (int i = 0; i < 60; ++i) game.Frame();  // warm up the fight
-}
-
 void BM_FightFrame(benchmark::State& state) {
     fd::test::TempDir dir;
     auto game = StartGame(dir);
     fd::Framework& f = game->framework();
-    EnterFight(*game);
+    fd::bench::EnterFight(*game);
     long long allocations = 0;
     long long restarts = 0;
     long long mark = fd::bench::allocations.load();
     for (auto _ : state) {
         const long long frameStart = fd::bench::allocations.load();
         game->Frame();
-        if (f.currentScreenName() != f.screens.fight || f.screenChangePending()) {
+        if (!fd::bench::InFight(*game)) {
             // The fight ended in this frame, which is no steady frame: its allocations are
             // left out, and another fight starts unmeasured.
             state.PauseTiming();
             allocations += frameStart - mark;
             ++restarts;
-            EnterFight(*game);
+            fd::bench::EnterFight(*game);
             mark = fd::bench::allocations.load();
             state.ResumeTiming();
         }

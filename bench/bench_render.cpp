@@ -26,6 +26,7 @@
 #include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
+#include "support/FightSetup.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -93,26 +94,6 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-bool InFight(fd::Game& game) {
-    fd::Framework& f = game.framework();
-    return f.currentScreenName() == f.screens.fight && !f.screenChangePending();
-}
-
-// Puts the first two versus fighters into a fight and runs frames until it is on screen and
-// under way.
-void EnterFight(fd::Game& game) {
-    fd::Framework& f = game.framework();
-    const auto roster = f.GetVersusModeRoster();
-    if (roster.size() >= 2) {
-        f.gameMode = fd::GameMode::VersusMode;
-        f.SetPlayerCharacter(1, roster[0]);
-        f.SetPlayerCharacter(2, roster[1]);
-    }
-    f.StartFight();
-    for (int i = 0; i < 600 && !InFight(game); ++i) game.Frame();
-    for (int i = 0; i < 60; ++i) game.Frame();
-}
-
 // A headless game past its start-up, drawing into `renderer`.
 std::unique_ptr<fd::Game> StartGame(const fd::test::TempDir& dir, fd::Renderer& renderer) {
     fd::Log::SetEcho(false);
@@ -121,7 +102,7 @@ std::unique_ptr<fd::Game> StartGame(const fd::test::TempDir& dir, fd::Renderer& 
     auto game = std::make_unique<fd::Game>(options);
     game->engine().SetRenderer(&renderer);
     for (int i = 0; i < 120; ++i) game->Frame();
-    EnterFight(*game);
+    fd::bench::EnterFight(*game);
     return game;
 }
 
@@ -131,10 +112,10 @@ void FightLoop(benchmark::State& state, fd::Game& game, Frame frame) {
     long long restarts = 0;
     for (auto _ : state) {
         frame();
-        if (!InFight(game)) {
+        if (!fd::bench::InFight(game)) {
             state.PauseTiming();
             ++restarts;
-            EnterFight(game);
+            fd::bench::EnterFight(game);
             state.ResumeTiming();
         }
     }

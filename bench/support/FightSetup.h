@@ -1,0 +1,30 @@
+// Getting a headless game into a running fight, for the benchmarks that measure one.
+#pragma once
+
+#include "Game.h"
+#include "platform/framework/Framework.h"
+
+namespace fd::bench {
+
+// The fight screen is shown and no screen change is waiting.
+inline bool InFight(Game& game) {
+    Framework& f = game.framework();
+    return f.currentScreenName() == f.screens.fight && !f.screenChangePending();
+}
+
+// Puts the first two versus fighters into a fight, runs frames until it is on screen, then
+// a second of fighting so the measured frames are steady ones.
+inline void EnterFight(Game& game) {
+    Framework& f = game.framework();
+    const auto roster = f.GetVersusModeRoster();
+    if (roster.size() >= 2) {
+        f.gameMode = GameMode::VersusMode;
+        f.SetPlayerCharacter(1, roster[0]);
+        f.SetPlayerCharacter(2, roster[1]);
+    }
+    f.StartFight();
+    for (int i = 0; i < 600 && !InFight(game); ++i) game.Frame();
+    for (int i = 0; i < 60; ++i) game.Frame();
+}
+
+}  // namespace fd::bench
