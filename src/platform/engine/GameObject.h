@@ -84,10 +84,6 @@ class GameObject {
         }
         return nullptr;
     }
-    template <class T>
-    BehaviourRef<T> GetBehaviourRef() const {
-        return BehaviourRef<T>(ref(), GetBehaviour<T>());
-    }
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
   private:

@@ -70,7 +70,6 @@ class Button : public UiWidget {
     bool interactable = true;
     Color color{0.22f, 0.35f, 0.62f, 1.0f};
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
     // Runs the listeners in order, each behind the exception boundary.
     void Click();
     bool pressed() const { return pressed_; }
