@@ -5,7 +5,7 @@
 #   (cd build/release && cpack)                           fightdeck_VERSION_amd64.deb
 #
 # Installed layout (the game finds its data from its own executable, see app/AssetLocator.h):
-#   bin/fightdeck
+#   bin/fightdeck (games/fightdeck in the Debian package)
 #   share/fightdeck/data/...  share/fightdeck/assets/...
 #   share/applications/fightdeck.desktop
 #   share/icons/hicolor/128x128/apps/fightdeck.png
@@ -65,11 +65,11 @@ set(CPACK_PACKAGE_VENDOR "fightdeck developers")
 set(CPACK_PACKAGE_CONTACT "fightdeck developers <fightdeck@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-player fighting game with a roster of fighter cards")
 set(CPACK_PACKAGE_DESCRIPTION
-  "fightdeck is a single-player fighting game made for touch screens; on the desktop the
-mouse stands in for a finger. You own a roster of ten fighters, each shown as a card with a
-level, experience, a fuse level, an overall rating and four stats. Win story fights to earn
-gold and experience, buy stat upgrades with gold, fuse fighters with energy, and collect a
-daily energy reward.")
+  "fightdeck is a single-player fighting game made for touch screens; on the
+desktop the mouse stands in for a finger. You own a roster of ten fighters,
+each shown as a card with a level, experience, a fuse level, an overall rating
+and four stats. Win story fights to earn gold and experience, buy stat upgrades
+with gold, fuse fighters with energy, and collect a daily energy reward.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -78,4 +78,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+# A Debian game keeps its executable in /usr/games (still ../share/fightdeck from there).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian-games-dir.cmake)
 include(CPack)
