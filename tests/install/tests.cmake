@@ -5,7 +5,7 @@ if(NOT FD_SANITIZE)
   add_test(NAME install.package
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_SOURCE_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/install ${PROJECT_VERSION})
-  set_tests_properties(install.package PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
+  set_tests_properties(install.package PROPERTIES TIMEOUT 600)
 endif()
 
 # The app tests compare against the build tree's asset folder.
