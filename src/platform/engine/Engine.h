@@ -88,7 +88,8 @@ class Engine {
     void RegisterScene(std::string name, SceneBuilder build);
     // Loads a registered scene: every object not kept across scene changes is destroyed, the
     // scene's objects are built, then every new behaviour's Awake runs (all of them before any
-    // Start). Inside a frame the change waits for the end of the frame.
+    // Start). Inside a frame the change waits for the end of the frame; asked for while
+    // another change is applied (from an Awake), it follows right after that one.
     void LoadScene(std::string_view name);
     const std::string& activeScene() const { return activeScene_; }
     bool HasScene(std::string_view name) const;
@@ -170,6 +171,7 @@ class Engine {
     void MarkDestroyed(GameObject& object);
     void FreeDestroyed();
     void ApplySceneChange();
+    void BuildScene(const std::string& name);
     void RunRoutines();
     // Runs the routine's step; returns false when the routine is over.
     bool Step(ActiveRoutine& r);
@@ -203,6 +205,8 @@ class Engine {
     bool sceneChangePending_ = false;
     bool buildingScene_ = false;
     int awakeBatch_ = 0;
+    bool applyingScene_ = false;
+    static constexpr int kMaxChainedSceneChanges = 16;
     std::vector<Behaviour*> pendingAwake_;
     std::function<void(const std::string&)> sceneLoaded_;
 
