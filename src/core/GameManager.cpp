@@ -16,15 +16,6 @@
 
 namespace fd {
 
-// The sixteen progression values a roster record shares with the fighter, in file order.
-#define FD_PROGRESSION_FIELDS(X)                                                             \
-    X(lifePoints)                                                                            \
-    X(currentLevel)                                                                          \
-    X(maxLevel) X(currentXP) X(XPForNextLevel) X(fuseLevel) X(overall) X(energyNeededToFuse) \
-        X(maxAttack) X(maxToughness) X(maxHP) X(maxSpecialAttackPower)                       \
-            X(goldNeededToUpgradeAttack) X(goldNeededToUpgradeSpecialAttack)                 \
-                X(goldNeededToUpgradeToughness) X(goldNeededToUpgradeHP)
-
 namespace {
 
 constexpr const char* kSetupKey = "Setup";
@@ -115,7 +106,7 @@ void GameManager::SaveCharacters() {
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const FighterDefinition& f = *characters[i];
         Characters r;
-#define FD_COPY_OUT(field) r.field = f.field;
+#define FD_COPY_OUT(type, field) r.field = f.field;
         FD_PROGRESSION_FIELDS(FD_COPY_OUT)
 #undef FD_COPY_OUT
         r.attackOffset = attackOffset[i];
@@ -144,7 +135,7 @@ void GameManager::LoadCharacters(std::int32_t loadPointer) {
         }
         const Characters& r = list.characterList[i];
         FighterDefinition& f = *characters[i];
-#define FD_COPY_IN(field) f.field = r.field;
+#define FD_COPY_IN(type, field) f.field = r.field;
         FD_PROGRESSION_FIELDS(FD_COPY_IN)
 #undef FD_COPY_IN
         const auto attack = [&] {
