@@ -16,7 +16,9 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         auto manual = std::make_unique<ManualClock>();
         manualClock_ = manual.get();
         clock_ = std::move(manual);
-        urlOpener_ = std::make_unique<RecordingUrlOpener>();
+        auto urls = std::make_unique<RecordingUrlOpener>();
+        recordingUrls_ = urls.get();
+        urlOpener_ = std::move(urls);
     } else {
         clock_ = std::make_unique<SteadyClock>();
         urlOpener_ = std::make_unique<DesktopUrlOpener>();

@@ -3,18 +3,32 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cards/CardsRegistration.h"
+#include "core/CoreRegistration.h"
 #include "core/FighterStockData.h"
 #include "core/GameManager.h"
+#include "match/MatchRegistration.h"
+#include "menu/MenuRegistration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkScreens.h"
+#include "platform/framework/GameRegistry.h"
+#include "widgets/WidgetsRegistration.h"
 
 namespace fd {
 
 void RegisterScreens(Framework& framework) {
     RegisterFrameworkScreens(framework);
-    // Seam: the game's own screens register here, replacing the framework's stand-ins.
+    // Each subsystem registers its behaviours, screens and screen extensions; stand-ins fill
+    // in the screens nobody registered.
+    GameRegistry registry(framework);
+    RegisterCore(registry);
+    RegisterWidgets(registry);
+    RegisterCards(registry);
+    RegisterMenu(registry);
+    RegisterMatch(registry);
+    registry.screens().Install();
 }
 
 void RegisterOpeningScene(Framework& framework) {
