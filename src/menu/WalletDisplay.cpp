@@ -8,7 +8,8 @@ namespace fd {
 
 namespace {
 
-void Show(const BehaviourRef<Label>& label, std::int32_t value, std::optional<std::int32_t>& shown) {
+void Show(const BehaviourRef<Label>& label, std::int32_t value,
+          std::optional<std::int32_t>& shown) {
     Label* l = label.Get();
     if (l == nullptr || shown == value) return;
     l->text = std::to_string(value);

@@ -10,8 +10,10 @@
 #include "core/FighterStockData.h"
 #include "core/GameManager.h"
 #include "core/SaveRecords.h"
+#include "menu/MenuRegistration.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/GameRegistry.h"
 #include "platform/io/File.h"
 #include "platform/io/FixedLocalClock.h"
 #include "platform/io/PreferenceStore.h"
@@ -36,6 +38,9 @@ class MenuFixture : public FrameworkFixture {
         services.urlOpener = &urls;
         services.dataDirectory = dir.path();
         Rebuild(services);
+        GameRegistry registry(*framework);
+        RegisterMenu(registry);
+        registry.screens().Install();
         std::vector<std::shared_ptr<FighterDefinition>> fighters;
         for (FighterDefinition& f : LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json")) {
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
