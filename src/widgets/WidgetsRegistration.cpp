@@ -123,11 +123,7 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
     catalog.Add<DestroyScript>("DestroyScript").Setting("destroyTime", &DestroyScript::destroyTime);
     catalog.Add<SwipeCharacters>("SwipeCharacters");
 
-    // The credits screen's content, once the framework's screens are in the registry.
-    const std::string& credits = registry.framework().screens.credits;
-    if (registry.screens().IsRegistered(credits)) {
-        registry.screens().Extend(credits, "widgets/CreditsPages.json");
-    }
+    registry.screens().Extend(registry.framework().screens.credits, "widgets/CreditsPages.json");
 }
 
 }  // namespace fd

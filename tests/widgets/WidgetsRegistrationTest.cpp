@@ -19,11 +19,12 @@ namespace {
 class WidgetsRegistrationTest : public FrameworkFixture {
   protected:
     WidgetsRegistrationTest() {
-        GameRegistry registry(*framework);
-        RegisterWidgets(registry, [this](const std::string& file) -> TexturePtr {
-            loads.push_back(file);
-            if (file == "credits/missing.png") return nullptr;
-            return Texture::Solid(file == "credits/page1.png" ? 960 : 10, 1360, Color{}, file);
+        Rebuild({}, [this](GameRegistry& registry) {
+            RegisterWidgets(registry, [this](const std::string& file) -> TexturePtr {
+                loads.push_back(file);
+                if (file == "credits/missing.png") return nullptr;
+                return Texture::Solid(file == "credits/page1.png" ? 960 : 10, 1360, Color{}, file);
+            });
         });
     }
 
