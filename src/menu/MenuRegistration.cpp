@@ -7,7 +7,6 @@
 #include "menu/StoreManager.h"
 #include "menu/WalletDisplay.h"
 #include "platform/framework/GameRegistry.h"
-#include "platform/scene/SceneLibrary.h"
 
 namespace fd {
 
@@ -103,10 +102,7 @@ void RegisterMenu(GameRegistry& registry) {
     RegisterStore(registry.behaviours());
     registry.screens().Register(registry.framework().screens.store,
                                 "menu/DefaultStoreManager.json");
-    Framework& framework = registry.framework();
-    framework.mainMenuExtensions.push_back([&framework](GameObject& root) {
-        framework.scenes().BuildInto(root, "menu/MainMenuExtension.json");
-    });
+    registry.screens().Extend(registry.framework().screens.mainMenu, "menu/MainMenuExtension.json");
 }
 
 }  // namespace fd
