@@ -1,6 +1,7 @@
-// The whole game headless, one frame at a time: the main menu standing idle, and a running
-// versus fight (restarted, outside the measurement, whenever it ends). Reported: time per
-// frame (target under 100 us) and heap allocations per steady-state frame (target none).
+// The whole game headless, one frame at a time: the main menu's opening standing idle, the
+// ready main menu, the store, and a running versus fight (restarted, outside the measurement,
+// whenever it ends). Reported: time per frame (target under 100 us) and heap allocations per
+// steady-state frame (target none).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 
 #include "Game.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
 #include "support/AllocationCounter.h"
 #include "support/FightSetup.h"
 #include "support/TempDir.h"
@@ -40,6 +42,48 @@ void BM_MainMenuFrame(benchmark::State& state) {
     state.SetLabel(game->framework().currentScreenName());
 }
 BENCHMARK(BM_MainMenuFrame);
+
+// Clicks the one shown button of that name, as a tap would.
+void Click(fd::Game& game, const std::string& name) {
+    for (fd::GameObject* o : game.engine().FindAll(name)) {
+        if (auto* b = o->GetBehaviour<fd::Button>(); b != nullptr && o->activeInHierarchy()) {
+            b->Click();
+        }
+    }
+}
+
+// The ready main menu after Play and the daily reward: the title keeps easing and the
+// wallet is watched every frame.
+void BM_ReadyMainMenuFrame(benchmark::State& state) {
+    fd::test::TempDir dir;
+    auto game = StartGame(dir);
+    Click(*game, "PlayButton");
+    for (int i = 0; i < 180; ++i) game->Frame();
+    Click(*game, "day1");
+    for (int i = 0; i < 600; ++i) game->Frame();
+    const auto panel = game->engine().FindAll("DailyRewards");
+    if (panel.size() != 1 || panel[0]->activeInHierarchy()) {
+        state.SkipWithError("the main menu did not get past its opening and daily reward");
+        return;
+    }
+    const long long before = fd::bench::allocations.load();
+    for (auto _ : state) game->Frame();
+    Report(state, fd::bench::allocations.load() - before);
+    state.SetLabel(game->framework().currentScreenName());
+}
+BENCHMARK(BM_ReadyMainMenuFrame);
+
+void BM_StoreFrame(benchmark::State& state) {
+    fd::test::TempDir dir;
+    auto game = StartGame(dir);
+    game->framework().ShowStoreScreen();
+    for (int i = 0; i < 600; ++i) game->Frame();
+    const long long before = fd::bench::allocations.load();
+    for (auto _ : state) game->Frame();
+    Report(state, fd::bench::allocations.load() - before);
+    state.SetLabel(game->framework().currentScreenName());
+}
+BENCHMARK(BM_StoreFrame);
 
 void BM_FightFrame(benchmark::State& state) {
     fd::test::TempDir dir;
