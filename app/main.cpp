@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
         case fd::CommandLine::Command::Help:
             std::cout << fd::kUsage;
             return Printed(std::cout);
+        case fd::CommandLine::Command::Version:
+            std::cout << fd::VersionLine() << '\n';
+            return Printed(std::cout);
         case fd::CommandLine::Command::Save:
             return fd::RunSaveTool(line.saveArgs, std::cout, std::cerr);
         case fd::CommandLine::Command::Play:
