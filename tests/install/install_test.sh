@@ -65,11 +65,12 @@ for f in usr/games/fightdeck usr/share/fightdeck/data/fighters.json \
   usr/share/fightdeck/assets/fonts/DejaVuSans.ttf usr/share/fightdeck/assets/fonts/LICENSE \
   usr/share/applications/fightdeck.desktop usr/share/icons/hicolor/128x128/apps/fightdeck.png \
   usr/share/man/man6/fightdeck.6.gz usr/share/doc/fightdeck/copyright \
-  usr/share/doc/fightdeck/changelog.gz; do
+  usr/share/doc/fightdeck/changelog.gz usr/lib/fightdeck/fightdeck_frontend.so; do
   grep -qx "$f" files.txt || fail "the package lacks $f"
 done
-if grep -v -e '^$' -e '^usr/games/' -e '^usr/share/' -e '^usr/$' files.txt | grep -q .; then
-  fail "the package holds files outside usr/games and usr/share: $(grep -v -e '^usr/' files.txt)"
+if grep -v -e '^$' -e '^usr/games/' -e '^usr/share/' -e '^usr/lib/$' -e '^usr/lib/fightdeck/' \
+  -e '^usr/$' files.txt | grep -q .; then
+  fail "the package holds files outside usr/games, usr/lib/fightdeck and usr/share: $(grep -v -e '^usr/' files.txt)"
 fi
 dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "no SDL2 dependency: $(dpkg-deb -f "$deb" Depends)"
 if command -v lintian >/dev/null 2>&1; then
