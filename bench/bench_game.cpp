@@ -1,5 +1,6 @@
 // The whole game headless, one frame at a time: the main menu's opening standing idle, the
-// ready main menu, the store, and a running versus fight (restarted, outside the measurement,
+// ready main menu, the credits scrolling through their pages, the store, and a running versus
+// fight (restarted, outside the measurement,
 // whenever it ends). Reported: time per frame (target under 100 us) and heap allocations per
 // steady-state frame (target none).
 #include <benchmark/benchmark.h>
@@ -32,14 +33,19 @@ void Report(benchmark::State& state, long long allocations) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
+// Steady frames of whatever the game shows now.
+void MeasureFrames(benchmark::State& state, fd::Game& game) {
+    const long long before = fd::bench::allocations.load();
+    for (auto _ : state) game.Frame();
+    Report(state, fd::bench::allocations.load() - before);
+    state.SetLabel(game.framework().currentScreenName());
+}
+
 void BM_MainMenuFrame(benchmark::State& state) {
     fd::test::TempDir dir;
     auto game = StartGame(dir);
     for (int i = 0; i < 600; ++i) game->Frame();  // warm up: routines, vector growth
-    const long long before = fd::bench::allocations.load();
-    for (auto _ : state) game->Frame();
-    Report(state, fd::bench::allocations.load() - before);
-    state.SetLabel(game->framework().currentScreenName());
+    MeasureFrames(state, *game);
 }
 BENCHMARK(BM_MainMenuFrame);
 
@@ -66,22 +72,27 @@ void BM_ReadyMainMenuFrame(benchmark::State& state) {
         state.SkipWithError("the main menu did not get past its opening and daily reward");
         return;
     }
-    const long long before = fd::bench::allocations.load();
-    for (auto _ : state) game->Frame();
-    Report(state, fd::bench::allocations.load() - before);
-    state.SetLabel(game->framework().currentScreenName());
+    MeasureFrames(state, *game);
 }
 BENCHMARK(BM_ReadyMainMenuFrame);
 
-void BM_StoreFrame(benchmark::State& state) {
+// A screen shown from the main menu, measured after `warmUpFrames`.
+void MeasureScreen(benchmark::State& state, void (fd::Framework::*show)(), int warmUpFrames) {
     fd::test::TempDir dir;
     auto game = StartGame(dir);
-    game->framework().ShowStoreScreen();
-    for (int i = 0; i < 600; ++i) game->Frame();
-    const long long before = fd::bench::allocations.load();
-    for (auto _ : state) game->Frame();
-    Report(state, fd::bench::allocations.load() - before);
-    state.SetLabel(game->framework().currentScreenName());
+    (game->framework().*show)();
+    for (int i = 0; i < warmUpFrames; ++i) game->Frame();
+    MeasureFrames(state, *game);
+}
+
+void BM_CreditsFrame(benchmark::State& state) {
+    // A whole cycle of the pages and more.
+    MeasureScreen(state, &fd::Framework::ShowCreditsScreen, 1200);
+}
+BENCHMARK(BM_CreditsFrame);
+
+void BM_StoreFrame(benchmark::State& state) {
+    MeasureScreen(state, &fd::Framework::ShowStoreScreen, 600);
 }
 BENCHMARK(BM_StoreFrame);
 
