@@ -1,8 +1,6 @@
 #include "Scenes.h"
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "AssetLocator.h"
 #include "cards/CardsRegistration.h"
 #include "core/CoreRegistration.h"
 #include "core/FighterStockData.h"
@@ -48,13 +46,7 @@ std::optional<Wallet> GameManagerWallet() {
 }
 
 std::string StockDataPath() {
-    const char* dir = std::getenv("FIGHTDECK_DATA");
-    if (dir != nullptr && *dir != '\0') {
-        const std::filesystem::path candidate = std::filesystem::path(dir) / "fighters.json";
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
-    }
-    return FD_SOURCE_DIR "/data/fighters.json";
+    return Assets().Data("fighters.json").string();
 }
 
 std::vector<std::shared_ptr<FighterDefinition>> LoadStockFighters(const std::string& path) {
