@@ -37,10 +37,7 @@ class MenuFixture : public FrameworkFixture {
         services.localClock = &localClock;
         services.urlOpener = &urls;
         services.dataDirectory = dir.path();
-        Rebuild(services);
-        GameRegistry registry(*framework);
-        RegisterMenu(registry);
-        registry.screens().Install();
+        Rebuild(services, [](GameRegistry& registry) { RegisterMenu(registry); });
         std::vector<std::shared_ptr<FighterDefinition>> fighters;
         for (FighterDefinition& f : LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json")) {
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));

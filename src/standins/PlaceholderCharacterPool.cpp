@@ -1,4 +1,4 @@
-#include "platform/framework/placeholders/PlaceholderCharacterPool.h"
+#include "standins/PlaceholderCharacterPool.h"
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
