@@ -1,11 +1,10 @@
-#include "platform/framework/ScreenRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <stdexcept>
 
 #include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/ScreenRegistry.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -71,7 +70,7 @@ TEST_F(ScreenRegistryTest, ExtensionsRunInOrderOnTheBuiltScreen) {
         game.screens().Extend(menu, "Root.json");
         game.screens().Extend(menu, [&](ScreenBuild& b) {
             seen.push_back(b.root->Find("Panel/PlayButton") != nullptr ? "after the fragment"
-                                                                        : "fragment missing");
+                                                                       : "fragment missing");
         });
     });
     Show(menu);
@@ -86,11 +85,15 @@ TEST_F(ScreenRegistryTest, ExtensionsRunInOrderOnTheBuiltScreen) {
 }
 
 TEST_F(ScreenRegistryTest, BadExtensionsStopTheStart) {
-    Write("Broken.json", "{\"objects\": [\n{\"name\": \"X\", \"behaviours\": [{\"type\": \"Nope\"}]}]}");
-    EXPECT_THROW(Start([](GameRegistry& game) { game.screens().Extend("NoSuchScreen", [](ScreenBuild&) {}); }),
+    Write("Broken.json",
+          "{\"objects\": [\n{\"name\": \"X\", \"behaviours\": [{\"type\": \"Nope\"}]}]}");
+    EXPECT_THROW(Start([](GameRegistry& game) {
+                     game.screens().Extend("NoSuchScreen", [](ScreenBuild&) {});
+                 }),
                  std::logic_error);
     try {
-        Start([&](GameRegistry& game) { game.screens().Extend(f().screens.credits, "Broken.json"); });
+        Start(
+            [&](GameRegistry& game) { game.screens().Extend(f().screens.credits, "Broken.json"); });
         ADD_FAILURE() << "a refused fragment was accepted";
     } catch (const SceneError& e) {
         EXPECT_EQ(std::string(e.what()).substr(0, 14), "Broken.json:2:");
