@@ -47,7 +47,7 @@ TEST_F(ScreenRegistryTest, AScreenIsRegisteredOnceAndReplacesOnlyAStandIn) {
     }
     ASSERT_EQ(warnings.size(), 1U);
     EXPECT_NE(warnings[0].find("stand-in screens in use: "), std::string::npos);
-    EXPECT_NE(warnings[0].find(f().screens.store), std::string::npos);
+    EXPECT_NE(warnings[0].find(f().screens.victory), std::string::npos);
     EXPECT_EQ(warnings[0].find(pool), std::string::npos);
     EXPECT_THROW(f().screenRegistry().Register("Late", [](ScreenBuild&) {}), std::logic_error);
 }
