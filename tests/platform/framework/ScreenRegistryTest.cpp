@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -12,8 +13,12 @@ namespace {
 
 class ScreenRegistryTest : public test::FrameworkFixture {
   protected:
-    // A framework on a scene directory of its own, with what `game` registers.
+    // A framework on a scene directory of its own (the framework's files and the test's),
+    // with what `game` registers.
     void Start(const std::function<void(GameRegistry&)>& game) {
+        std::filesystem::copy(FD_SOURCE_DIR "/data/scenes", dir.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::skip_existing);
         PlatformServices services;
         services.sceneDirectory = dir.path();
         Log::Clear();
