@@ -25,7 +25,7 @@ tar -C "$src" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
   # Compiling the copy reuses the cache of the build it came from, when there is one.
   export CCACHE_BASEDIR="$copy"
   cmake --preset release -DFD_BENCHMARKS=OFF >/dev/null
-  cmake --build --preset release -j 4 --target fightdeck fd_packaging_files >/dev/null
+  cmake --build --preset release -j 4 --target fd_installables >/dev/null
   cmake --install build/release --prefix "$prefix" >/dev/null
   cd build/release
   cpack -G DEB -B "$work/package" >/dev/null
@@ -41,7 +41,7 @@ exe=$prefix/bin/fightdeck
 "$exe" --help | grep -q "fightdeck save show FILE" || fail "--help lacks the save commands"
 cat >short.fds <<'SCRIPT'
 await screen MainMenuScreen 5
-expect OnStoryMode shown
+await PlayButton shown
 screenshot menu.png
 SCRIPT
 "$exe" play --headless --data-dir "$work/saves" --script short.fds || fail "the script failed"
@@ -65,7 +65,7 @@ for f in usr/games/fightdeck usr/share/fightdeck/data/fighters.json \
   usr/share/fightdeck/assets/fonts/DejaVuSans.ttf usr/share/fightdeck/assets/fonts/LICENSE \
   usr/share/applications/fightdeck.desktop usr/share/icons/hicolor/128x128/apps/fightdeck.png \
   usr/share/man/man6/fightdeck.6.gz usr/share/doc/fightdeck/copyright \
-  usr/share/doc/fightdeck/changelog.gz; do
+  usr/share/doc/fightdeck/changelog.gz usr/lib/fightdeck/fightdeck_frontend.so; do
   grep -qx "$f" files.txt || fail "the package lacks $f"
 done
 outside=$(grep -v -e '^$' -e '^usr/$' -e '^usr/games/' -e '^usr/share/' -e '^usr/lib/' files.txt || true)
