@@ -175,7 +175,7 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& f) const {
 
 void Engine::RegisterBehaviour(Behaviour& b) {
     behaviours_.push_back(&b);
-    if (buildingScene_) {
+    if (buildingScene_ || awakeBatch_ > 0) {
         pendingAwake_.push_back(&b);
     } else {
         Awaken(b);
@@ -223,12 +223,31 @@ void Engine::LoadScene(std::string_view name) {
     }
     pendingScene_ = std::string(name);
     sceneChangePending_ = true;
-    if (!inFrame_) ApplySceneChange();
+    // A change asked for while another is applied (from an Awake, say) is picked up by the
+    // running change once it is done.
+    if (!inFrame_ && !applyingScene_) ApplySceneChange();
 }
 
 void Engine::ApplySceneChange() {
-    sceneChangePending_ = false;
-    const std::string name = pendingScene_;
+    if (applyingScene_) return;
+    applyingScene_ = true;
+    // Each scene's creation hooks may ask for the next one; a chain that does not settle is
+    // cut here and carries on at the end of the next frame.
+    for (int chained = 0; sceneChangePending_; ++chained) {
+        if (chained == kMaxChainedSceneChanges) {
+            Log::Error("LoadScene: more than " + std::to_string(kMaxChainedSceneChanges) +
+                       " scene changes in a row; \"" + pendingScene_ +
+                       "\" waits for the next frame");
+            break;
+        }
+        sceneChangePending_ = false;
+        const std::string name = pendingScene_;  // a copy: the build may ask for another
+        BuildScene(name);
+    }
+    applyingScene_ = false;
+}
+
+void Engine::BuildScene(const std::string& name) {
     for (std::size_t i = 0; i < roots_.size(); ++i) {
         if (!roots_[i]->persistent_) MarkDestroyed(*roots_[i]);
     }
@@ -242,9 +261,19 @@ void Engine::ApplySceneChange() {
     std::vector<Behaviour*> awake;
     awake.swap(pendingAwake_);
     for (Behaviour* b : awake) {
-        if (!b->awoken_) Awaken(*b);
+        if (!b->awoken_ && !b->object_->destroyed_) Awaken(*b);
     }
     if (sceneLoaded_) sceneLoaded_(name);
+}
+
+void Engine::EndAwakeBatch() {
+    if (awakeBatch_ > 0) --awakeBatch_;
+    if (awakeBatch_ > 0 || buildingScene_) return;
+    std::vector<Behaviour*> awake;
+    awake.swap(pendingAwake_);
+    for (Behaviour* b : awake) {
+        if (!b->awoken_ && !b->object_->destroyed_) Awaken(*b);
+    }
 }
 
 // --- messages ---
@@ -275,8 +304,12 @@ void Engine::StartRoutine(Behaviour& owner, Routine routine) {
     }
     routines_.push_back({h, owner.objectRef(), &owner, 0.0, 0, WaitKind::None, false});
     if (!Step(routines_.back())) {
-        routines_.back().handle.destroy();
-        routines_.pop_back();
+        // The step may have started other routines behind this one: drop this record by its
+        // handle, not by its place in the list.
+        const auto it = std::find_if(routines_.begin(), routines_.end(),
+                                     [h](const ActiveRoutine& r) { return r.handle == h; });
+        if (it != routines_.end()) routines_.erase(it);
+        h.destroy();
     }
 }
 
@@ -370,7 +403,7 @@ void Engine::Frame() {
     const double dt = std::max(0.0, now - lastReal_);
     lastReal_ = now;
     time_.unscaledDeltaTime_ = dt;
-    time_.deltaTime_ = dt * time_.timeScale_;
+    time_.deltaTime_ = std::min(dt, Time::kMaximumDeltaTime) * time_.timeScale_;
     time_.time_ += time_.deltaTime_;
     time_.realtime_ = now - startReal_;
     ++time_.frameCount_;

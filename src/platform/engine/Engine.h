@@ -88,7 +88,8 @@ class Engine {
     void RegisterScene(std::string name, SceneBuilder build);
     // Loads a registered scene: every object not kept across scene changes is destroyed, the
     // scene's objects are built, then every new behaviour's Awake runs (all of them before any
-    // Start). Inside a frame the change waits for the end of the frame.
+    // Start). Inside a frame the change waits for the end of the frame; asked for while
+    // another change is applied (from an Awake), it follows right after that one.
     void LoadScene(std::string_view name);
     const std::string& activeScene() const { return activeScene_; }
     bool HasScene(std::string_view name) const;
@@ -96,6 +97,13 @@ class Engine {
     void SetSceneLoadedCallback(std::function<void(const std::string&)> callback) {
         sceneLoaded_ = std::move(callback);
     }
+
+    // While a batch is open, behaviours added to objects wait for their Awake; closing the
+    // outermost batch runs the waiting ones in the order they were added, skipping those
+    // whose object was destroyed meanwhile (a scene being loaded awakens its own at the end).
+    // Scene files are built in a batch, so their settings are in place before any Awake.
+    void BeginAwakeBatch() { ++awakeBatch_; }
+    void EndAwakeBatch();
 
     // --- messages ---
     // Delivers the named message to every behaviour on the object that answers it. In the
@@ -163,6 +171,7 @@ class Engine {
     void MarkDestroyed(GameObject& object);
     void FreeDestroyed();
     void ApplySceneChange();
+    void BuildScene(const std::string& name);
     void RunRoutines();
     // Runs the routine's step; returns false when the routine is over.
     bool Step(ActiveRoutine& r);
@@ -195,6 +204,9 @@ class Engine {
     std::string pendingScene_;
     bool sceneChangePending_ = false;
     bool buildingScene_ = false;
+    int awakeBatch_ = 0;
+    bool applyingScene_ = false;
+    static constexpr int kMaxChainedSceneChanges = 16;
     std::vector<Behaviour*> pendingAwake_;
     std::function<void(const std::string&)> sceneLoaded_;
 

@@ -56,6 +56,25 @@ Vec3 GameObject::WorldPosition() const {
             base.z + transform.position.z * s.z};
 }
 
+void GameObject::SetWorldPosition(Vec3 world) {
+    if (parent_ == nullptr) {
+        transform.position = world;
+        return;
+    }
+    const Vec3 base = parent_->WorldPosition();
+    const Vec3 s = parent_->WorldScale();
+    const auto local = [](float target, float origin, float scale, float keep) {
+        return scale != 0.0f ? (target - origin) / scale : keep;
+    };
+    Vec3& p = transform.position;
+    p = {local(world.x, base.x, s.x, p.x), local(world.y, base.y, s.y, p.y),
+         local(world.z, base.z, s.z, p.z)};
+}
+
+void GameObject::Translate(Vec3 delta) {
+    SetWorldPosition(WorldPosition() + delta);
+}
+
 Rect GameObject::WorldRect() const {
     const Vec3 c = WorldPosition();
     const Vec3 s = WorldScale();

@@ -4,7 +4,8 @@
 //
 // Transform: `position` is relative to the parent, in canvas units with y growing upwards;
 // `size` is the object's rectangle (UI objects), centred on its position; `localScale`
-// scales the object and its children.
+// scales the object and its children (a label's text too). Objects do not rotate, so an
+// object's own axes point the same way as the canvas's.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,13 @@ class GameObject {
 
     Transform transform;
     Vec3 WorldPosition() const;
+    // Moves the object so that its world position becomes `world`. On an axis where an
+    // ancestor's scale is 0 every local position lands on the same point: that coordinate
+    // of the local position is left as it is.
+    void SetWorldPosition(Vec3 world);
+    // Moves the object by `delta` canvas units along its own axes, whatever the scale of its
+    // ancestors (x to the right, y up).
+    void Translate(Vec3 delta);
     Vec3 WorldScale() const;
     // The object's rectangle in canvas coordinates (origin bottom-left, y up).
     Rect WorldRect() const;
@@ -64,6 +72,13 @@ class GameObject {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& b = *owned;
         Attach(std::move(owned));
+        return b;
+    }
+
+    // Attaches a behaviour made elsewhere (by a scene file's factory, say).
+    Behaviour& AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
+        Behaviour& b = *behaviour;
+        Attach(std::move(behaviour));
         return b;
     }
 

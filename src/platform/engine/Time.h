@@ -8,9 +8,13 @@ namespace fd {
 
 class Time {
   public:
-    // Duration of the last frame, scaled by the time scale.
+    // A stalled frame (a hitch, the window dragged, the phone asleep) advances game time by
+    // at most this many seconds before scaling; real time is not capped.
+    static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+
+    // Duration of the last frame, capped at kMaximumDeltaTime, then scaled by the time scale.
     double deltaTime() const { return deltaTime_; }
-    // Duration of the last frame in real seconds.
+    // Duration of the last frame in real seconds, not capped.
     double unscaledDeltaTime() const { return unscaledDeltaTime_; }
     // Scaled game time since the application started.
     double time() const { return time_; }

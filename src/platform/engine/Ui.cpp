@@ -28,7 +28,10 @@ void Image::Draw(Renderer& renderer, const Rect& r) {
 }
 
 void Label::Draw(Renderer& renderer, const Rect& r) {
-    if (!text.empty()) renderer.DrawText(text, r, fontSize, Faded(color), alignment);
+    if (text.empty()) return;
+    // The object's scale grows the text with its rectangle.
+    const float scale = std::fabs(gameObject().WorldScale().y);
+    renderer.DrawText(text, r, fontSize * scale, Faded(color), alignment);
 }
 
 void Slider::SetValue(float v) {
@@ -98,20 +101,31 @@ void Animator::Update() {
 // --- UiSystem ---
 
 Button* UiSystem::HitTest(Vec2 p) const {
-    // Topmost wins: the last shown, interactable button in drawing order that contains p.
-    Button* hit = nullptr;
+    // The last object in drawing order that takes taps and contains p lies on top.
+    const GameObject* top = nullptr;
     struct Walk {
-        static void Visit(GameObject& o, Vec2 p, Button*& hit) {
-            if (!o.activeInHierarchy() || o.destroyed()) return;
-            if (auto* b = o.GetBehaviour<Button>();
-                b != nullptr && b->enabled() && b->interactable && o.WorldRect().Contains(p)) {
-                hit = b;
+        static bool TakesTaps(const GameObject& o) {
+            for (const auto& b : o.behaviours()) {
+                if (!b->enabled()) continue;
+                if (dynamic_cast<const Button*>(b.get()) != nullptr) return true;
+                if (const auto* i = dynamic_cast<const Image*>(b.get()); i && i->raycastTarget) {
+                    return true;
+                }
             }
-            for (GameObject* c : o.children()) Visit(*c, p, hit);
+            return false;
+        }
+        static void Visit(const GameObject& o, Vec2 p, const GameObject*& top) {
+            if (!o.activeInHierarchy() || o.destroyed()) return;
+            if (o.WorldRect().Contains(p) && TakesTaps(o)) top = &o;
+            for (const GameObject* c : o.children()) Visit(*c, p, top);
         }
     };
-    for (GameObject* root : engine_.Roots()) Walk::Visit(*root, p, hit);
-    return hit;
+    for (const GameObject* root : engine_.Roots()) Walk::Visit(*root, p, top);
+    for (const GameObject* o = top; o != nullptr; o = o->parent()) {
+        Button* b = o->GetBehaviour<Button>();
+        if (b != nullptr && b->enabled()) return b->interactable ? b : nullptr;
+    }
+    return nullptr;
 }
 
 void UiSystem::ProcessPointer() {
@@ -139,8 +153,7 @@ void UiSystem::ProcessPointer() {
         pressedObject_ = {};
         if (b != nullptr) {
             b->pressed_ = false;
-            const GameObject& o = b->gameObject();
-            if (o.activeInHierarchy() && b->interactable && o.WorldRect().Contains(p)) b->Click();
+            if (HitTest(p) == b) b->Click();
         }
     }
 }

@@ -4,7 +4,12 @@
 // driving a built-in fade or pulse of its object).
 //
 // Widgets draw in tree order (parents first, siblings in creation order), so later objects
-// lie on top. A tap is a press and a release on the same shown, interactable button.
+// lie on top. A tap goes to the topmost shown object under the finger that takes taps: one
+// with a button, or with an image whose `raycastTarget` is set (the default, so a panel
+// shown over buttons keeps taps off them). The tap then belongs to the nearest button on
+// that object or its ancestors (a button's own icon passes the tap on to it); if there is
+// none, or it is not interactable, the tap is swallowed. A tap is a press and a release
+// that both land on the same button.
 #pragma once
 
 #include <functional>
@@ -36,6 +41,8 @@ class Image : public UiWidget {
     TexturePtr texture;
     Color borderColor{0.0f, 0.0f, 0.0f, 0.0f};
     float borderWidth = 0.0f;
+    // Takes the taps that land on it (see above); false lets them through to what lies below.
+    bool raycastTarget = true;
     void Draw(Renderer& renderer, const Rect& r) override;
 };
 

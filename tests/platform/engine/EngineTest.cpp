@@ -115,9 +115,9 @@ TEST_F(EngineTest, GameSecondWaitEndsAtOneSecondNotBefore) {
     Waiter& w = engine.CreateObject("w").AddBehaviour<Waiter>();
     w.StartRoutine(w.Run());
     EXPECT_EQ(w.steps, 1);  // the first step runs at once
-    Step(0.95);
+    Run(0.95);
     EXPECT_EQ(w.steps, 1);
-    Step(0.05);
+    Run(0.05);
     EXPECT_EQ(w.steps, 2);
     Step();
     EXPECT_EQ(w.steps, 3);
@@ -136,7 +136,7 @@ TEST_F(EngineTest, GameSecondWaitHoldsAtTimeScaleZeroButRealWaitDoesNot) {
     EXPECT_EQ(real.steps, 2);
     EXPECT_DOUBLE_EQ(engine.time().time(), 0.0);
     engine.time().SetTimeScale(1.0);
-    Step(1.0);
+    Run(1.0);
     EXPECT_EQ(game.steps, 2);
 }
 
@@ -161,9 +161,9 @@ TEST_F(EngineTest, DelayedDestroyHappensAtItsTimeAndTheHandleReportsGone) {
     o.AddBehaviour<Recorder>(j, "t");
     const ObjectRef ref = o.ref();
     engine.Destroy(o, 2.0);
-    Step(1.9);
+    Run(1.9);
     EXPECT_TRUE(ref.Alive());
-    Step(0.1);
+    Run(0.1);
     EXPECT_FALSE(ref.Alive());
     EXPECT_EQ(Count(j, "t:OnDestroy"), 1U);
     // A new object may reuse the slot; the old handle still reports gone.
@@ -222,7 +222,7 @@ TEST_F(EngineTest, ExceptionInARoutineEndsOnlyThatRoutine) {
     Waiter& w = engine.CreateObject("w").AddBehaviour<Waiter>();
     t.StartRoutine(t.Run());
     w.StartRoutine(w.Run());
-    Step(1.0);
+    Run(1.0);
     EXPECT_EQ(w.steps, 2);
     EXPECT_TRUE(Log::Contains("routine step of Thrower on \"t\": step failed"));
     EXPECT_EQ(engine.RoutineCount(), 1U);
@@ -283,6 +283,216 @@ TEST_F(EngineTest, TapOnAButtonRunsItsListenerOnlyWhenShownAndInteractable) {
     o.SetActive(false);
     tap({540.0f, 960.0f});
     EXPECT_EQ(clicks, 1);
+}
+
+// A routine whose first step starts another routine and then ends.
+class Starter : public Behaviour {
+  public:
+    int innerSteps = 0;
+    Routine Inner() {
+        ++innerSteps;
+        co_await NextFrame();
+        ++innerSteps;
+    }
+    Routine Outer() {
+        StartRoutine(Inner());
+        co_return;
+    }
+};
+
+TEST_F(EngineTest, RoutineThatStartsAnotherAndEndsLeavesTheOtherRunning) {
+    Starter& s = engine.CreateObject("s").AddBehaviour<Starter>();
+    s.StartRoutine(s.Outer());
+    EXPECT_EQ(s.innerSteps, 1);
+    EXPECT_EQ(engine.RoutineCount(), 1U);
+    Step();
+    Step();
+    EXPECT_EQ(s.innerSteps, 2);
+    EXPECT_EQ(engine.RoutineCount(), 0U);
+}
+
+// Loads another scene from its Awake: the opening scene hands over at once.
+class LoadsOnAwake : public Behaviour {
+  public:
+    LoadsOnAwake(std::vector<std::string>& journal, std::string next)
+        : journal_(journal), next_(std::move(next)) {}
+    void Awake() override {
+        journal_.push_back("Awake " + gameObject().name());
+        engine().LoadScene(next_);
+    }
+    void OnDestroy() override { journal_.push_back("OnDestroy " + gameObject().name()); }
+
+  private:
+    std::vector<std::string>& journal_;
+    std::string next_;
+};
+
+TEST_F(EngineTest, SceneLoadedFromAwakeFollowsTheSceneBeingApplied) {
+    std::vector<std::string>& j = journal;
+    std::vector<std::string> loaded;
+    engine.SetSceneLoadedCallback([&](const std::string& name) { loaded.push_back(name); });
+    engine.RegisterScene("opening", [&](Engine& e) {
+        e.CreateObject("splash").AddBehaviour<LoadsOnAwake>(j, "menu");
+        e.CreateObject("later").AddBehaviour<Recorder>(j, "later");
+    });
+    engine.RegisterScene("menu", [&](Engine& e) { e.CreateObject("OnPlay"); });
+    engine.LoadScene("opening");  // outside a frame
+    // The rest of the opening scene still woke before it was taken down.
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"Awake splash", "later:Awake", "later:OnEnable",
+                                        "later:OnDisable", "OnDestroy splash", "later:OnDestroy"}));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"opening", "menu"}));
+    EXPECT_EQ(engine.activeScene(), "menu");
+    EXPECT_EQ(engine.FindAll("OnPlay").size(), 1U);
+    EXPECT_EQ(engine.ObjectCount(), 1U);
+    Step();
+    EXPECT_EQ(engine.activeScene(), "menu");
+}
+
+TEST_F(EngineTest, SceneThatReloadsItselfFromAwakeDoesNotHang) {
+    std::vector<std::string>& j = journal;
+    engine.RegisterScene(
+        "loop", [&](Engine& e) { e.CreateObject("again").AddBehaviour<LoadsOnAwake>(j, "loop"); });
+    engine.LoadScene("loop");
+    EXPECT_TRUE(Log::Contains("scene changes in a row; \"loop\" waits for the next frame"));
+    EXPECT_EQ(engine.ObjectCount(), 1U);
+    Step();  // the frame carries the chain on, a bounded step at a time
+    EXPECT_EQ(engine.ObjectCount(), 1U);
+}
+
+TEST_F(EngineTest, PositionSetterAndTranslationWorkUnderAScaledParent) {
+    GameObject& parent = engine.CreateObject("parent");
+    parent.transform.position = {100.0f, 200.0f, 0.0f};
+    parent.transform.localScale = {2.0f, 0.5f, 1.0f};
+    GameObject& child = engine.CreateObject("GameTitle", &parent);
+    child.SetWorldPosition({300.0f, 100.0f, 0.0f});
+    EXPECT_EQ(child.transform.position, (Vec3{100.0f, -200.0f, 0.0f}));
+    EXPECT_EQ(child.WorldPosition(), (Vec3{300.0f, 100.0f, 0.0f}));
+    // Translation moves by canvas units, not by the parent's scaled units.
+    child.Translate({-100.0f, 10.0f, 0.0f});
+    EXPECT_EQ(child.WorldPosition(), (Vec3{200.0f, 110.0f, 0.0f}));
+    // An axis flattened to 0 keeps its local coordinate instead of dividing by zero.
+    parent.transform.localScale = {0.0f, 1.0f, 1.0f};
+    child.SetWorldPosition({999.0f, 250.0f, 0.0f});
+    EXPECT_EQ(child.transform.position.x, 50.0f);
+    EXPECT_EQ(child.transform.position.y, 50.0f);
+    GameObject& root = engine.CreateObject("root");
+    root.Translate({5.0f, 6.0f, 7.0f});
+    EXPECT_EQ(root.transform.position, (Vec3{5.0f, 6.0f, 7.0f}));
+}
+
+// Keeps the text size and rectangle of each DrawText.
+class TextRecorder : public Renderer {
+  public:
+    void BeginFrame(Color) override {}
+    void FillRect(const Rect&, Color) override {}
+    void StrokeRect(const Rect&, Color, float) override {}
+    void DrawTexture(const Texture&, const Rect&, Color, const Matrix4x4&) override {}
+    float TextWidth(std::string_view, float) override { return 0.0f; }
+    void EndFrame() override {}
+    void DrawText(std::string_view, const Rect& box, float pixelSize, Color, TextAlign) override {
+        sizes.push_back(pixelSize);
+        boxes.push_back(box);
+    }
+    std::vector<float> sizes;
+    std::vector<Rect> boxes;
+};
+
+TEST_F(EngineTest, ScaleGrowsALabelsTextWithItsRectangle) {
+    TextRecorder renderer;
+    engine.SetRenderer(&renderer);
+    GameObject& title = engine.CreateObject("GameTitle");
+    title.transform.size = {400.0f, 100.0f};
+    title.AddBehaviour<Label>("fightdeck", 50.0f);
+    GameObject& inner = engine.CreateObject("inner", &title);
+    inner.transform.size = {100.0f, 20.0f};
+    inner.transform.localScale = {1.0f, 2.0f, 1.0f};
+    inner.AddBehaviour<Label>("x", 10.0f);
+    title.transform.localScale = {1.2f, 1.2f, 1.2f};
+    Step();
+    ASSERT_EQ(renderer.sizes.size(), 2U);
+    EXPECT_FLOAT_EQ(renderer.sizes[0], 60.0f);
+    EXPECT_FLOAT_EQ(renderer.boxes[0].height, 120.0f);
+    EXPECT_FLOAT_EQ(renderer.sizes[1], 24.0f);
+    engine.SetRenderer(nullptr);
+}
+
+TEST_F(EngineTest, StalledFrameAdvancesGameTimeByAThirdOfASecondAtMost) {
+    Step(5.0);
+    EXPECT_DOUBLE_EQ(engine.time().deltaTime(), Time::kMaximumDeltaTime);
+    EXPECT_DOUBLE_EQ(engine.time().time(), Time::kMaximumDeltaTime);
+    EXPECT_DOUBLE_EQ(engine.time().unscaledDeltaTime(), 5.0);
+    EXPECT_DOUBLE_EQ(engine.time().realtimeSinceStartup(), 5.0);
+    engine.time().SetTimeScale(2.0);
+    Step(1.0);
+    EXPECT_DOUBLE_EQ(engine.time().deltaTime(), 2.0 * Time::kMaximumDeltaTime);
+    Step(0.25);  // an ordinary frame is not touched
+    EXPECT_DOUBLE_EQ(engine.time().deltaTime(), 0.5);
+}
+
+class TapFixture : public EngineFixture {
+  protected:
+    GameObject& Box(const std::string& name, Rect r, GameObject* parent = nullptr) {
+        GameObject& o = engine.CreateObject(name, parent);
+        o.transform.position = {r.x, r.y, 0.0f};
+        o.transform.size = {r.width, r.height};
+        return o;
+    }
+    void Tap(Vec2 p) {
+        engine.input().SetMousePosition(p);
+        engine.input().PressMouse(0);
+        Step();
+        engine.input().ReleaseMouse(0);
+        Step();
+    }
+};
+
+TEST_F(TapFixture, ShownPanelKeepsTapsOffTheButtonsUnderIt) {
+    int under = 0;
+    int onPanel = 0;
+    GameObject& button = Box("OnStoryMode", {540, 960, 300, 150});
+    button.AddBehaviour<Button>([&] { ++under; });
+    GameObject& panel = Box("panel", {540, 960, 800, 600});
+    Image& image = panel.AddBehaviour<Image>(Color{0, 0, 0, 0.8f});
+    GameObject& close = Box("OnBack", {540, 700, 200, 100}, &panel);
+    close.transform.position = {0, -200, 0};
+    close.AddBehaviour<Button>([&] { ++onPanel; });
+    GameObject& icon = Box("icon", {0, 0, 50, 50}, &close);
+    icon.AddBehaviour<Image>();
+
+    Tap({540, 960});
+    EXPECT_EQ(under, 0);  // the panel takes it
+    Tap({540, 760});
+    EXPECT_EQ(onPanel, 1);  // the button on the panel, through its own icon
+    image.raycastTarget = false;
+    Tap({540, 960});
+    EXPECT_EQ(under, 1);  // a panel that lets taps through
+    image.raycastTarget = true;
+    panel.SetActive(false);
+    Tap({540, 960});
+    EXPECT_EQ(under, 2);  // hidden, it blocks nothing
+
+    // A panel shown between press and release cancels the tap.
+    engine.input().SetMousePosition({540, 960});
+    engine.input().PressMouse(0);
+    Step();
+    panel.SetActive(true);
+    engine.input().ReleaseMouse(0);
+    Step();
+    EXPECT_EQ(under, 2);
+}
+
+TEST_F(TapFixture, ButtonDrawnBelowAnotherOrNotInteractableSwallowsTheTap) {
+    int below = 0;
+    int above = 0;
+    Box("below", {540, 960, 300, 150}).AddBehaviour<Button>([&] { ++below; });
+    Button& top = Box("above", {540, 960, 300, 150}).AddBehaviour<Button>([&] { ++above; });
+    Tap({540, 960});
+    EXPECT_EQ(above, 1);
+    top.interactable = false;
+    Tap({540, 960});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
 }
 
 TEST_F(EngineTest, FindAllMatchesPathSuffixes) {

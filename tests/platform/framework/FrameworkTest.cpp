@@ -48,11 +48,11 @@ class FrameworkTest : public FrameworkFixture {
 TEST_F(FrameworkTest, DelayedActionRunsAtItsTimeAndNotBefore) {
     int runs = 0;
     f().DelayLocalAction([&] { ++runs; }, 1.0);
-    Step(0.95);
+    Run(0.95);
     EXPECT_EQ(runs, 0);
-    Step(0.05);
+    Run(0.05);
     EXPECT_EQ(runs, 1);
-    Step(1.0);
+    Run(1.0);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(f().pendingDelayedActions(), 0U);
 }
