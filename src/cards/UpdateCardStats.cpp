@@ -8,6 +8,7 @@
 #include "cards/RequireGameManager.h"
 #include "cards/StatFigures.h"
 #include "core/GameManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Ui.h"
@@ -53,9 +54,10 @@ void UpdateCardStats::UpdateData() {
 }
 
 void UpdateCardStats::ShowOwnFighter() {
+    const std::string& name = characterName.empty() ? gameObject().name() : characterName;
     for (const FighterDefinition* f : characters) {
-        if (f != nullptr && f->characterName == characterName) {
-            Log::Debug(f->characterName + "  " + characterName);
+        if (f != nullptr && f->characterName == name) {
+            Log::Debug(f->characterName + "  " + name);
             LoadData(*f);
         }
     }

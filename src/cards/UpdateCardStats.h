@@ -2,7 +2,8 @@
 // special-attack and toughness figures, life points and fuse level (and, where the card has
 // both wallet labels, the wallet's gold and energy).
 //
-// At start it finds the fighter named `characterName` in the story-mode roster. Whoever shows
+// At start it finds the fighter named `characterName` (when empty: named as the card object)
+// in the story-mode roster. Whoever shows
 // the card sends the card object the message "LoadData" with a FighterDefinition* (a const
 // one will do); the panel then shows that fighter, whichever it is. OnFuse(no) fuses roster
 // entry `no` by the fusing rule (cards/Fusing.h) and books it at index `no`.

@@ -1,6 +1,6 @@
 // A running game for the card screens' tests: framework and game manager on a fresh data
 // directory, ten fighters with the roster's names and the base values of a reset, and the
-// card collection screen with its ten cards, built in code the way its scene file builds it.
+// card collection screen from its scene file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "cards/CardsRegistration.h"
 #include "cards/CharacterPool.h"
 #include "cards/UpdateCardStats.h"
 #include "core/GameManager.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/GameRegistry.h"
 #include "platform/io/File.h"
 #include "platform/io/PreferenceStore.h"
+#include "platform/scene/SceneLibrary.h"
 #include "support/TempDir.h"
 
 namespace fd::test {
@@ -78,6 +81,9 @@ class CardsFixture : public FrameworkFixture {
         services.preferences = &prefs;
         services.dataDirectory = dir.path();
         Rebuild(services);
+        GameRegistry registry(*framework);
+        RegisterCards(registry);
+        registry.screens().Install();
         std::vector<std::shared_ptr<FighterDefinition>> all;
         for (const std::string& name : kRosterNames) all.push_back(MakeBaseFighter(name));
         framework->SetFighters(all);
@@ -109,16 +115,12 @@ class CardsFixture : public FrameworkFixture {
         return BehaviourRef<Label>(o.ref(), &l);
     }
 
-    // A card object named after the fighter, with its stats panel and labels.
+    // A fighter's card from its template, named after the fighter, under `parent`; with
+    // `wallet` it gets the two wallet labels too.
     UpdateCardStats& AddCard(GameObject& parent, const std::string& fighter, bool wallet = false) {
-        GameObject& card = engine.CreateObject(fighter, &parent);
-        auto& panel = card.AddBehaviour<UpdateCardStats>(*framework);
+        GameObject& card = f().scenes().Instantiate("templates/FighterCard.json", parent, fighter);
+        auto& panel = *card.GetBehaviour<UpdateCardStats>();
         panel.characterName = fighter;
-        panel.attackText = AddLabel(card, "attackText", "scene");
-        panel.specialAttackText = AddLabel(card, "specialAttackText", "scene");
-        panel.toughnessText = AddLabel(card, "toughnessText", "scene");
-        panel.healthPoint = AddLabel(card, "healthPoint", "scene");
-        panel.fuseLevel = AddLabel(card, "fuseLevel", "scene");
         if (wallet) {
             panel.coin = AddLabel(card, "coin", "scene");
             panel.energy = AddLabel(card, "energy", "scene");
@@ -126,38 +128,15 @@ class CardsFixture : public FrameworkFixture {
         return panel;
     }
 
-    // The card collection screen with a card per roster entry; runs the frame that starts it.
+    // Shows the card collection screen from its scene file and runs the frames that start it.
     CharacterPool& OpenPool() {
-        GameObject& root = engine.CreateObject("CharacterPool");
-        auto& p = root.AddBehaviour<CharacterPool>(*framework);
-        p.characterName = AddLabel(root, "characterName");
-        p.characterFuseLevel = AddLabel(root, "characterFuseLevel", "scene");
-        p.characterFuseGold = AddLabel(root, "characterFuseGold");
-        p.characterLevel = AddLabel(root, "characterLevel");
-        p.characterCurrentXP = AddLabel(root, "characterCurrentXP");
-        p.characterAttackBaseDamage = AddLabel(root, "characterAttackBaseDamage");
-        p.characterSpecialAttackDamage = AddLabel(root, "characterSpecialAttackDamage");
-        p.characterHealthPoints = AddLabel(root, "characterHealthPoints");
-        p.characterToughness = AddLabel(root, "characterToughness");
-        p.hoverLevel = AddLabel(root, "hoverLevel");
-        p.hoverOverall = AddLabel(root, "hoverOverall");
-        p.characterDesc = AddLabel(root, "characterDesc");
-        GameObject& slider = engine.CreateObject("xpSlider", &root);
-        p.xpSlider = BehaviourRef<Slider>(slider.ref(), &slider.AddBehaviour<Slider>());
-        p.buyAttack = AddLabel(root, "buyAttack");
-        p.buySpecialAttack = AddLabel(root, "buySpecialAttack");
-        p.buyHP = AddLabel(root, "buyHP");
-        p.buyToughness = AddLabel(root, "buyToughness");
-        p.buyEnergyFuse = AddLabel(root, "buyEnergyFuse");
-        p.energy = AddLabel(root, "energy");
-        p.coin = AddLabel(root, "coin");
-        GameObject& cards = engine.CreateObject("Characters", &root);
-        for (const std::string& name : kRosterNames) {
-            p.Characters.push_back(AddCard(cards, name).gameObject().ref());
-        }
-        pool = &p;
+        f().ShowCharacterSelectionScreen();
         Step();
-        return p;
+        Step();
+        GameObject* root = Find("CharacterPool");
+        pool = root != nullptr ? root->GetBehaviour<CharacterPool>() : nullptr;
+        if (pool == nullptr) throw std::runtime_error("the card collection screen did not open");
+        return *pool;
     }
 
     std::string Text(const std::string& path) const {

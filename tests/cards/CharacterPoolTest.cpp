@@ -20,8 +20,8 @@ TEST_F(CharacterPoolTest, StartShowsTheFirstFighterAndItsCardOnly) {
     OpenPool();
     EXPECT_EQ(ShownCards(), std::vector<std::string>{"Zahak"});
     EXPECT_EQ(Text("CharacterPool/characterName"), "Zahak");
-    EXPECT_EQ(Text("CharacterPool/coin"), "1500");
-    EXPECT_EQ(Text("CharacterPool/energy"), "7");
+    EXPECT_EQ(Text("walletBar/coin"), "1500");
+    EXPECT_EQ(Text("walletBar/energy"), "7");
     EXPECT_EQ(Text("characterLevel"), "1");
     EXPECT_EQ(Text("hoverLevel"), "1");
     EXPECT_EQ(Text("characterCurrentXP"), "0/200");
@@ -490,7 +490,6 @@ TEST_F(CharacterPoolTest, AFigureThatIsNoWholeNumberRefusesThePurchaseAndSaysWhy
 
 TEST_F(CharacterPoolTest, SelectingInStoryModeShowsTheStoryOpeningAfterPointEightSeconds) {
     f().gameMode = GameMode::StoryMode;
-    Show("CharacterPool");  // the scene of the stand-in; the pool is added beside it
     OpenPool();
     pool->OnNext();
     pool->OnSelect();
@@ -515,7 +514,6 @@ TEST_F(CharacterPoolTest, SelectingInStoryModeShowsTheStoryOpeningAfterPointEigh
 
 TEST_F(CharacterPoolTest, SelectingInAnotherModeShowsTheStageSelection) {
     f().gameMode = GameMode::TrainingRoom;
-    Show("CharacterPool");
     OpenPool();
     pool->OnSelect();
     f().gameMode = GameMode::StoryMode;  // decided at the press
@@ -524,7 +522,6 @@ TEST_F(CharacterPoolTest, SelectingInAnotherModeShowsTheStageSelection) {
 }
 
 TEST_F(CharacterPoolTest, BackGoesToTheMainMenuWithoutClosing) {
-    Show("CharacterPool");
     OpenPool();
     pool->GoToMainMenu();
     EXPECT_FALSE(pool->isClosing());

@@ -30,8 +30,8 @@ TEST_F(UpdateCardStatsTest, StartShowsTheFighterOfItsNameAndNoneForAnUnknownName
     EXPECT_TRUE(Log::Contains("Tania  Tania"));
 
     Card("tania");  // names compare exactly
-    EXPECT_EQ(Text("tania/attackText"), "scene");
-    EXPECT_EQ(Text("tania/healthPoint"), "scene");
+    EXPECT_EQ(Text("tania/attackText"), "");
+    EXPECT_EQ(Text("tania/healthPoint"), "");
 }
 
 TEST_F(UpdateCardStatsTest, TheWalletShowsOnlyWithBothLabels) {

@@ -1,7 +1,6 @@
 #include "platform/framework/placeholders/PlaceholderScreens.h"
 
 #include "platform/framework/Framework.h"
-#include "platform/framework/placeholders/PlaceholderCharacterPool.h"
 #include "platform/framework/placeholders/PlaceholderStoreScreen.h"
 #include "platform/framework/placeholders/PlaceholderStoryLoadingScreen.h"
 #include "platform/framework/placeholders/PlaceholderStoryResultScreen.h"
@@ -12,8 +11,6 @@ namespace fd {
 void RegisterPlaceholderScreens(Framework& framework) {
     Framework* f = &framework;
     const ScreenNames& n = framework.screens;
-    framework.RegisterScreen(n.characterSelection,
-                             [f](Engine& e) { PlaceholderCharacterPool::Build(*f, e); });
     framework.RegisterScreen(n.store, [f](Engine& e) { PlaceholderStoreScreen::Build(*f, e); });
     framework.RegisterScreen(n.versusModeSelection,
                              [f](Engine& e) { PlaceholderVersusSelectionScreen::Build(*f, e); });

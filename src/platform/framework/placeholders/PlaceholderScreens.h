@@ -1,5 +1,4 @@
-// Registers stand-ins for the screens the game builds itself (card collection, store,
-// versus selection, story loading, victory, story completion) under the names in
+// Registers stand-ins for the screens the game builds itself (store, versus selection, story loading, victory, story completion) under the names in
 // Framework::screens. The game registers its real screens under the same names afterwards;
 // a later registration replaces an earlier one.
 #pragma once
