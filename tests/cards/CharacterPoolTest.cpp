@@ -530,3 +530,54 @@ TEST_F(CharacterPoolTest, BackGoesToTheMainMenuWithoutClosing) {
 
 }  // namespace
 }  // namespace fd
+
+namespace fd {
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// The screen as a thumb meets it: everything on the canvas, every button big enough to hit,
+// the screen's parts side by side (the experience text lies on its bar on purpose).
+TEST_F(CharacterPoolTest, TheLayoutFitsAPhoneScreen) {
+    OpenPool();
+    GameObject& root = *Find("CharacterPool");
+    engine.ForEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy() || o.Path().rfind("CharacterPool", 0) != 0) return;
+        const Rect r = o.WorldRect();
+        EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= kCanvasWidth &&
+                    r.y + r.height <= kCanvasHeight)
+            << o.Path() << " leaves the canvas";
+        if (o.GetBehaviour<Button>() != nullptr) {
+            EXPECT_GE(r.width, 130.0f) << o.Path();
+            EXPECT_GE(r.height, 130.0f) << o.Path();
+        }
+    });
+    std::vector<GameObject*> parts;
+    for (GameObject* o : root.children()) {
+        if (o->name() != "Background" && o->name() != "characterCurrentXP") parts.push_back(o);
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (std::size_t k = i + 1; k < parts.size(); ++k) {
+            EXPECT_FALSE(Overlap(parts[i]->WorldRect(), parts[k]->WorldRect()))
+                << parts[i]->name() << " overlaps " << parts[k]->name();
+        }
+    }
+    EXPECT_EQ(Find("characterCurrentXP")->WorldRect(), Find("xpSlider")->WorldRect());
+}
+
+// The story button of the main menu and the training choice both lead here.
+TEST_F(CharacterPoolTest, TheMenusLeadToTheCardScreen) {
+    for (const char* button : {"OnStoryMode", "OnTraining"}) {
+        SCOPED_TRACE(button);
+        Show(std::string(button) == "OnStoryMode" ? "MainMenuScreen" : "VersusModeScreen");
+        Tap(button);
+        EXPECT_TRUE(Await("CharacterPool", 1.0));
+    }
+    EXPECT_EQ(f().gameMode, GameMode::TrainingRoom);
+}
+
+}  // namespace
+}  // namespace fd
