@@ -12,12 +12,14 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkScreens.h"
 #include "platform/framework/GameRegistry.h"
+#include "standins/StandInScreens.h"
 #include "widgets/WidgetsRegistration.h"
 
 namespace fd {
 
 void RegisterScreens(Framework& framework) {
     RegisterFrameworkScreens(framework);
+    RegisterStandIns(framework);
     // Each subsystem registers its behaviours, screens and screen extensions; stand-ins fill
     // in the screens nobody registered.
     GameRegistry registry(framework);

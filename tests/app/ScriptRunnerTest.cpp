@@ -446,7 +446,10 @@ TEST_F(ScriptRunnerTest, DumpToAFullDiskFailsTheRunWithOneLine) {
         output.append(buffer, n);
     const int status = ::pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(output, "stdin:1: dump: cannot write to the output: No space left on device\n");
+    // The start's own warnings (stand-in screens in use) may come first.
+    const std::string line = "stdin:1: dump: cannot write to the output: No space left on device\n";
+    EXPECT_TRUE(output.ends_with(line)) << output;
+    EXPECT_EQ(output.find("stdin:"), output.size() - line.size()) << output;
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotDrawsTheNextFrameIntoAPng) {

@@ -80,10 +80,7 @@ class CardsFixture : public FrameworkFixture {
         PlatformServices services;
         services.preferences = &prefs;
         services.dataDirectory = dir.path();
-        Rebuild(services);
-        GameRegistry registry(*framework);
-        RegisterCards(registry);
-        registry.screens().Install();
+        Rebuild(services, [](GameRegistry& registry) { RegisterCards(registry); });
         std::vector<std::shared_ptr<FighterDefinition>> all;
         for (const std::string& name : kRosterNames) all.push_back(MakeBaseFighter(name));
         framework->SetFighters(all);

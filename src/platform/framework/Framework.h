@@ -75,13 +75,6 @@ struct ScreenNames {
     std::string congratulations = "DefaultCongratulationsScreen";
 };
 
-// Called while a screen's scene is built, after the framework's own objects of that screen
-// exist; `screenRoot` is the screen's root object.
-using MainMenuExtension = std::function<void(GameObject& screenRoot)>;
-// Fills the two card containers of a screen that shows both fighters.
-using CardLoaders = std::function<void(FrameworkScreen& screen, GameObject& player1Cards,
-                                       GameObject& player2Cards)>;
-
 class Framework final : public FrameHook {
   public:
     Framework(Engine& engine, PlatformServices services);
@@ -151,13 +144,6 @@ class Framework final : public FrameHook {
     // The shown FrameworkScreen, or nullptr (none shown, or a plain scene).
     FrameworkScreen* currentScreen() const { return shown_.Get(); }
     bool screenChangePending() const { return !pendingScreens_.empty() || loading_; }
-
-    // --- hooks for the game ---
-    // Run in order at the end of building the main-menu scene.
-    std::vector<MainMenuExtension> mainMenuExtensions;
-    // Called by the loading-battle and stage-selection screens when they are shown; empty
-    // by default.
-    CardLoaders cardLoaders;
 
     // --- stages ---
     static constexpr int kStageCount = 3;

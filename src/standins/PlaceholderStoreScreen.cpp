@@ -1,4 +1,4 @@
-#include "platform/framework/placeholders/PlaceholderStoreScreen.h"
+#include "standins/PlaceholderStoreScreen.h"
 
 #include "platform/framework/Framework.h"
 #include "platform/framework/screens/ScreenLayout.h"

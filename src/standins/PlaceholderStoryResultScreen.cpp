@@ -1,4 +1,4 @@
-#include "platform/framework/placeholders/PlaceholderStoryResultScreen.h"
+#include "standins/PlaceholderStoryResultScreen.h"
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"

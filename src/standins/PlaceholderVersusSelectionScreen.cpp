@@ -1,4 +1,4 @@
-#include "platform/framework/placeholders/PlaceholderVersusSelectionScreen.h"
+#include "standins/PlaceholderVersusSelectionScreen.h"
 
 #include "platform/engine/Log.h"
 #include "platform/framework/Framework.h"

@@ -1,4 +1,4 @@
-#include "platform/framework/placeholders/PlaceholderStoryLoadingScreen.h"
+#include "standins/PlaceholderStoryLoadingScreen.h"
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
