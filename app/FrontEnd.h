@@ -50,6 +50,9 @@ class FrontEnd {
     // Throws std::runtime_error when there is no display.
     virtual std::unique_ptr<FrontEndWindow> OpenWindow(std::optional<WindowSize> size) const = 0;
     virtual std::unique_ptr<PictureRenderer> OpenPictureRenderer(int width, int height) const = 0;
+    // An image file (PNG, JPEG, BMP, ...) as a texture. Throws std::runtime_error naming the
+    // path when it cannot be read or decoded.
+    virtual TexturePtr LoadImage(const std::string& path) const = 0;
 };
 
 // The front-end, loaded on the first call. Throws std::runtime_error saying what could not be

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "AssetLocator.h"
+#include "FrontEnd.h"
 #include "cards/CardsRegistration.h"
 #include "core/CoreRegistration.h"
 #include "core/FighterStockData.h"
 #include "core/GameManager.h"
-#include "frontend/LoadTexture.h"
 #include "match/MatchRegistration.h"
 #include "menu/MenuRegistration.h"
 #include "platform/engine/Engine.h"
@@ -33,7 +33,7 @@ TexturePtr LoadAssetImage(const std::string& file) {
         return nullptr;
     }
     try {
-        return LoadTexture(Assets().Asset(file).string());
+        return LoadFrontEnd().LoadImage(Assets().Asset(file).string());
     } catch (const std::exception& e) {
         Log::Warning(e.what());
         return nullptr;

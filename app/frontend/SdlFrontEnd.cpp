@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/LoadTexture.h"
 #include "frontend/SdlAudio.h"
 #include "frontend/SdlInput.h"
 #include "frontend/SdlWindow.h"
@@ -68,6 +69,7 @@ class SdlFrontEnd final : public FrontEnd {
         options.height = height;
         return std::make_unique<SdlPictureRenderer>(options);
     }
+    TexturePtr LoadImage(const std::string& path) const override { return LoadTexture(path); }
 };
 
 }  // namespace
