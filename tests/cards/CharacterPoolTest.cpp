@@ -570,9 +570,9 @@ TEST_F(CharacterPoolTest, TheLayoutFitsAPhoneScreen) {
 
 // The story button of the main menu and the training choice both lead here.
 TEST_F(CharacterPoolTest, TheMenusLeadToTheCardScreen) {
-    for (const char* button : {"OnStoryMode", "OnTraining"}) {
+    for (const char* button : {"StoryModeButton", "OnTraining"}) {
         SCOPED_TRACE(button);
-        Show(std::string(button) == "OnStoryMode" ? "MainMenuScreen" : "VersusModeScreen");
+        Show(std::string(button) == "StoryModeButton" ? "MainMenuScreen" : "VersusModeScreen");
         Tap(button);
         EXPECT_TRUE(Await("CharacterPool", 1.0));
     }
