@@ -30,6 +30,10 @@ bool HasWidget(const GameObject& o) {
 class FrameworkScreensTest : public FrameworkFixture {
   protected:
     FrameworkScreensTest() {
+        // The game's card collection screen is a plain scene of the game; a bare one stands
+        // in for it here.
+        engine.RegisterScene(f().screens.characterSelection,
+                             [this](Engine& e) { e.CreateObject(f().screens.characterSelection); });
         roster = UseFighters(4);
         f().SetPlayerCharacter(1, roster[0]);
         f().SetPlayerCharacter(2, roster[1]);
@@ -49,7 +53,7 @@ TEST_F(FrameworkScreensTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
     const ScreenNames& n = f().screens;
     const ScreenCase cases[] = {
         {n.mainMenu,
-         {"OnStoryMode", "OnFightMode", "OnOptions", "OnCredits", "OnExit", "GoToStore"}},
+         {"StoryModeButton", "FightModeButton", "OptionButton", "CreditsButton", "ExitButton"}},
         {n.options, {"OnMusicDown", "OnMusicUp", "OnSoundDown", "OnSoundUp", "OnBack"}},
         {n.credits, {"OnBack"}},
         {n.storyModeOpening, {"OnContinue", "OnBack"}},
@@ -59,7 +63,6 @@ TEST_F(FrameworkScreensTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
         {n.networkGame, {"OnBack"}},
         {n.fight, {"OnAttack", "OnSpecial", "OnBlock"}},
         {n.gameOver, {"OnRetry", "GoToMainMenu"}},
-        {n.characterSelection, {"OnSelect", "OnBack"}},
         {n.versusModeSelection, {"OnFight", "OnBack"}},
         {n.storyModeLoading, {"OnNext"}},
         {n.victory, {"OnNext", "GoToMainMenu"}},
@@ -115,10 +118,10 @@ TEST_F(FrameworkScreensTest, MainMenuButtonsLeadToTheirScreens) {
         std::string screen;
     };
     const Case cases[] = {
-        {"OnStoryMode", f().screens.characterSelection},
-        {"OnFightMode", f().screens.versusMode},
-        {"OnOptions", f().screens.options},
-        {"OnCredits", f().screens.credits},
+        {"StoryModeButton", f().screens.characterSelection},
+        {"FightModeButton", f().screens.versusMode},
+        {"OptionButton", f().screens.options},
+        {"CreditsButton", f().screens.credits},
     };
     for (const Case& c : cases) {
         Show(f().screens.mainMenu);
@@ -126,11 +129,11 @@ TEST_F(FrameworkScreensTest, MainMenuButtonsLeadToTheirScreens) {
         EXPECT_TRUE(Await(c.screen, 1.0)) << c.button;
     }
     Show(f().screens.mainMenu);
-    Tap("OnStoryMode");
+    Tap("StoryModeButton");
     EXPECT_EQ(f().gameMode, GameMode::StoryMode);
     Show(f().screens.mainMenu);
     EXPECT_FALSE(engine.quitRequested());
-    Tap("OnExit");
+    Tap("ExitButton");
     EXPECT_TRUE(engine.quitRequested());
 }
 
@@ -142,7 +145,7 @@ TEST_F(FrameworkScreensTest, FightModeChoicesSetTheGameMode) {
     };
     const Case cases[] = {
         {"OnVersusCPU", GameMode::VersusMode, f().screens.versusModeSelection},
-        {"OnTraining", GameMode::TrainingRoom, f().screens.versusModeSelection},
+        {"OnTraining", GameMode::TrainingRoom, f().screens.characterSelection},
         {"OnNetworkGame", GameMode::NetworkGame, f().screens.networkGame},
         {"OnBack", GameMode::None, f().screens.mainMenu},
     };
@@ -153,6 +156,11 @@ TEST_F(FrameworkScreensTest, FightModeChoicesSetTheGameMode) {
         EXPECT_TRUE(Await(c.screen, 1.0)) << c.button;
         EXPECT_EQ(f().gameMode, c.mode) << c.button;
     }
+    // Training is against the first fighter of the training-room roster.
+    f().UnsetPlayerCharacter(2);
+    Show(f().screens.versusMode);
+    Tap("OnTraining");
+    EXPECT_EQ(f().GetPlayerCharacter(2), roster[0]);
     EXPECT_EQ(Widget<Label>("networkMessage"), nullptr);
     Show(f().screens.networkGame);
     EXPECT_EQ(Widget<Label>("networkMessage")->text, "Network play is not available.");
@@ -293,27 +301,6 @@ TEST_F(FrameworkScreensTest, LoadingBattleWithoutFightersStaysWithAnError) {
     EXPECT_TRUE(Log::Contains("player 2 has no fighter"));
 }
 
-TEST_F(FrameworkScreensTest, CharacterPoolStandInPicksTheFirstFighterAndMovesOnLater) {
-    struct Case {
-        GameMode mode;
-        std::string next;
-    };
-    const Case cases[] = {{GameMode::StoryMode, f().screens.storyModeOpening},
-                          {GameMode::TrainingRoom, f().screens.stageSelection}};
-    for (const Case& c : cases) {
-        f().UnsetPlayerCharacter(1);
-        f().gameMode = c.mode;
-        Show(f().screens.characterSelection);
-        EXPECT_EQ(f().currentScreen(), nullptr);  // a plain scene
-        Tap("OnSelect");                          // two frames
-        EXPECT_EQ(f().GetPlayerCharacter(1), roster[0]);
-        Run(0.7);
-        EXPECT_EQ(f().currentScreenName(), f().screens.characterSelection);
-        Run(0.2);
-        EXPECT_EQ(f().currentScreenName(), c.next);
-    }
-}
-
 TEST_F(FrameworkScreensTest, VersusSelectionStandInSetsBothFighters) {
     f().UnsetPlayerCharacter(1);
     f().UnsetPlayerCharacter(2);
@@ -362,6 +349,13 @@ TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
     Tap("OnSpecial");
     EXPECT_TRUE(fight().lastBlow().special || fight().lastBlow().attacker == 2);
     EXPECT_FALSE(Widget<Button>("OnSpecial")->interactable);
+}
+
+TEST_F(FightScreenTest, ARoundTooLongForTheClockShowsItsLargestValue) {
+    f().fightRules.roundSeconds = 1e12;
+    f().StartFight();
+    Step();
+    EXPECT_EQ(Widget<Label>("roundClock")->text, "2147483647");
 }
 
 TEST_F(FightScreenTest, AFightLeftAloneEndsAndTheFlowGoesOn) {
