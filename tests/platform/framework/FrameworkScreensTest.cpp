@@ -364,6 +364,13 @@ TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
     EXPECT_FALSE(Widget<Button>("OnSpecial")->interactable);
 }
 
+TEST_F(FightScreenTest, ARoundTooLongForTheClockShowsItsLargestValue) {
+    f().fightRules.roundSeconds = 1e12;
+    f().StartFight();
+    Step();
+    EXPECT_EQ(Widget<Label>("roundClock")->text, "2147483647");
+}
+
 TEST_F(FightScreenTest, AFightLeftAloneEndsAndTheFlowGoesOn) {
     Run(61.0);
     EXPECT_FALSE(f().fightRunning());
