@@ -33,11 +33,16 @@ void StoryFlow::ShowNextFight() {
     f.ShowScreen(f.screens.storyModeLoading, [&f] { f.ShowScreen(f.screens.loadingBattle); });
 }
 
+void StoryFlow::LeaveFight() {
+    Framework& f = framework_;
+    f.ShowScreen(f.gameMode == GameMode::None ? f.screens.mainMenu : f.screens.versusModeSelection);
+}
+
 void StoryFlow::FightFinished(int winner) {
     Framework& f = framework_;
     if (f.gameMode != GameMode::StoryMode) {
-        f.ShowScreen(f.gameMode == GameMode::None ? f.screens.mainMenu
-                                                  : f.screens.versusModeSelection);
+        FrameworkScreen* shown = f.currentScreen();
+        if (shown == nullptr || !shown->ShowFightResult(winner)) LeaveFight();
         return;
     }
     if (winner != 1) {
