@@ -5,6 +5,7 @@
 
 #include "core/FighterStockData.h"
 #include "core/GameManager.h"
+#include "match/MatchScreens.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/framework/Framework.h"
@@ -15,6 +16,7 @@ namespace fd {
 void RegisterScreens(Framework& framework) {
     RegisterFrameworkScreens(framework);
     // Seam: the game's own screens register here, replacing the framework's stand-ins.
+    RegisterMatchScreens(framework);
 }
 
 void RegisterOpeningScene(Framework& framework) {
