@@ -4,18 +4,31 @@
 #include <limits>
 #include <string_view>
 
+#include "Version.h"
+
 namespace fd {
 
 const char* const kUsage =
     "usage:\n"
-    "  fightdeck play [--headless] [--data-dir DIR] [--script FILE] [--seed N] [--window WxH]\n"
+    "  fightdeck play [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--seed N]\n"
+    "                 [--window WxH]\n"
     "      --headless      no window and no sound; every frame is 1/60 s\n"
     "      --data-dir DIR  where the saves and preferences live\n"
+    "      --assets DIR    the game's data folder (default: ../share/fightdeck beside the\n"
+    "                      executable, then the build tree's)\n"
     "      --script FILE   play a script (\"-\" reads the standard input), then exit\n"
     "      --seed N        seed of the game's random choices (default 1)\n"
     "      --window WxH    the window's size in pixels, e.g. 540x960\n"
-    "  fightdeck save ...  read, check and write save files (fightdeck save --help)\n"
-    "  fightdeck --help    this text\n";
+    "  fightdeck save show FILE\n"
+    "      print a save file as one JSON object\n"
+    "  fightdeck save write JSON_FILE OUT\n"
+    "      write the save file the JSON describes\n"
+    "  fightdeck --help      this text\n"
+    "  fightdeck --version   the version\n";
+
+std::string VersionLine() {
+    return std::string("fightdeck ") + kVersion;
+}
 
 namespace {
 
@@ -53,6 +66,10 @@ PlayOptions ParsePlay(const std::vector<std::string>& args) {
             once(play.dataDir.has_value());
             play.dataDir = value();
             if (play.dataDir->empty()) throw UsageError("play: --data-dir needs a directory");
+        } else if (flag == "--assets") {
+            once(play.assets.has_value());
+            play.assets = value();
+            if (play.assets->empty()) throw UsageError("play: --assets needs a directory");
         } else if (flag == "--script") {
             once(play.script.has_value());
             play.script = value();
@@ -100,6 +117,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (command == "--help" || command == "-h" || command == "help") {
         if (args.size() > 1) throw UsageError("--help takes no arguments");
         line.command = CommandLine::Command::Help;
+    } else if (command == "--version" || command == "-V") {
+        if (args.size() > 1) throw UsageError("--version takes no arguments");
+        line.command = CommandLine::Command::Version;
     } else if (command == "play") {
         for (const std::string& a : args) {
             if (a == "--help" || a == "-h") return line;

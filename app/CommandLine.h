@@ -1,8 +1,9 @@
 // The executable's command line:
 //
-//   fightdeck play [--headless] [--data-dir DIR] [--script FILE] [--seed N] [--window WxH]
+//   fightdeck play [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--seed N]
+//                  [--window WxH]
 //   fightdeck save ...
-//   fightdeck --help
+//   fightdeck --help | --version
 //
 // Values follow their flag as the next argument or after '=' (--seed=7). An unknown command
 // or flag, a flag given twice, or a missing or malformed value is a UsageError; the caller
@@ -32,13 +33,15 @@ struct WindowSize {
 struct PlayOptions {
     bool headless = false;
     std::optional<std::string> dataDir;
+    // The game's asset folder (see AssetLocator.h); none: found beside the executable.
+    std::optional<std::string> assets;
     std::optional<std::string> script;
     std::uint32_t seed = 1;
     std::optional<WindowSize> window;
 };
 
 struct CommandLine {
-    enum class Command { Help, Play, Save };
+    enum class Command { Help, Version, Play, Save };
     Command command = Command::Help;
     PlayOptions play;
     // The arguments after "save".
@@ -52,5 +55,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 WindowSize ParseWindowSize(const std::string& text);
 
 extern const char* const kUsage;
+
+// "fightdeck VERSION", the line --version prints.
+std::string VersionLine();
 
 }  // namespace fd

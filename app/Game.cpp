@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "AssetLocator.h"
 #include "Scenes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/io/DesktopUrlOpener.h"
@@ -16,7 +17,9 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         auto manual = std::make_unique<ManualClock>();
         manualClock_ = manual.get();
         clock_ = std::move(manual);
-        urlOpener_ = std::make_unique<RecordingUrlOpener>();
+        auto urls = std::make_unique<RecordingUrlOpener>();
+        recordingUrls_ = urls.get();
+        urlOpener_ = std::move(urls);
     } else {
         clock_ = std::make_unique<SteadyClock>();
         urlOpener_ = std::make_unique<DesktopUrlOpener>();
@@ -42,6 +45,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     services.urlOpener = urlOpener_.get();
     services.audio = audio;
     services.dataDirectory = options_.dataDirectory;
+    services.sceneDirectory = Assets().Data("scenes").string();
     framework_ = std::make_unique<Framework>(*engine_, std::move(services));
     framework_->Seed(options_.seed);
     framework_->SetFighters(LoadStockFighters(

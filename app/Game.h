@@ -27,6 +27,7 @@ class AudioDevice;
 class LocalClock;
 class PreferenceStore;
 class RecordingAudioDevice;
+class RecordingUrlOpener;
 class Renderer;
 class UrlOpener;
 
@@ -69,6 +70,9 @@ class Game {
     const GameOptions& options() const { return options_; }
     // The recording audio device when none was given, else nullptr.
     RecordingAudioDevice* recordingAudio() const { return recordingAudio_; }
+    // The web-link opener that only records, in a headless game; else nullptr.
+    RecordingUrlOpener* recordingUrls() const { return recordingUrls_; }
+    PreferenceStore& preferences() { return *preferences_; }
 
   private:
     GameOptions options_;
@@ -77,6 +81,7 @@ class Game {
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<LocalClock> localClock_;
     std::unique_ptr<UrlOpener> urlOpener_;
+    RecordingUrlOpener* recordingUrls_ = nullptr;
     std::unique_ptr<RecordingAudioDevice> ownAudio_;
     RecordingAudioDevice* recordingAudio_ = nullptr;
     std::unique_ptr<Engine> engine_;

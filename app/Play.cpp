@@ -5,8 +5,10 @@
 #include <sstream>
 #include <thread>
 
+#include "AssetLocator.h"
 #include "DemoScript.h"
 #include "Game.h"
+#include "Scenes.h"
 #include "ScriptRunner.h"
 #include "frontend/SdlAudio.h"
 #include "frontend/SdlInput.h"
@@ -71,6 +73,16 @@ int PlayInWindow(SdlWindow& window, GameOptions game, const PlayOptions& options
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     try {
         GameOptions game;
+        // The game's own files first: without them it stops here, before anything is written.
+        try {
+            AssetFolder assets = LocateAssets(options.assets, ExecutablePath());
+            game.stockDataPath = assets.Data("fighters.json").string();
+            LoadStockFighters(game.stockDataPath);
+            UseAssets(std::move(assets));
+        } catch (const std::runtime_error& e) {
+            err << "fightdeck: " << e.what() << "\n";
+            return kAssetExit;
+        }
         game.dataDirectory = OpenDataDirectory(options.dataDir, SystemEnvironment);
         game.seed = options.seed;
         // Debug lines are for tests and scripts that read the log back, not for the terminal.

@@ -72,9 +72,19 @@ std::string Where(const std::string& context, std::string_view member) {
                            : context + ": member '" + std::string(member) + "'";
 }
 
+// A roster record's members by name: characterName, then the numbers.
+std::span<const std::string_view> RecordMemberNames() {
+    static const std::vector<std::string_view> kNames = [] {
+        std::vector<std::string_view> names = {"characterName"};
+        for (const CharacterField& f : CharacterNumberFields()) names.push_back(f.name);
+        return names;
+    }();
+    return kNames;
+}
+
 // Refuses missing and unexpected members.
-void RequireMembers(const Json& object, std::initializer_list<std::string_view> required,
-                    std::initializer_list<std::string_view> optional, const std::string& context) {
+void RequireMembers(const Json& object, std::span<const std::string_view> required,
+                    std::span<const std::string_view> optional, const std::string& context) {
     if (!object.is_object()) {
         throw ShapeError((context.empty() ? std::string("the document") : context) +
                          " must be a JSON object, found " + object.dump());
@@ -139,13 +149,16 @@ void RequireType(const Json& j, std::string_view type) {
 }
 
 GameCurrency WalletFromJson(const Json& j) {
-    RequireMembers(j, {"type", "gold", "energy"}, {}, "");
+    static constexpr std::string_view kWallet[] = {"type", "gold", "energy"};
+    RequireMembers(j, kWallet, {}, "");
     RequireType(j, "GameCurrency");
     return {Int32Of(j, "gold", ""), Int32Of(j, "energy", "")};
 }
 
 CharacterList RosterFromJson(const Json& j) {
-    RequireMembers(j, {"type", "characters"}, {"capacity", "version"}, "");
+    static constexpr std::string_view kRoster[] = {"type", "characters"};
+    static constexpr std::string_view kRosterOptional[] = {"capacity", "version"};
+    RequireMembers(j, kRoster, kRosterOptional, "");
     RequireType(j, "CharacterList");
     const Json& records = j.at("characters");
     if (!records.is_array()) {
@@ -156,29 +169,7 @@ CharacterList RosterFromJson(const Json& j) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::string context = "characters[" + std::to_string(i) + "]";
         const Json& r = records[i];
-        RequireMembers(r,
-                       {"characterName",
-                        "lifePoints",
-                        "currentLevel",
-                        "maxLevel",
-                        "currentXP",
-                        "XPForNextLevel",
-                        "fuseLevel",
-                        "overall",
-                        "energyNeededToFuse",
-                        "maxAttack",
-                        "maxToughness",
-                        "maxHP",
-                        "maxSpecialAttackPower",
-                        "goldNeededToUpgradeAttack",
-                        "goldNeededToUpgradeSpecialAttack",
-                        "goldNeededToUpgradeToughness",
-                        "goldNeededToUpgradeHP",
-                        "attackOffset",
-                        "specialAttackOffset",
-                        "toughnessOffset",
-                        "healthOffset"},
-                       {}, context);
+        RequireMembers(r, RecordMemberNames(), {}, context);
         Characters c;
         const Json& name = r.at("characterName");
         if (name.is_string()) {

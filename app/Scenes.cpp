@@ -1,22 +1,34 @@
 #include "Scenes.h"
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "AssetLocator.h"
+#include "cards/CardsRegistration.h"
+#include "core/CoreRegistration.h"
 #include "core/FighterStockData.h"
 #include "core/GameManager.h"
-#include "match/MatchScreens.h"
+#include "match/MatchRegistration.h"
+#include "menu/MenuRegistration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkScreens.h"
+#include "platform/framework/GameRegistry.h"
+#include "standins/StandInScreens.h"
+#include "widgets/WidgetsRegistration.h"
 
 namespace fd {
 
 void RegisterScreens(Framework& framework) {
     RegisterFrameworkScreens(framework);
-    // Seam: the game's own screens register here, replacing the framework's stand-ins.
-    RegisterMatchScreens(framework);
+    RegisterStandIns(framework);
+    // Each subsystem registers its behaviours, screens and screen extensions; stand-ins fill
+    // in the screens nobody registered.
+    GameRegistry registry(framework);
+    RegisterCore(registry);
+    RegisterWidgets(registry);
+    RegisterCards(registry);
+    RegisterMenu(registry);
+    RegisterMatch(registry);
+    registry.screens().Install();
 }
 
 void RegisterOpeningScene(Framework& framework) {
@@ -36,13 +48,7 @@ std::optional<Wallet> GameManagerWallet() {
 }
 
 std::string StockDataPath() {
-    const char* dir = std::getenv("FIGHTDECK_DATA");
-    if (dir != nullptr && *dir != '\0') {
-        const std::filesystem::path candidate = std::filesystem::path(dir) / "fighters.json";
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
-    }
-    return FD_SOURCE_DIR "/data/fighters.json";
+    return Assets().Data("fighters.json").string();
 }
 
 std::vector<std::shared_ptr<FighterDefinition>> LoadStockFighters(const std::string& path) {

@@ -38,8 +38,8 @@ struct Wallet {
 // The wallet the running game manager holds in memory, or nothing while there is no manager.
 std::optional<Wallet> GameManagerWallet();
 
-// Where the fighters' stock data is read from: $FIGHTDECK_DATA/fighters.json when that file
-// exists, else the source tree's data/fighters.json.
+// Where the fighters' stock data is read from: data/fighters.json of the game's asset folder
+// (see AssetLocator.h). Throws AssetError when there is no usable folder.
 std::string StockDataPath();
 
 // The fighters as they ship, in roster order. Throws std::runtime_error naming the file when

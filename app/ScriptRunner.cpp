@@ -2,19 +2,26 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 #include "Scenes.h"
 #include "StateDump.h"
 #include "frontend/SoftwareRenderer.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/io/LocalClock.h"
+#include "platform/io/PreferenceStore.h"
+#include "platform/io/RecordingUrlOpener.h"
 
 namespace fd {
 
@@ -136,6 +143,11 @@ std::string Describe(const std::vector<GameObject*>& objects) {
     return s;
 }
 
+// ": <what the system said>" for an errno, or nothing.
+std::string Reason(int error) {
+    return error != 0 ? ": " + std::string(std::strerror(error)) : std::string();
+}
+
 void CheckPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.back() == '/' ||
         path.find("//") != std::string_view::npos) {
@@ -189,6 +201,7 @@ ScriptRunner::ScriptRunner(GameOptions options, std::ostream& out, std::ostream&
 
 void ScriptRunner::StartGame() {
     game_ = std::make_unique<Game>(options_);
+    soundsBefore_ = 0;
     if (hooks_.started) hooks_.started(*game_);
 }
 
@@ -252,6 +265,9 @@ void ScriptRunner::Execute(std::string_view line) {
     const std::vector<Token> t = Tokenize(line);
     if (t.empty() || t.front().text.front() == '#') return;
     const std::string_view command = t.front().text;
+    if (command != "expect" && game_ && game_->recordingAudio() != nullptr) {
+        soundsBefore_ = game_->recordingAudio()->events().size();
+    }
 
     if (command == "frames") {
         ExpectArgs(command, t, 1, 1, "1 argument (N)");
@@ -317,6 +333,23 @@ void ScriptRunner::Execute(std::string_view line) {
         if (subject == "log") {
             const std::string_view text = RestAfter(line, t[1]);
             if (!Log::Contains(text)) throw ScriptError("no log line contains " + Quote(text));
+            return;
+        }
+        if (subject == "pref") {
+            ExpectPref(check, RestAfter(line, t[2]));
+            return;
+        }
+        if ((subject == "sound" || subject == "url") && t.size() != 3) {
+            throw ScriptError("expect " + std::string(subject) + ": expected 1 argument (" +
+                              (subject == "sound" ? "NAME" : "ADDRESS") + "), got " +
+                              std::to_string(t.size() - 2) + " arguments");
+        }
+        if (subject == "sound") {
+            ExpectSound(check);
+            return;
+        }
+        if (subject == "url") {
+            ExpectUrl(check);
             return;
         }
         if ((subject == "screen" || subject == "gold" || subject == "energy") && t.size() != 3) {
@@ -400,18 +433,24 @@ void ScriptRunner::Drag(std::string_view path, double dx, double dy, double seco
 
 void ScriptRunner::Await(const std::vector<std::string_view>& args) {
     if (args.size() < 2 || args.size() > 3) {
-        throw ScriptError("await: expected PATH shown [S] or screen NAME [S], got " +
+        throw ScriptError("await: expected PATH shown|hidden [S] or screen NAME [S], got " +
                           std::to_string(args.size()) + " arguments");
     }
     const bool screen = args[0] == "screen";
-    if (!screen && args[1] != "shown") {
-        throw ScriptError("await: expected PATH shown [S] or screen NAME [S]");
+    const bool hidden = !screen && args[1] == "hidden";
+    if (!screen && args[1] != "shown" && !hidden) {
+        throw ScriptError("await: expected PATH shown|hidden [S] or screen NAME [S]");
     }
     const double seconds = args.size() == 3 ? ParseSeconds(args[2], "await") : kDefaultAwaitSeconds;
     if (!screen) CheckPath(args[0]);
     auto done = [&] {
         Game& game = Running();
         if (screen) return game.framework().currentScreenName() == args[1];
+        if (hidden) {
+            const std::vector<GameObject*> all = game.engine().FindAll(args[0]);
+            return std::none_of(all.begin(), all.end(),
+                                [](const GameObject* o) { return o->activeInHierarchy(); });
+        }
         const Lookup found = Find(game.engine(), args[0]);
         return found.object != nullptr && found.object->activeInHierarchy();
     };
@@ -419,11 +458,11 @@ void ScriptRunner::Await(const std::vector<std::string_view>& args) {
     for (long long i = 0; !done(); ++i) {
         if (i == frames) {
             std::ostringstream s;
-            s << (screen ? "screen " : "") << Quote(args[screen ? 1 : 0]) << " not shown after "
-              << seconds << " s";
+            s << (screen ? "screen " : "") << Quote(args[screen ? 1 : 0])
+              << (hidden ? " still shown after " : " not shown after ") << seconds << " s";
             if (screen) {
                 s << " (the screen is " << Quote(game_->framework().currentScreenName()) << ")";
-            } else {
+            } else if (!hidden) {
                 const Lookup found = Find(game_->engine(), args[0]);
                 s << (found.object != nullptr ? " (it is hidden)" : " (" + found.problem + ")");
             }
@@ -487,6 +526,58 @@ void ScriptRunner::Expect(const std::vector<std::string_view>& args, std::string
     }
 }
 
+void ScriptRunner::ExpectPref(std::string_view key, std::string_view text) {
+    if (key.empty() || text.empty()) {
+        throw ScriptError("expect pref: expected KEY TEXT or KEY absent");
+    }
+    const PreferenceStore& preferences = Running().preferences();
+    const auto& entries = preferences.entries();
+    const auto it = entries.find(std::string(key));
+    if (text == "absent") {
+        if (it != entries.end()) throw ScriptError("preference " + Quote(key) + " is set");
+        return;
+    }
+    if (it == entries.end()) throw ScriptError("preference " + Quote(key) + " is not set");
+    const std::string have = std::visit(
+        [](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
+                return v;
+            } else {
+                return std::to_string(v);
+            }
+        },
+        it->second);
+    if (have != text) {
+        throw ScriptError("preference " + Quote(key) + " is " + Quote(have) + ", not " +
+                          Quote(text));
+    }
+}
+
+void ScriptRunner::ExpectSound(std::string_view name) {
+    const RecordingAudioDevice* audio = Running().recordingAudio();
+    if (audio == nullptr) throw ScriptError("expect sound: this game plays its sound for real");
+    std::string played;
+    const auto& events = audio->events();
+    for (std::size_t i = std::min(soundsBefore_, events.size()); i < events.size(); ++i) {
+        if (events[i].kind != RecordingAudioDevice::Event::Kind::Sound) continue;
+        if (events[i].clip == name) return;
+        played += (played.empty() ? "" : ", ") + Quote(events[i].clip);
+    }
+    throw ScriptError("sound " + Quote(name) + " was not played by the last command (" +
+                      (played.empty() ? std::string("no sound was") : played + " were") + ")");
+}
+
+void ScriptRunner::ExpectUrl(std::string_view address) {
+    const RecordingUrlOpener* urls = Running().recordingUrls();
+    if (urls == nullptr) throw ScriptError("expect url: this game opens its links for real");
+    const auto& opened = urls->opened();
+    if (std::find(opened.begin(), opened.end(), address) != opened.end()) return;
+    std::string list;
+    for (const std::string& u : opened) list += (list.empty() ? "" : ", ") + Quote(u);
+    throw ScriptError("address " + Quote(address) + " was not opened (" +
+                      (list.empty() ? std::string("none was") : "opened: " + list) + ")");
+}
+
 void ScriptRunner::Restart() {
     if (game_) {
         options_.clockOffsetHours = game_->localClock().offsetHours();
@@ -501,14 +592,21 @@ void ScriptRunner::Dump(const std::vector<std::string_view>& args) {
     const std::string line =
         DumpState(Running()).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     if (args.empty()) {
+        errno = 0;
         out_ << line << "\n" << std::flush;
+        if (!out_) {
+            const int error = errno;
+            out_.clear();  // later output may go through again
+            throw ScriptError("dump: cannot write to the output" + Reason(error));
+        }
         return;
     }
     const std::string file(args[0]);
+    errno = 0;
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
     f << line << "\n";
     f.close();
-    if (!f) throw ScriptError("dump: cannot write " + Quote(file));
+    if (!f) throw ScriptError("dump: cannot write " + Quote(file) + Reason(errno));
 }
 
 void ScriptRunner::Screenshot(const std::string& file) {

@@ -15,6 +15,8 @@
 //   dump [FILE]               the state as one line of JSON, to the output or FILE
 //   screenshot FILE           draw the next frame (it runs) into a 540 x 960 PNG
 //   await PATH shown [S]      run frames until PATH is shown, failing after S s (10)
+//   await PATH hidden [S]     run frames until no object PATH names is shown (one that is
+//                             gone, its screen taken down, counts as hidden)
 //   await screen NAME [S]     run frames until the screen NAME is shown
 //   expect PATH shown|hidden
 //   expect PATH text TEXT     a label's text, the rest of the line exactly
@@ -23,12 +25,19 @@
 //   expect screen NAME        the shown screen (or plain scene)
 //   expect gold N | expect energy N   the game manager's wallet
 //   expect log TEXT           some log line so far contains TEXT
+//   expect pref KEY TEXT      the preference KEY holds TEXT (an integer in decimal), the
+//                             rest of the line exactly
+//   expect pref KEY absent    the preference KEY is not set
+//   expect sound NAME         the sound NAME was played by the last command other than an
+//                             expect (headless games only)
+//   expect url ADDRESS        the address was opened since the game started (headless)
 //
 // PATH is an object's name or a slash-separated path of names ending at it
 // ("player1Card/Zahak"); it must name exactly one live object, or, of several, exactly one
 // shown. Pointer positions are canvas coordinates (y up) at the centre of the object's
-// world rectangle. "screen", "gold", "energy" and "log" after expect/await are the
-// keywords above; an object with such a name is reached through its parent.
+// world rectangle. "screen", "gold", "energy", "log", "pref", "sound" and "url" after
+// expect/await are the keywords above; an object with such a name is reached through its
+// parent. A dump that cannot be written (a full disk) fails the run.
 //
 // Every frame a script runs is one Game::Frame(). When the game quits (its exit button),
 // later commands other than restart fail.
@@ -97,6 +106,9 @@ class ScriptRunner {
     void Drag(std::string_view path, double dx, double dy, double seconds, bool finger);
     void Await(const std::vector<std::string_view>& args);
     void Expect(const std::vector<std::string_view>& args, std::string_view line);
+    void ExpectPref(std::string_view key, std::string_view text);
+    void ExpectSound(std::string_view name);
+    void ExpectUrl(std::string_view address);
     void Restart();
     void Dump(const std::vector<std::string_view>& args);
     void Screenshot(const std::string& file);
@@ -109,6 +121,8 @@ class ScriptRunner {
     // Before the game, so it outlives the engine that may point at it.
     std::unique_ptr<SoftwareRenderer> offscreen_;
     std::unique_ptr<Game> game_;
+    // How many audio events the game had when the last command other than an expect began.
+    std::size_t soundsBefore_ = 0;
 };
 
 }  // namespace fd

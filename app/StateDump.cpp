@@ -1,9 +1,17 @@
 #include "StateDump.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "Game.h"
 #include "Scenes.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/engine/Mathf.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
+#include "platform/io/PreferenceStore.h"
+#include "platform/io/RecordingUrlOpener.h"
 
 namespace fd {
 
@@ -12,6 +20,30 @@ namespace {
 nlohmann::ordered_json PlayerName(const Framework& framework, int player) {
     const FighterDefinition* f = framework.GetPlayerCharacter(player);
     return f != nullptr ? nlohmann::ordered_json(f->characterName) : nlohmann::ordered_json();
+}
+
+// A float32 as the JSON number its shortest text reads as (0.1, not 0.10000000149011612);
+// NaN and the infinities, which JSON has no numbers for, as null.
+nlohmann::ordered_json Number(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    const std::string text = Mathf::FloatText(v);
+    double d = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+}
+
+nlohmann::ordered_json Triple(Vec3 v) {
+    return nlohmann::ordered_json::array({Number(v.x), Number(v.y), Number(v.z)});
+}
+
+nlohmann::ordered_json Clips(const RecordingAudioDevice* audio,
+                             RecordingAudioDevice::Event::Kind kind) {
+    if (audio == nullptr) return nullptr;
+    nlohmann::ordered_json clips = nlohmann::ordered_json::array();
+    for (const auto& e : audio->events()) {
+        if (e.kind == kind) clips.push_back(e.clip);
+    }
+    return clips;
 }
 
 }  // namespace
@@ -28,12 +60,24 @@ nlohmann::ordered_json DumpState(Game& game) {
     state["player1"] = PlayerName(framework, 1);
     state["player2"] = PlayerName(framework, 2);
     state["time"] = {{"real", engine.time().realtimeSinceStartup()},
-                     {"game", engine.time().time()}};
+                     {"game", engine.time().time()},
+                     {"scale", engine.time().timeScale()}};
+    nlohmann::ordered_json preferences = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : game.preferences().entries()) {
+        std::visit([&, &k = key](const auto& v) { preferences[k] = v; }, value);
+    }
+    state["preferences"] = std::move(preferences);
+    const RecordingUrlOpener* urls = game.recordingUrls();
+    state["urls"] = urls != nullptr ? nlohmann::ordered_json(urls->opened()) : nullptr;
+    state["music"] = Clips(game.recordingAudio(), RecordingAudioDevice::Event::Kind::Music);
+    state["sounds"] = Clips(game.recordingAudio(), RecordingAudioDevice::Event::Kind::Sound);
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     engine.ForEachObject([&objects](GameObject& o) {
         nlohmann::ordered_json entry;
         entry["path"] = o.Path();
         entry["shown"] = o.activeInHierarchy();
+        entry["position"] = Triple(o.WorldPosition());
+        entry["scale"] = Triple(o.transform.localScale);
         if (const auto* label = o.GetBehaviour<Label>()) entry["text"] = label->text;
         if (const auto* slider = o.GetBehaviour<Slider>()) entry["value"] = slider->value();
         if (const auto* button = o.GetBehaviour<Button>())

@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
         case fd::CommandLine::Command::Help:
             std::cout << fd::kUsage;
             return 0;
+        case fd::CommandLine::Command::Version:
+            std::cout << fd::VersionLine() << '\n';
+            return 0;
         case fd::CommandLine::Command::Save:
             return fd::RunSaveTool(line.saveArgs, std::cout, std::cerr);
         case fd::CommandLine::Command::Play:

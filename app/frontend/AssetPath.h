@@ -1,7 +1,6 @@
-// Where the game's shipped files (fonts, images) are found: `AssetPath("fonts/x.ttf")` looks in
-// the folder named by $FIGHTDECK_ASSETS first, then in the source tree's assets/ folder. It
-// returns the first candidate that exists, or, when none does, the source-tree path, so the
-// caller's open fails with a message that names a real location.
+// Where the front-end's shipped files (fonts, images) are: `AssetPath("fonts/x.ttf")` is that
+// file under assets/ of the game's asset folder (see AssetLocator.h), whether or not it exists,
+// so the caller's open fails with a message that names a real location.
 #pragma once
 
 #include <string>

@@ -16,15 +16,6 @@
 
 namespace fd {
 
-// The sixteen progression values a roster record shares with the fighter, in file order.
-#define FD_PROGRESSION_FIELDS(X)                                                             \
-    X(lifePoints)                                                                            \
-    X(currentLevel)                                                                          \
-    X(maxLevel) X(currentXP) X(XPForNextLevel) X(fuseLevel) X(overall) X(energyNeededToFuse) \
-        X(maxAttack) X(maxToughness) X(maxHP) X(maxSpecialAttackPower)                       \
-            X(goldNeededToUpgradeAttack) X(goldNeededToUpgradeSpecialAttack)                 \
-                X(goldNeededToUpgradeToughness) X(goldNeededToUpgradeHP)
-
 namespace {
 
 constexpr const char* kSetupKey = "Setup";
@@ -33,6 +24,34 @@ constexpr const char* kSetupKey = "Setup";
 std::int32_t AddLifePoints(std::int32_t life, std::int32_t offset) {
     const std::int64_t sum = static_cast<std::int64_t>(life) + offset;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+// Reads and decodes a save file. One that cannot be read or decoded is logged and marked
+// damaged, so that the next save keeps it aside before replacing it; the error goes on.
+template <class Decode>
+auto ReadSaveFile(const std::string& path, bool& damaged, Decode decode) {
+    constexpr const char* kKept = "; the file is kept and moved aside before a save replaces it";
+    try {
+        return decode(ReadRegularFile(path, kMaxSaveFileBytes));
+    } catch (const IoError& e) {
+        damaged = true;
+        Log::Error(std::string("GameManager: ") + e.what() + kKept);
+        throw;
+    } catch (const std::exception& e) {
+        damaged = true;
+        Log::Error("GameManager: " + path + ": " + e.what() + kKept);
+        throw;
+    }
+}
+
+// Moves a damaged save file aside before the first save replaces it; if it cannot be moved,
+// the save fails and the file stays where it is.
+void KeepDamagedFile(const std::string& path, bool& damaged) {
+    if (FileExists(path)) {
+        const std::string kept = MoveAside(path);
+        Log::Warning("GameManager: damaged save file " + path + " kept as " + kept);
+    }
+    damaged = false;
 }
 
 Framework& RequireFramework() {
@@ -64,12 +83,22 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
+    RemoveStaleTemporaryFiles(WalletFile());
+    RemoveStaleTemporaryFiles(RosterFile());
     if (debug) {
         gold = tempGold;
         energy = tempEnergy;
         SaveData();
     }
-    LoadData();
+    // A damaged wallet does not stop the start: the roster must still be restored, or the
+    // next save of the roster would write the stock fighters over the player's progress.
+    try {
+        LoadData();
+    } catch (const std::exception& e) {
+        if (!walletDamaged_) Log::Error(std::string("GameManager: ") + e.what());
+        gold = 0;
+        energy = 0;
+    }
     attackOffset.fill(0);
     specialAttackOffset.fill(0);
     toughnessOffset.fill(0);
@@ -81,13 +110,28 @@ void GameManager::Start() {
         LoadCharacters(5);
         return;
     }
+    // "Setup" is missing: a first run, unless the preferences were lost. A roster file that is
+    // there holds the player's progress and is restored, not overwritten; one that cannot be
+    // read is moved aside by the save below. A fresh start (setup) discards it on purpose.
+    if (!setup && FileExists(RosterFile())) {
+        try {
+            LoadCharacters(5);
+            Log::Warning("GameManager: the first-run marker was missing; restored " + RosterFile());
+            prefs->SetString(kSetupKey, "true");
+            return;
+        } catch (const std::exception&) {
+            // Logged by the load; the stock roster is written below.
+        }
+    }
     prefs->SetString(kSetupKey, "true");
     SaveCharacters();
 }
 
 void GameManager::SaveData() {
     const GameCurrency wallet{gold, energy};
-    WriteFileDurably(WalletFile(), EncodeGameCurrency(wallet));
+    const std::vector<std::uint8_t> bytes = EncodeGameCurrency(wallet);
+    if (walletDamaged_) KeepDamagedFile(WalletFile(), walletDamaged_);
+    WriteFileDurably(WalletFile(), bytes);
 }
 
 void GameManager::LoadData() {
@@ -98,7 +142,7 @@ void GameManager::LoadData() {
         SaveData();
         return;
     }
-    const GameCurrency wallet = DecodeGameCurrency(ReadFile(path));
+    const GameCurrency wallet = ReadSaveFile(path, walletDamaged_, DecodeGameCurrency);
     energy = wallet.energy;
     gold = wallet.gold;
 }
@@ -115,7 +159,7 @@ void GameManager::SaveCharacters() {
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const FighterDefinition& f = *characters[i];
         Characters r;
-#define FD_COPY_OUT(field) r.field = f.field;
+#define FD_COPY_OUT(type, field) r.field = f.field;
         FD_PROGRESSION_FIELDS(FD_COPY_OUT)
 #undef FD_COPY_OUT
         r.attackOffset = attackOffset[i];
@@ -124,15 +168,16 @@ void GameManager::SaveCharacters() {
         r.healthOffset = 0;
         list.characterList.push_back(std::move(r));
     }
-    WriteFileDurably(RosterFile(), EncodeCharacterList(list));
+    const std::vector<std::uint8_t> bytes = EncodeCharacterList(list);
+    if (rosterDamaged_) KeepDamagedFile(RosterFile(), rosterDamaged_);
+    WriteFileDurably(RosterFile(), bytes);
 }
 
 void GameManager::LoadCharacters(std::int32_t loadPointer) {
     const std::string path = RosterFile();
     if (!FileExists(path)) return;
-    const std::vector<std::uint8_t> bytes = ReadFile(path);
     characters = RequireFramework().GetStoryModeRoster();
-    const CharacterList list = DecodeCharacterList(bytes);
+    const CharacterList list = ReadSaveFile(path, rosterDamaged_, DecodeCharacterList);
     const std::size_t fighters = std::min(characters.size(), kRosterSize);
     for (std::size_t i = 0; i < list.characterList.size(); ++i) {
         if (i >= fighters) {
@@ -144,7 +189,7 @@ void GameManager::LoadCharacters(std::int32_t loadPointer) {
         }
         const Characters& r = list.characterList[i];
         FighterDefinition& f = *characters[i];
-#define FD_COPY_IN(field) f.field = r.field;
+#define FD_COPY_IN(type, field) f.field = r.field;
         FD_PROGRESSION_FIELDS(FD_COPY_IN)
 #undef FD_COPY_IN
         const auto attack = [&] {

@@ -10,7 +10,12 @@
 // The save files: "<filePath>/Data.dat" holds the wallet, "<filePath>/CharacterData1.dat"
 // every fighter's progression and damage offsets. Each save rewrites a whole file durably
 // (the old file stays whole if the write fails); a file that cannot be read makes the load
-// throw, which stops the calling operation.
+// throw, which stops the calling operation, and is moved aside whole ("<file>.corrupt") by
+// the next save of its kind, so that nothing the player earned is written over.
+//
+// Start restores the roster file whenever it exists: the first-run marker only decides
+// whether the stock roster is written when there is none. A damaged wallet does not stop
+// the start.
 #pragma once
 
 #include <array>
@@ -70,6 +75,9 @@ class GameManager : public Behaviour {
     std::int32_t gold = 0;
     std::int32_t energy = 0;
     std::string filePath;
+    // The file could not be read: the next save moves it aside first.
+    bool walletDamaged_ = false;
+    bool rosterDamaged_ = false;
 };
 
 }  // namespace fd

@@ -18,6 +18,7 @@ namespace {
 
 using BT = NrbfBinaryType;
 using PT = NrbfPrimitive;
+using RT = NrbfRecordType;
 using namespace save_layout;
 
 bool IsGameClass(std::string_view name, std::string_view library) {
@@ -93,9 +94,9 @@ std::string Describe(const Expected& e) {
 }
 
 // The members of Characters as a record class must have them.
-const std::array<Expected, 21>& CharactersExpected() {
-    static const std::array<Expected, 21> kExpected = [] {
-        std::array<Expected, 21> e{};
+const std::array<Expected, kCharactersMemberCount>& CharactersExpected() {
+    static const std::array<Expected, kCharactersMemberCount> kExpected = [] {
+        std::array<Expected, kCharactersMemberCount> e{};
         e[0] = {"characterName", BT::String};
         const auto fields = CharacterNumberFields();
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -206,7 +207,7 @@ GameCurrency WalletFrom(const NrbfGraph& graph) {
 }
 
 Characters CharacterFrom(const NrbfGraph& graph, const NrbfObject& object,
-                         const std::array<std::uint32_t, 21>& at) {
+                         const std::array<std::uint32_t, kCharactersMemberCount>& at) {
     Characters c;
     const auto values = graph.Values(object);
     const NrbfValue& name = values[at[0]];
@@ -272,7 +273,7 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
     // The count is only what the file claims; every record it holds has a value in the array.
     result.characterList.reserve(
         std::min(static_cast<std::size_t>(size), graph.Values(items).size()));
-    std::array<std::uint32_t, 21> recordAt{};
+    std::array<std::uint32_t, kCharactersMemberCount> recordAt{};
     std::uint32_t checkedClass = std::numeric_limits<std::uint32_t>::max();
     std::int32_t index = 0;
     for (const NrbfValue& v : graph.Values(items)) {
@@ -291,8 +292,8 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
         }
         const NrbfObject& record = graph.Target(v);
         if (record.kind != NrbfObject::Kind::Class || record.info != checkedClass) {
-            recordAt = RequireClass<21>(graph, record, "a list record", "Characters", library,
-                                        CharactersExpected());
+            recordAt = RequireClass<kCharactersMemberCount>(
+                graph, record, "a list record", "Characters", library, CharactersExpected());
             checkedClass = record.info;
         }
         result.characterList.push_back(CharacterFrom(graph, record, recordAt));
@@ -304,8 +305,10 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
 // The layout path. Ids as the reference writer gives them: the root 1, the list 3, its array 4,
 // the records 5 onwards in list order, then the names in the order they are first written.
 constexpr std::size_t kMaxStreamBytes = 0x7fffffff;
-// A record's numbers: 20 four-byte members.
-constexpr std::size_t kNumbersSize = 80;
+// A record's numbers: four bytes each.
+constexpr std::size_t kNumbersSize = 4 * (kCharactersMemberCount - 1);
+// The binary array type of a plain one-dimensional array.
+constexpr std::uint8_t kSingleDimension = 0;
 
 std::int32_t LoadInt32(const std::uint8_t* p) {
     return static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
@@ -345,6 +348,15 @@ class LayoutCursor {
         std::uint8_t b;
         return Byte(b) && b == expected;
     }
+    bool Record(RT& out) {
+        std::uint8_t b;
+        if (!Byte(b)) return false;
+        out = static_cast<RT>(b);
+        return true;
+    }
+    bool Expect(RT expected) { return Expect(static_cast<std::uint8_t>(expected)); }
+    bool Expect(BT expected) { return Expect(static_cast<std::uint8_t>(expected)); }
+    bool Expect(PT expected) { return Expect(static_cast<std::uint8_t>(expected)); }
     bool ExpectInt32(std::int64_t expected) {
         std::int32_t v;
         return Int32(v) && v == expected;
@@ -352,16 +364,11 @@ class LayoutCursor {
     // A length-prefixed string as the reader takes it (a prefix of up to five bytes, which
     // need not be the shortest); its UTF-8 is not checked here.
     bool RawLps(std::string_view& out) {
-        std::uint32_t length = 0;
-        for (int i = 0;; ++i) {
-            std::uint8_t b;
-            if (!Byte(b)) return false;
-            if (i == 4 && b > 0x07) return false;
-            length |= std::uint32_t{static_cast<std::uint8_t>(b & 0x7f)} << (7 * i);
-            if ((b & 0x80) == 0) break;
-        }
-        if (length > Left()) return false;
-        out = std::string_view(reinterpret_cast<const char*>(Take(length)), length);
+        const auto prefix = NrbfReader::ReadLengthPrefix({p_, Left()});
+        if (prefix.fault != NrbfReader::LengthPrefix::Fault::None) return false;
+        p_ += prefix.size;
+        if (prefix.length > Left()) return false;
+        out = std::string_view(reinterpret_cast<const char*>(Take(prefix.length)), prefix.length);
         return true;
     }
     bool Lps(std::string_view& out) {
@@ -384,9 +391,9 @@ class LayoutCursor {
     // tells system classes from the game's by an empty library name.
     bool Preamble(std::int32_t& libraryId, std::string_view& library) {
         std::int32_t headerId;
-        return Expect(0) && ExpectInt32(kRootId) && Int32(headerId) && ExpectInt32(1) &&
-               ExpectInt32(0) && Expect(12) && Int32(libraryId) && libraryId != 0 && Lps(library) &&
-               !library.empty();
+        return Expect(RT::SerializedStreamHeader) && ExpectInt32(kRootId) && Int32(headerId) &&
+               ExpectInt32(1) && ExpectInt32(0) && Expect(RT::BinaryLibrary) && Int32(libraryId) &&
+               libraryId != 0 && Lps(library) && !library.empty();
     }
 
   private:
@@ -404,40 +411,36 @@ bool CharactersClass(LayoutCursor& in, std::int32_t libraryId) {
     for (const CharacterField& f : fields) {
         if (!in.ExpectLps(f.name)) return false;
     }
-    if (!in.Expect(static_cast<std::uint8_t>(BT::String))) return false;
+    if (!in.Expect(BT::String)) return false;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!in.Expect(static_cast<std::uint8_t>(BT::Primitive))) return false;
+        if (!in.Expect(BT::Primitive)) return false;
     }
     for (const CharacterField& f : fields) {
-        if (!in.Expect(static_cast<std::uint8_t>(f.int32 != nullptr ? PT::Int32 : PT::Single))) {
+        if (!in.Expect(f.int32 != nullptr ? PT::Int32 : PT::Single)) {
             return false;
         }
     }
     return in.ExpectInt32(libraryId);
 }
 
-// The 20 numbers in member order; the decoder test holds this order to CharacterNumberFields.
+template <class T>
+T Load(const std::uint8_t* p);
+template <>
+std::int32_t Load<std::int32_t>(const std::uint8_t* p) {
+    return LoadInt32(p);
+}
+template <>
+float Load<float>(const std::uint8_t* p) {
+    return LoadSingle(p);
+}
+
+// The numbers in member order, four bytes each.
 void ReadNumbers(const std::uint8_t* p, Characters& c) {
-    c.lifePoints = LoadInt32(p);
-    c.currentLevel = LoadInt32(p + 4);
-    c.maxLevel = LoadInt32(p + 8);
-    c.currentXP = LoadSingle(p + 12);
-    c.XPForNextLevel = LoadSingle(p + 16);
-    c.fuseLevel = LoadInt32(p + 20);
-    c.overall = LoadInt32(p + 24);
-    c.energyNeededToFuse = LoadInt32(p + 28);
-    c.maxAttack = LoadInt32(p + 32);
-    c.maxToughness = LoadInt32(p + 36);
-    c.maxHP = LoadInt32(p + 40);
-    c.maxSpecialAttackPower = LoadInt32(p + 44);
-    c.goldNeededToUpgradeAttack = LoadInt32(p + 48);
-    c.goldNeededToUpgradeSpecialAttack = LoadInt32(p + 52);
-    c.goldNeededToUpgradeToughness = LoadInt32(p + 56);
-    c.goldNeededToUpgradeHP = LoadInt32(p + 60);
-    c.attackOffset = LoadInt32(p + 64);
-    c.specialAttackOffset = LoadInt32(p + 68);
-    c.toughnessOffset = LoadInt32(p + 72);
-    c.healthOffset = LoadInt32(p + 76);
+#define FD_READ_NUMBER(type, name) \
+    c.name = Load<type>(p);        \
+    p += 4;
+    FD_CHARACTERS_NUMBER_FIELDS(FD_READ_NUMBER)
+#undef FD_READ_NUMBER
 }
 
 }  // namespace
@@ -481,13 +484,12 @@ std::optional<GameCurrency> SaveFileDecoder::WalletFromLayout(std::span<const st
     std::int32_t libraryId;
     std::string_view library;
     GameCurrency wallet;
-    if (in.Preamble(libraryId, library) && in.Expect(5) && in.ExpectInt32(kRootId) &&
-        in.ExpectLps("GameCurrency") && in.ExpectInt32(2) && in.ExpectLps("gold") &&
-        in.ExpectLps("energy") && in.Expect(static_cast<std::uint8_t>(BT::Primitive)) &&
-        in.Expect(static_cast<std::uint8_t>(BT::Primitive)) &&
-        in.Expect(static_cast<std::uint8_t>(PT::Int32)) &&
-        in.Expect(static_cast<std::uint8_t>(PT::Int32)) && in.ExpectInt32(libraryId) &&
-        in.Int32(wallet.gold) && in.Int32(wallet.energy) && in.Expect(11) && in.AtEnd()) {
+    if (in.Preamble(libraryId, library) && in.Expect(RT::ClassWithMembersAndTypes) &&
+        in.ExpectInt32(kRootId) && in.ExpectLps("GameCurrency") && in.ExpectInt32(2) &&
+        in.ExpectLps("gold") && in.ExpectLps("energy") && in.Expect(BT::Primitive) &&
+        in.Expect(BT::Primitive) && in.Expect(PT::Int32) && in.Expect(PT::Int32) &&
+        in.ExpectInt32(libraryId) && in.Int32(wallet.gold) && in.Int32(wallet.energy) &&
+        in.Expect(RT::MessageEnd) && in.AtEnd()) {
         return wallet;
     }
     return std::nullopt;
@@ -501,46 +503,46 @@ std::optional<CharacterList> SaveFileDecoder::RosterFromLayout(
     std::string_view library;
     if (!in.Preamble(libraryId, library)) return std::nullopt;
     // The root, CharacterList { characterList }, referring to the list.
-    if (!(in.Expect(5) && in.ExpectInt32(kRootId) && in.ExpectLps("CharacterList") &&
-          in.ExpectInt32(1) && in.ExpectLps("characterList") &&
-          in.Expect(static_cast<std::uint8_t>(BT::SystemClass)) && in.ExpectListType(library) &&
-          in.ExpectInt32(libraryId) && in.Expect(9) && in.ExpectInt32(kListId))) {
+    if (!(in.Expect(RT::ClassWithMembersAndTypes) && in.ExpectInt32(kRootId) &&
+          in.ExpectLps("CharacterList") && in.ExpectInt32(1) && in.ExpectLps("characterList") &&
+          in.Expect(BT::SystemClass) && in.ExpectListType(library) && in.ExpectInt32(libraryId) &&
+          in.Expect(RT::MemberReference) && in.ExpectInt32(kListId))) {
         return std::nullopt;
     }
     // The list { _items, _size, _version }, referring to its array.
     std::int32_t size, version;
-    if (!(in.Expect(4) && in.ExpectInt32(kListId) && in.ExpectListType(library) &&
-          in.ExpectInt32(3) && in.ExpectLps("_items") && in.ExpectLps("_size") &&
-          in.ExpectLps("_version") && in.Expect(static_cast<std::uint8_t>(BT::Class)) &&
-          in.Expect(static_cast<std::uint8_t>(BT::Primitive)) &&
-          in.Expect(static_cast<std::uint8_t>(BT::Primitive)) && in.ExpectLps("Characters[]") &&
-          in.ExpectInt32(libraryId) && in.Expect(static_cast<std::uint8_t>(PT::Int32)) &&
-          in.Expect(static_cast<std::uint8_t>(PT::Int32)) && in.Expect(9) &&
-          in.ExpectInt32(kArrayId) && in.Int32(size) && in.Int32(version))) {
+    if (!(in.Expect(RT::SystemClassWithMembersAndTypes) && in.ExpectInt32(kListId) &&
+          in.ExpectListType(library) && in.ExpectInt32(3) && in.ExpectLps("_items") &&
+          in.ExpectLps("_size") && in.ExpectLps("_version") && in.Expect(BT::Class) &&
+          in.Expect(BT::Primitive) && in.Expect(BT::Primitive) && in.ExpectLps("Characters[]") &&
+          in.ExpectInt32(libraryId) && in.Expect(PT::Int32) && in.Expect(PT::Int32) &&
+          in.Expect(RT::MemberReference) && in.ExpectInt32(kArrayId) && in.Int32(size) &&
+          in.Int32(version))) {
         return std::nullopt;
     }
     // The array: a reference to each record in order, then nulls for the empty slots.
     std::int32_t capacity;
-    if (!(in.Expect(7) && in.ExpectInt32(kArrayId) && in.Expect(0) && in.ExpectInt32(1) &&
-          in.Int32(capacity) && in.Expect(static_cast<std::uint8_t>(BT::Class)) &&
+    if (!(in.Expect(RT::BinaryArray) && in.ExpectInt32(kArrayId) && in.Expect(kSingleDimension) &&
+          in.ExpectInt32(1) && in.Int32(capacity) && in.Expect(BT::Class) &&
           in.ExpectLps("Characters") && in.ExpectInt32(libraryId))) {
         return std::nullopt;
     }
     if (size < 0 || size > capacity) return std::nullopt;
     for (std::int64_t i = 0; i < size; ++i) {
-        if (!(in.Expect(9) && in.ExpectInt32(kFirstRecordId + i))) return std::nullopt;
+        if (!(in.Expect(RT::MemberReference) && in.ExpectInt32(kFirstRecordId + i)))
+            return std::nullopt;
     }
     for (std::int64_t empty = std::int64_t{capacity} - size; empty > 0;) {
-        std::uint8_t type;
+        RT type;
         std::int32_t run = 1;
-        if (!in.Byte(type)) return std::nullopt;
-        if (type == 13) {
+        if (!in.Record(type)) return std::nullopt;
+        if (type == RT::ObjectNullMultiple256) {
             std::uint8_t n;
             if (!in.Byte(n)) return std::nullopt;
             run = n;
-        } else if (type == 14) {
+        } else if (type == RT::ObjectNullMultiple) {
             if (!in.Int32(run)) return std::nullopt;
-        } else if (type != 10) {
+        } else if (type != RT::ObjectNull) {
             return std::nullopt;
         }
         if (run < 1 || run > empty) return std::nullopt;
@@ -557,37 +559,37 @@ std::optional<CharacterList> SaveFileDecoder::RosterFromLayout(
     const std::int64_t firstNameId = kFirstRecordId + size;
     for (std::int64_t i = 0; i < size; ++i) {
         if (i == 0) {
-            if (!(in.Expect(5) && in.ExpectInt32(kFirstRecordId) &&
+            if (!(in.Expect(RT::ClassWithMembersAndTypes) && in.ExpectInt32(kFirstRecordId) &&
                   CharactersClass(in, libraryId))) {
                 return std::nullopt;
             }
-        } else if (!(in.Expect(1) && in.ExpectInt32(kFirstRecordId + i) &&
+        } else if (!(in.Expect(RT::ClassWithId) && in.ExpectInt32(kFirstRecordId + i) &&
                      in.ExpectInt32(kFirstRecordId))) {
             return std::nullopt;
         }
         Characters& c = roster.characterList.emplace_back();
-        std::uint8_t type;
-        if (!in.Byte(type)) return std::nullopt;
-        if (type == 6) {
+        RT type;
+        if (!in.Record(type)) return std::nullopt;
+        if (type == RT::BinaryObjectString) {
             std::string_view name;
             if (!(in.ExpectInt32(firstNameId + std::ssize(names)) && in.Lps(name))) {
                 return std::nullopt;
             }
             names.push_back(name);
             c.characterName.emplace(name);
-        } else if (type == 9) {
+        } else if (type == RT::MemberReference) {
             std::int32_t id;
             if (!in.Int32(id) || id < firstNameId || id >= firstNameId + std::ssize(names)) {
                 return std::nullopt;
             }
             c.characterName.emplace(names[static_cast<std::size_t>(id - firstNameId)]);
-        } else if (type != 10) {
+        } else if (type != RT::ObjectNull) {
             return std::nullopt;
         }
         if (in.Left() < kNumbersSize) return std::nullopt;
         ReadNumbers(in.Take(kNumbersSize), c);
     }
-    if (!(in.Expect(11) && in.AtEnd())) return std::nullopt;
+    if (!(in.Expect(RT::MessageEnd) && in.AtEnd())) return std::nullopt;
     return roster;
 }
 

@@ -21,31 +21,19 @@ using namespace save_layout;
 // Records and their names take one id each after the first four; keep every id an int32.
 constexpr std::size_t kMaxRecords = (std::numeric_limits<std::int32_t>::max() - 5) / 2;
 
-constexpr std::array<CharacterField, 20> kNumberFields = {{
-    {"lifePoints", &Characters::lifePoints, nullptr},
-    {"currentLevel", &Characters::currentLevel, nullptr},
-    {"maxLevel", &Characters::maxLevel, nullptr},
-    {"currentXP", nullptr, &Characters::currentXP},
-    {"XPForNextLevel", nullptr, &Characters::XPForNextLevel},
-    {"fuseLevel", &Characters::fuseLevel, nullptr},
-    {"overall", &Characters::overall, nullptr},
-    {"energyNeededToFuse", &Characters::energyNeededToFuse, nullptr},
-    {"maxAttack", &Characters::maxAttack, nullptr},
-    {"maxToughness", &Characters::maxToughness, nullptr},
-    {"maxHP", &Characters::maxHP, nullptr},
-    {"maxSpecialAttackPower", &Characters::maxSpecialAttackPower, nullptr},
-    {"goldNeededToUpgradeAttack", &Characters::goldNeededToUpgradeAttack, nullptr},
-    {"goldNeededToUpgradeSpecialAttack", &Characters::goldNeededToUpgradeSpecialAttack, nullptr},
-    {"goldNeededToUpgradeToughness", &Characters::goldNeededToUpgradeToughness, nullptr},
-    {"goldNeededToUpgradeHP", &Characters::goldNeededToUpgradeHP, nullptr},
-    {"attackOffset", &Characters::attackOffset, nullptr},
-    {"specialAttackOffset", &Characters::specialAttackOffset, nullptr},
-    {"toughnessOffset", &Characters::toughnessOffset, nullptr},
-    {"healthOffset", &Characters::healthOffset, nullptr},
-}};
+constexpr CharacterField NumberField(std::string_view name, std::int32_t Characters::*member) {
+    return {name, member, nullptr};
+}
+constexpr CharacterField NumberField(std::string_view name, float Characters::*member) {
+    return {name, nullptr, member};
+}
 
-std::array<NrbfMemberSpec, 21> CharactersMembers() {
-    std::array<NrbfMemberSpec, 21> members{};
+#define FD_NUMBER_FIELD(type, name) NumberField(#name, &Characters::name),
+constexpr std::array kNumberFields = {FD_CHARACTERS_NUMBER_FIELDS(FD_NUMBER_FIELD)};
+#undef FD_NUMBER_FIELD
+
+std::array<NrbfMemberSpec, kCharactersMemberCount> CharactersMembers() {
+    std::array<NrbfMemberSpec, kCharactersMemberCount> members{};
     members[0] = {"characterName", BT::String};
     for (std::size_t i = 0; i < kNumberFields.size(); ++i) {
         members[i + 1] = {kNumberFields[i].name, BT::Primitive,
@@ -54,7 +42,7 @@ std::array<NrbfMemberSpec, 21> CharactersMembers() {
     return members;
 }
 
-const std::array<NrbfMemberSpec, 21> kCharactersMembers = CharactersMembers();
+const std::array<NrbfMemberSpec, kCharactersMemberCount> kCharactersMembers = CharactersMembers();
 
 }  // namespace
 

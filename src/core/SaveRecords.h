@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/framework/ProgressionFields.h"
 #include "platform/nrbf/NrbfError.h"
 
 namespace fd {
@@ -23,24 +24,38 @@ namespace fd {
 inline constexpr const char* kGameLibraryName =
     "Fightdeck, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+// The largest save file read: far above any the game writes (a roster of ten is 3 kB).
+inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{64} << 20;
+
 struct GameCurrency {
     std::int32_t gold = 0;
     std::int32_t energy = 0;
     bool operator==(const GameCurrency&) const = default;
 };
 
-// One fighter's saved state; 21 members in this order.
+// The stat offsets a roster record keeps after the progression values, in file order.
+#define FD_SAVED_OFFSET_FIELDS(X)        \
+    X(std::int32_t, attackOffset)        \
+    X(std::int32_t, specialAttackOffset) \
+    X(std::int32_t, toughnessOffset)     \
+    X(std::int32_t, healthOffset)
+
+// Every numeric member of a roster record, in file order.
+#define FD_CHARACTERS_NUMBER_FIELDS(X) FD_PROGRESSION_FIELDS(X) FD_SAVED_OFFSET_FIELDS(X)
+
+// One fighter's saved state: characterName, then the numbers above; 21 members.
 struct Characters {
     std::optional<std::string> characterName;
-    std::int32_t lifePoints = 0, currentLevel = 0, maxLevel = 0;
-    float currentXP = 0, XPForNextLevel = 0;
-    std::int32_t fuseLevel = 0, overall = 0, energyNeededToFuse = 0, maxAttack = 0,
-                 maxToughness = 0, maxHP = 0, maxSpecialAttackPower = 0,
-                 goldNeededToUpgradeAttack = 0, goldNeededToUpgradeSpecialAttack = 0,
-                 goldNeededToUpgradeToughness = 0, goldNeededToUpgradeHP = 0, attackOffset = 0,
-                 specialAttackOffset = 0, toughnessOffset = 0, healthOffset = 0;
+#define FD_DECLARE_CHARACTERS_FIELD(type, name) type name = 0;
+    FD_CHARACTERS_NUMBER_FIELDS(FD_DECLARE_CHARACTERS_FIELD)
+#undef FD_DECLARE_CHARACTERS_FIELD
     bool operator==(const Characters&) const = default;
 };
+
+#define FD_COUNT_CHARACTERS_FIELD(type, name) +1
+inline constexpr std::size_t kCharactersMemberCount =
+    1 FD_CHARACTERS_NUMBER_FIELDS(FD_COUNT_CHARACTERS_FIELD);
+#undef FD_COUNT_CHARACTERS_FIELD
 
 struct CharacterList {
     std::vector<Characters> characterList;
@@ -52,7 +67,7 @@ struct CharacterList {
     bool operator==(const CharacterList&) const = default;
 };
 
-// The 20 numeric members of Characters after characterName, in member order; exactly one of
+// The numeric members of Characters after characterName, in member order; exactly one of
 // int32 and single is set.
 struct CharacterField {
     std::string_view name;

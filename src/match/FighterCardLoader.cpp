@@ -5,6 +5,10 @@
 
 namespace fd {
 
+void FighterCardLoader::LoadPlayerCards(FrameworkScreen&, GameObject&, GameObject&) {
+    LoadPlayerCards();
+}
+
 void FighterCardLoader::LoadPlayerCards() {
     if (const FighterDefinition* p1 = framework_.GetPlayerCharacter(1)) LoadPlayer1Card(*p1);
     if (const FighterDefinition* p2 = framework_.GetPlayerCharacter(2)) LoadPlayer2Card(*p2);

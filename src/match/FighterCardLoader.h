@@ -1,18 +1,18 @@
 // The fighters' cards on the framework's stage-selection and loading-battle screens: the
-// game puts this loader on each of those screens with ten cards per player, and when the
-// screen is shown it shows player 1's fighter's card in `player1Cards` and player 2's in
-// `player2Cards` (each player's only if that player has a fighter).
+// game puts this loader on each of those screens' roots with ten cards per player, and when
+// the screen is shown it shows player 1's fighter's card in `player1Cards` and player 2's in
+// `player2Cards` (each only if that player has a fighter; the other gallery stays as it was).
 #pragma once
 
 #include "match/FighterCards.h"
-#include "platform/engine/Behaviour.h"
+#include "platform/framework/PlayerCardLoader.h"
 
 namespace fd {
 
 class Framework;
 struct FighterDefinition;
 
-class FighterCardLoader : public Behaviour {
+class FighterCardLoader : public PlayerCardLoader {
   public:
     explicit FighterCardLoader(Framework& framework) : framework_(framework) {}
 
@@ -20,7 +20,9 @@ class FighterCardLoader : public Behaviour {
     CardGallery player1Cards;
     CardGallery player2Cards;
 
-    // Called by the screen when it is shown: both guarded loads, player 1 first.
+    void LoadPlayerCards(FrameworkScreen& screen, GameObject& player1Area,
+                         GameObject& player2Area) override;
+    // Both guarded loads, player 1 first.
     void LoadPlayerCards();
     void LoadPlayer1Card(const FighterDefinition& info);
     void LoadPlayer2Card(const FighterDefinition& info);

@@ -1,6 +1,8 @@
 #include "match/StoryModeLoadingScreen.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Ui.h"
+#include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 
 namespace fd {
@@ -15,6 +17,12 @@ void StoryModeLoadingScreen::OnShow() {
     if (!onLoadSound.empty())
         f.DelayLocalAction([&f, clip = onLoadSound] { f.PlaySound(clip); },
                            delayBeforePlayingMusic);
+    for (int player = 1; player <= 2; ++player) {
+        Label* name = (player == 1 ? player1Name : player2Name).Get();
+        const FighterDefinition* fighter = f.GetPlayerCharacter(player);
+        if (name != nullptr) name->text = fighter != nullptr ? fighter->characterName : "";
+    }
+    if (GameObject* hint = skipHint.Get()) hint->SetActive(skippable);
     StartRoutine(ShowScreen());
 }
 

@@ -10,10 +10,13 @@
 
 #include <string>
 
+#include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"
 #include "platform/framework/FrameworkScreen.h"
 
 namespace fd {
+
+class Label;
 
 class StoryModeLoadingScreen : public StoryScreen {
   public:
@@ -27,6 +30,10 @@ class StoryModeLoadingScreen : public StoryScreen {
     float delayBeforePlayingMusic = 0.1f;
     float delayBeforeGoingToNextScreen = 3.0f;
     float minDelayBeforeSkipping = 0.1f;
+    // Who fights next, filled when shown; the hint that a tap goes on, shown when skippable.
+    BehaviourRef<Label> player1Name;
+    BehaviourRef<Label> player2Name;
+    ObjectRef skipHint;
 
     void OnShow() override;
     // The routine that ends the screen; one check per frame, the first at once.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "AssetLocator.h"
 #include "CommandLine.h"
 #include "support/TempDir.h"
 
@@ -14,11 +18,12 @@ namespace {
 TEST(CommandLineTest, ReadsPlayOptions) {
     const CommandLine line =
         ParseCommandLine({"play", "--headless", "--data-dir", "/tmp/d", "--script=s.fds", "--seed",
-                          "4294967295", "--window", "540x960"});
+                          "4294967295", "--window", "540x960", "--assets=/opt/fd"});
     EXPECT_EQ(line.command, CommandLine::Command::Play);
     EXPECT_TRUE(line.play.headless);
     EXPECT_EQ(line.play.dataDir, "/tmp/d");
     EXPECT_EQ(line.play.script, "s.fds");
+    EXPECT_EQ(line.play.assets, "/opt/fd");
     EXPECT_EQ(line.play.seed, 4294967295U);
     ASSERT_TRUE(line.play.window.has_value());
     EXPECT_EQ(line.play.window->width, 540);
@@ -33,6 +38,7 @@ TEST(CommandLineTest, ReadsPlayOptions) {
     EXPECT_EQ(save.command, CommandLine::Command::Save);
     EXPECT_EQ(save.saveArgs, (std::vector<std::string>{"--anything", "x"}));
     EXPECT_EQ(ParseCommandLine({"--help"}).command, CommandLine::Command::Help);
+    EXPECT_EQ(ParseCommandLine({"--version"}).command, CommandLine::Command::Version);
     EXPECT_EQ(ParseCommandLine({"play", "--help"}).command, CommandLine::Command::Help);
 }
 
@@ -61,6 +67,10 @@ TEST(CommandLineTest, RefusesWhatItDoesNotKnow) {
         {{"play", "--window", "99999x960"}, "--window needs WIDTHxHEIGHT"},
         {{"play", "--window", "540x"}, "--window needs WIDTHxHEIGHT"},
         {{"--help", "me"}, "--help takes no arguments"},
+        {{"--version", "now"}, "--version takes no arguments"},
+        {{"play", "--assets"}, "play: --assets needs a value"},
+        {{"play", "--assets="}, "play: --assets needs a directory"},
+        {{"play", "--assets", "a", "--assets", "b"}, "play: --assets given twice"},
     };
     for (const Case& c : cases) {
         try {
@@ -103,6 +113,38 @@ TEST(CommandLineTest, TheExecutableExitsWithTwoOnAnUnknownFlag) {
     const Outcome help = RunExe("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("fightdeck play"), std::string::npos);
+    EXPECT_NE(help.output.find("fightdeck save write JSON_FILE OUT"), std::string::npos);
+    const Outcome version = RunExe("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, VersionLine() + "\n");
+}
+
+TEST(CommandLineTest, TheExecutableStopsBeforeWritingWithoutItsData) {
+    test::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    const std::string damaged = dir.path() + "/damaged";
+    std::filesystem::create_directories(damaged + "/assets/fonts");
+    std::ofstream(damaged + "/assets/fonts/DejaVuSans.ttf") << "x";
+    std::filesystem::create_directories(damaged + "/data");
+    std::ofstream(damaged + "/data/fighters.json") << "{ not json";
+    struct Case {
+        std::string assets;
+        std::string line;
+    };
+    const Case cases[] = {
+        {dir.path() + "/nowhere", "fightdeck: no game data folder at " + dir.path() + "/nowhere\n"},
+        {dir.path(), "fightdeck: the game data in " + dir.path() +
+                         " is damaged: data/fighters.json, assets/fonts/DejaVuSans.ttf missing\n"},
+        {damaged, "fightdeck: " + damaged + "/data/fighters.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run =
+            RunExe("play --headless --data-dir '" + data + "' --assets '" + c.assets + "'");
+        EXPECT_EQ(run.status, kAssetExit) << run.output;
+        EXPECT_EQ(run.output.substr(0, c.line.size()), c.line);
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(data));
+    }
 }
 
 TEST(CommandLineTest, TheExecutableReportsAFailedScriptLine) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,6 +14,8 @@
 #include "core/GameManager.h"
 #include "platform/engine/Ui.h"
 #include "platform/io/LocalClock.h"
+#include "platform/io/PreferenceStore.h"
+#include "platform/io/UrlOpener.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -122,8 +127,13 @@ TEST_F(ScriptRunnerTest, BadLinesAreRefusedWithAClearMessage) {
         {"fight-end 1 100", "fight-end: no fight is running"},
         {"restart now", "restart: expected no arguments, got 1 argument"},
         {"dump a b", "dump: expected 0 or 1 argument ([FILE]), got 2 arguments"},
-        {"await probeLabel", "await: expected PATH shown [S] or screen NAME [S], got 1 arguments"},
-        {"await probeLabel hidden", "await: expected PATH shown [S] or screen NAME [S]"},
+        {"await probeLabel",
+         "await: expected PATH shown|hidden [S] or screen NAME [S], got 1 arguments"},
+        {"await probeLabel gone", "await: expected PATH shown|hidden [S] or screen NAME [S]"},
+        {"expect pref", "expect: expected a subject and a check"},
+        {"expect pref volume", "expect pref: expected KEY TEXT or KEY absent"},
+        {"expect sound a b", "expect sound: expected 1 argument (NAME), got 2 arguments"},
+        {"expect url", "expect: expected a subject and a check"},
         {"await screen X -2", "await must be 0 .. 1000000 seconds"},
         {"expect screen", "expect: expected a subject and a check"},
         {"expect screen A B", "expect screen: expected 1 argument (NAME), got 2 arguments"},
@@ -307,6 +317,7 @@ TEST_F(ScriptRunnerTest, AwaitRunsFramesUntilShownOrFails) {
 }
 
 TEST_F(ScriptRunnerTest, DumpWritesTheStateAsOneJsonLine) {
+    engine().FindAll("probeLabel").front()->transform.localScale = {1.2f, 1.2f, 1.0f};
     EXPECT_EQ(ErrorOf("dump"), "");
     const std::string line = out.str();
     ASSERT_FALSE(line.empty());
@@ -316,11 +327,13 @@ TEST_F(ScriptRunnerTest, DumpWritesTheStateAsOneJsonLine) {
     EXPECT_EQ(state["mode"], "none");
     EXPECT_TRUE(state["player2"].is_null());
     EXPECT_GT(state["time"]["real"].get<double>(), 0.0);
+    EXPECT_EQ(state["time"]["scale"], 1);
     bool sawLabel = false;
     for (const auto& o : state["objects"]) {
         if (o["path"] == "probeRoot/probeLabel") {
             sawLabel = true;
             EXPECT_EQ(o["text"], "Hello  world ");
+            EXPECT_EQ(o["scale"], nlohmann::json::array({1.2, 1.2, 1}));  // as written
             EXPECT_EQ(o["shown"], true);
         }
         if (o["path"] == "probeRoot/probeSlider") {
@@ -328,6 +341,8 @@ TEST_F(ScriptRunnerTest, DumpWritesTheStateAsOneJsonLine) {
         }
         if (o["path"] == "probeRoot/probeButton") {
             EXPECT_EQ(o["interactable"], true);
+            EXPECT_EQ(o["position"], nlohmann::json::array({200, 300, 0}));
+            EXPECT_EQ(o["scale"], nlohmann::json::array({1, 1, 1}));
         }
     }
     EXPECT_TRUE(sawLabel);
@@ -338,6 +353,103 @@ TEST_F(ScriptRunnerTest, DumpWritesTheStateAsOneJsonLine) {
     EXPECT_EQ(nlohmann::json::parse(in)["screen"], state["screen"]);
     EXPECT_NE(ErrorOf("dump " + dir_.path() + "/no/such/dir/state.json").find("dump: cannot write"),
               std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, AwaitHiddenRunsFramesUntilNothingByThePathIsShown) {
+    GameObject* card = hiddenCard;
+    const ObjectRef ref = card->ref();
+    runner().game()->framework().DelayLocalAction(
+        [ref] {
+            if (GameObject* o = ref.Get()) o->SetActive(false);
+        },
+        0.5);
+    // Both cards are shown: the one that stays shown keeps "card" from being hidden.
+    EXPECT_EQ(ErrorOf("await card hidden 1"), "\"card\" still shown after 1 s");
+    EXPECT_EQ(ErrorOf("await p2/card hidden 1"), "");  // already hidden by now
+    // Destroyed while awaited counts as hidden.
+    engine().Destroy(*engine().FindAll("p1/card").front(), 0.2);
+    EXPECT_EQ(ErrorOf("await p1/card hidden 1"), "");
+    EXPECT_EQ(ErrorOf("await card hidden 0"), "");
+    EXPECT_EQ(ErrorOf("await nobody hidden 0"), "");  // gone is hidden
+}
+
+TEST_F(ScriptRunnerTest, PreferencesSoundsAndAddressesCanBeExpected) {
+    PreferenceStore& preferences = runner().game()->preferences();
+    preferences.SetString("musicVolume", "0.5 loud");
+    preferences.SetInt("played", 3);
+    const struct {
+        const char* line;
+        const char* message;  // "" when it holds
+    } cases[] = {
+        {"expect pref musicVolume 0.5 loud", ""},
+        {"expect pref played 3", ""},
+        {"expect pref missing absent", ""},
+        {"expect pref musicVolume 0.5", "preference \"musicVolume\" is \"0.5 loud\", not \"0.5\""},
+        {"expect pref played absent", "preference \"played\" is set"},
+        {"expect pref missing 1", "preference \"missing\" is not set"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.line), c.message) << c.line;
+
+    Framework& framework = runner().game()->framework();
+    framework.PlaySound("select");
+    EXPECT_EQ(ErrorOf("expect sound select"), "");  // nothing ran since the last command
+    EXPECT_EQ(ErrorOf("frames 1"), "");
+    EXPECT_EQ(ErrorOf("expect sound select"),
+              "sound \"select\" was not played by the last command (no sound was)");
+    GameObject& button = *engine().FindAll("probeButton").front();
+    button.GetBehaviour<Button>()->AddListener([&framework] {
+        framework.PlaySound("cancel");
+        framework.PlaySound("select");
+    });
+    EXPECT_EQ(ErrorOf("tap probeButton"), "");
+    EXPECT_EQ(ErrorOf("expect sound select"), "");
+    EXPECT_EQ(ErrorOf("expect sound cancel"), "");  // expects keep the window open
+    EXPECT_EQ(ErrorOf("expect sound hit"),
+              "sound \"hit\" was not played by the last command (\"cancel\", \"select\" were)");
+
+    EXPECT_EQ(ErrorOf("expect url https://example.org/rate"),
+              "address \"https://example.org/rate\" was not opened (none was)");
+    ASSERT_TRUE(framework.services().urlOpener->Open("https://example.org/rate"));
+    EXPECT_EQ(ErrorOf("expect url https://example.org/rate"), "");
+    EXPECT_NE(
+        ErrorOf("expect url https://example.org").find("opened: \"https://example.org/rate\""),
+        std::string::npos);
+
+    EXPECT_EQ(ErrorOf("dump"), "");
+    const auto state = nlohmann::json::parse(out.str());
+    EXPECT_EQ(state["preferences"]["musicVolume"], "0.5 loud");
+    EXPECT_EQ(state["preferences"]["played"], 3);
+    EXPECT_EQ(state["urls"], nlohmann::json::array({"https://example.org/rate"}));
+    const auto& sounds = state["sounds"];
+    ASSERT_GE(sounds.size(), 3U);
+    EXPECT_EQ(sounds[sounds.size() - 1], "select");
+    EXPECT_EQ(sounds[sounds.size() - 2], "cancel");
+    EXPECT_TRUE(state["music"].is_array());
+}
+
+TEST_F(ScriptRunnerTest, DumpToAFullDiskFailsTheRunWithOneLine) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    std::istringstream script("frames 1\ndump /dev/full\nframes 1\n");
+    EXPECT_EQ(runner().Run(script, "full.fds"), 1);
+    EXPECT_EQ(err.str(), "full.fds:2: dump: cannot write \"/dev/full\": No space left on device\n");
+
+    // The same for the output itself: the game run with its output on a full disk.
+    test::TempDir data;
+    const std::string command = std::string("echo dump | '") + FD_EXE +
+                                "' play --headless --data-dir '" + data.path() +
+                                "' --script - 2>&1 >/dev/full";
+    FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+        output.append(buffer, n);
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    // The start's own warnings (stand-in screens in use) may come first.
+    const std::string line = "stdin:1: dump: cannot write to the output: No space left on device\n";
+    EXPECT_TRUE(output.ends_with(line)) << output;
+    EXPECT_EQ(output.find("stdin:"), output.size() - line.size()) << output;
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotDrawsTheNextFrameIntoAPng) {

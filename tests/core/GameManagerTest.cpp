@@ -11,6 +11,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/io/File.h"
 #include "platform/io/PreferenceStore.h"
+#include "platform/io/TestFiles.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -179,14 +180,105 @@ TEST_F(GameManagerTest, ReenteringTheOpeningSceneKeepsOneManager) {
     EXPECT_EQ(run.engine.FindAll("GameManager").size(), 1U);
 }
 
-TEST_F(GameManagerTest, UnreadableWalletStopsStartWithoutCrashing) {
-    WriteFileDurably(wallet(), std::string_view("not a save file"));
+// Play that grew the roster and the wallet, saved as the game saves.
+void GrowAndSave(GameRun& run) {
+    run.fighter(2).currentLevel = 6;
+    run.fighter(2).fuseLevel = 3;
+    run.gm().attackOffset[2] = 8;
+    run.gm().SetGold(4321);
+    run.gm().SetEnergy(12);
+    run.gm().SaveData();
+    run.gm().SaveCharacters();
+}
+
+TEST_F(GameManagerTest, LostPreferencesRestoreTheRosterInsteadOfOverwritingIt) {
+    {
+        GameRun run(dir.path());
+        GrowAndSave(run);
+    }
+    const auto saved = ReadFile(roster());
+    for (const char* prefs : {"deleted", "emptied", "damaged"}) {
+        SCOPED_TRACE(prefs);
+        const std::string path = dir.path() + "/preferences.txt";
+        std::filesystem::remove(path);
+        if (std::string_view(prefs) == "emptied") WriteFileDurably(path, std::string_view(""));
+        if (std::string_view(prefs) == "damaged") {
+            WriteFileDurably(path, std::string_view("\x01garbage\ns:Set"));
+        }
+        GameRun run(dir.path());
+        EXPECT_EQ(run.fighter(2).currentLevel, 6);
+        EXPECT_EQ(run.fighter(2).fuseLevel, 3);
+        EXPECT_EQ(run.gm().attackOffset[2], 8);
+        EXPECT_EQ(run.gm().GetGold(), 4321);
+        EXPECT_EQ(ReadFile(roster()), saved);
+        EXPECT_EQ(run.prefs.GetString("Setup"), "true");
+    }
+}
+
+TEST_F(GameManagerTest, AnUnreadableRosterWithoutTheMarkerIsKeptAsideBeforeAFreshOne) {
+    { GameRun run(dir.path()); }
+    std::filesystem::remove(dir.path() + "/preferences.txt");
+    const std::string damaged("\0\1 damaged roster", 17);
+    WriteFileDurably(roster(), std::string_view(damaged));
+    GameRun run(dir.path());
+    const auto kept = ReadFile(roster() + ".corrupt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), damaged);
+    EXPECT_EQ(DecodeCharacterList(ReadFile(roster())).characterList.size(), 10U);
+    EXPECT_TRUE(Log::Contains("kept as " + roster() + ".corrupt"));
+    EXPECT_EQ(run.prefs.GetString("Setup"), "true");
+}
+
+TEST_F(GameManagerTest, ADamagedWalletDoesNotStopTheStartAndIsKeptAsideAtTheNextSave) {
+    {
+        GameRun run(dir.path());
+        GrowAndSave(run);
+    }
+    const std::string_view damaged = "not a save file";
+    WriteFileDurably(wallet(), damaged);
+    GameRun run(dir.path());
+    EXPECT_TRUE(Log::Contains(wallet()));
+    EXPECT_FALSE(Log::Contains("Start of GameManager"));
+    EXPECT_EQ(run.gm().GetGold(), 0);
+    // The roster was restored all the same, so saving it keeps the progress.
+    EXPECT_EQ(run.fighter(2).currentLevel, 6);
+    EXPECT_EQ(run.gm().attackOffset[2], 8);
+    EXPECT_EQ(ReadFile(wallet()).size(), damaged.size());  // reading alone changes nothing
+    run.gm().SetEnergy(3);
+    run.gm().SaveData();
+    const auto kept = ReadFile(wallet() + ".corrupt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), damaged);
+    EXPECT_TRUE(Log::Contains("kept as " + wallet() + ".corrupt"));
+    EXPECT_EQ(DecodeGameCurrency(ReadFile(wallet())).energy, 3);
+    // Kept once: the next save replaces the new wallet as usual.
+    run.gm().SaveData();
+    EXPECT_FALSE(std::filesystem::exists(wallet() + ".corrupt.2"));
+}
+
+TEST_F(GameManagerTest, ADamagedRosterStopsTheStartAndIsKeptAsideAtTheNextSave) {
+    { GameRun run(dir.path()); }
+    const std::string_view damaged = "\x01\x02 not a roster";
+    WriteFileDurably(roster(), damaged);
     GameRun run(dir.path());
     EXPECT_TRUE(Log::Contains("Start of GameManager"));
-    EXPECT_FALSE(FileExists(roster()));
-    EXPECT_EQ(run.gm().attackOffset.size(), 10U);
-    // The broken file is left as it was.
-    EXPECT_EQ(ReadFile(wallet()).size(), std::string_view("not a save file").size());
+    EXPECT_TRUE(Log::Contains(roster()));
+    EXPECT_EQ(ReadFile(roster()).size(), damaged.size());
+    run.gm().SaveCharacters();
+    const auto kept = ReadFile(roster() + ".corrupt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), damaged);
+    EXPECT_EQ(DecodeCharacterList(ReadFile(roster())).characterList.size(), 10U);
+}
+
+TEST_F(GameManagerTest, StartRemovesTemporaryFilesThatKilledSavesLeft) {
+    { GameRun run(dir.path()); }
+    for (const std::string& stale : {wallet() + ".tmp", wallet() + ".tmp-a1B2c3",
+                                     roster() + ".tmp-ZZZZZZ", dir.path() + "/keep.tmp"}) {
+        WriteFileDurably(stale, std::string_view("half a save"));
+    }
+    GameRun run(dir.path());
+    EXPECT_FALSE(std::filesystem::exists(wallet() + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(wallet() + ".tmp-a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists(roster() + ".tmp-ZZZZZZ"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/keep.tmp"));
 }
 
 TEST_F(GameManagerTest, RosterFileWithWrongRootOrExtraRecords) {
@@ -233,9 +325,11 @@ TEST_F(GameManagerTest, LoadModesApplyOnlyTheirOffset) {
 TEST_F(GameManagerTest, FailedSaveIsReportedAndKeepsTheOldFile) {
     GameRun run(dir.path());
     const auto before = ReadFile(wallet());
-    std::filesystem::create_directory(wallet() + ".tmp");  // the temporary file cannot be made
     run.gm().SetGold(5);
-    EXPECT_THROW(run.gm().SaveData(), IoError);
+    {
+        const test::FileSizeLimit full(8);
+        EXPECT_THROW(run.gm().SaveData(), IoError);
+    }
     EXPECT_EQ(ReadFile(wallet()), before);
 }
 

@@ -12,7 +12,8 @@
 #include "core/FighterStockData.h"
 #include "core/GameManager.h"
 #include "core/SaveRecords.h"
-#include "match/MatchScreens.h"
+#include "match/MatchRegistration.h"
+#include "platform/framework/GameRegistry.h"
 #include "platform/framework/FrameworkFixture.h"
 #include "platform/io/File.h"
 #include "platform/io/PreferenceStore.h"
@@ -26,8 +27,7 @@ class MatchFixture : public FrameworkFixture {
         PlatformServices services;
         services.preferences = &prefs;
         services.dataDirectory = dir.path();
-        Rebuild(services);
-        RegisterMatchScreens(*framework);
+        Rebuild(services, [](GameRegistry& registry) { RegisterMatch(registry); });
         std::vector<std::shared_ptr<FighterDefinition>> fighters;
         for (FighterDefinition& f : LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json"))
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));

@@ -175,7 +175,7 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& f) const {
 
 void Engine::RegisterBehaviour(Behaviour& b) {
     behaviours_.push_back(&b);
-    if (buildingScene_) {
+    if (buildingScene_ || awakeBatch_ > 0) {
         pendingAwake_.push_back(&b);
     } else {
         Awaken(b);
@@ -264,6 +264,16 @@ void Engine::BuildScene(const std::string& name) {
         if (!b->awoken_ && !b->object_->destroyed_) Awaken(*b);
     }
     if (sceneLoaded_) sceneLoaded_(name);
+}
+
+void Engine::EndAwakeBatch() {
+    if (awakeBatch_ > 0) --awakeBatch_;
+    if (awakeBatch_ > 0 || buildingScene_) return;
+    std::vector<Behaviour*> awake;
+    awake.swap(pendingAwake_);
+    for (Behaviour* b : awake) {
+        if (!b->awoken_ && !b->object_->destroyed_) Awaken(*b);
+    }
 }
 
 // --- messages ---

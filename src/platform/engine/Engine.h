@@ -98,6 +98,13 @@ class Engine {
         sceneLoaded_ = std::move(callback);
     }
 
+    // While a batch is open, behaviours added to objects wait for their Awake; closing the
+    // outermost batch runs the waiting ones in the order they were added, skipping those
+    // whose object was destroyed meanwhile (a scene being loaded awakens its own at the end).
+    // Scene files are built in a batch, so their settings are in place before any Awake.
+    void BeginAwakeBatch() { ++awakeBatch_; }
+    void EndAwakeBatch();
+
     // --- messages ---
     // Delivers the named message to every behaviour on the object that answers it. In the
     // require-a-receiver mode, no answer logs an error naming the object and the message.
@@ -197,6 +204,7 @@ class Engine {
     std::string pendingScene_;
     bool sceneChangePending_ = false;
     bool buildingScene_ = false;
+    int awakeBatch_ = 0;
     bool applyingScene_ = false;
     static constexpr int kMaxChainedSceneChanges = 16;
     std::vector<Behaviour*> pendingAwake_;

@@ -75,6 +75,13 @@ class GameObject {
         return b;
     }
 
+    // Attaches a behaviour made elsewhere (by a scene file's factory, say).
+    Behaviour& AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
+        Behaviour& b = *behaviour;
+        Attach(std::move(behaviour));
+        return b;
+    }
+
     // The first behaviour of type T (or derived from it) on this object, or nullptr.
     template <class T>
     T* GetBehaviour() const {

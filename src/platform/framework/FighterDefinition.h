@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/ProgressionFields.h"
 #include "platform/render/Geometry.h"
 
 namespace fd {
@@ -42,24 +43,11 @@ struct FighterDefinition {
     std::string description;
     // Name of the clip played when the fighter is chosen on the selection screen.
     std::string selectionSound;
-    std::int32_t lifePoints = 0;
-
-    // Progression, in the order the roster file keeps it.
-    std::int32_t currentLevel = 0;
-    std::int32_t maxLevel = 0;
-    float currentXP = 0.0f;
-    float XPForNextLevel = 0.0f;
-    std::int32_t fuseLevel = 0;
-    std::int32_t overall = 0;
-    std::int32_t energyNeededToFuse = 0;
-    std::int32_t maxAttack = 0;
-    std::int32_t maxToughness = 0;
-    std::int32_t maxHP = 0;
-    std::int32_t maxSpecialAttackPower = 0;
-    std::int32_t goldNeededToUpgradeAttack = 0;
-    std::int32_t goldNeededToUpgradeSpecialAttack = 0;
-    std::int32_t goldNeededToUpgradeToughness = 0;
-    std::int32_t goldNeededToUpgradeHP = 0;
+    // Life points (the health stat) and the progression block, in the order the roster file
+    // keeps them.
+#define FD_DECLARE_PROGRESSION_FIELD(type, name) type name = 0;
+    FD_PROGRESSION_FIELDS(FD_DECLARE_PROGRESSION_FIELD)
+#undef FD_DECLARE_PROGRESSION_FIELD
 
     // Only the first move set is used by the game.
     std::vector<MoveSet> moveSets;

@@ -63,7 +63,15 @@ Framework& FrameworkScreen::framework() const {
 }
 
 Framework::Framework(Engine& engine, PlatformServices services)
-    : engine_(engine), services_(std::move(services)), controllers_{{*this, 1}, {*this, 2}} {
+    : engine_(engine),
+      services_(std::move(services)),
+      catalog_(std::make_unique<BehaviourCatalog>()),
+      scenes_(std::make_unique<SceneLibrary>(services_.sceneDirectory.empty()
+                                                 ? SceneLibrary::DefaultDirectory()
+                                                 : services_.sceneDirectory,
+                                             *catalog_, this)),
+      screenRegistry_(std::make_unique<ScreenRegistry>(*this)),
+      controllers_{{*this, 1}, {*this, 2}} {
     g_instance = this;
     delayed_.reserve(64);
     options_.reserve(8);

@@ -12,9 +12,9 @@
 // at their time even after that screen was taken down. An action given a guard object runs
 // only while that object lives.
 //
-// The game hooks into two framework screens: `mainMenuExtensions` add the game's objects to
-// the main-menu scene while it is built, and `cardLoaders` show the fighters' cards on the
-// loading-battle and stage-selection screens when they are shown.
+// The game reaches the framework through its registry (GameRegistry.h): the behaviour catalog
+// scene files name, the scene library that builds them, and the screen registry with its
+// screen extensions.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,9 @@
 #include "platform/framework/FrameworkScreen.h"
 #include "platform/framework/GameMode.h"
 #include "platform/framework/PlatformServices.h"
+#include "platform/framework/ScreenRegistry.h"
+#include "platform/scene/BehaviourCatalog.h"
+#include "platform/scene/SceneLibrary.h"
 
 namespace fd {
 
@@ -71,13 +74,6 @@ struct ScreenNames {
     std::string victory = "DefaultVictoryScreen";
     std::string congratulations = "DefaultCongratulationsScreen";
 };
-
-// Called while a screen's scene is built, after the framework's own objects of that screen
-// exist; `screenRoot` is the screen's root object.
-using ScreenExtension = std::function<void(GameObject& screenRoot)>;
-// Fills the two card containers of a screen that shows both fighters.
-using CardLoaders = std::function<void(FrameworkScreen& screen, GameObject& player1Cards,
-                                       GameObject& player2Cards)>;
 
 class Framework final : public FrameHook {
   public:
@@ -123,6 +119,11 @@ class Framework final : public FrameHook {
     float GetCurrentLifePoints(int player) const;
     void SetCurrentLifePoints(int player, float life);
 
+    // --- behaviours, scene files and screens for the game ---
+    BehaviourCatalog& behaviours() const { return *catalog_; }
+    SceneLibrary& scenes() const { return *scenes_; }
+    ScreenRegistry& screenRegistry() const { return *screenRegistry_; }
+
     // --- screens ---
     void RegisterScreen(const std::string& name, SceneBuilder build);
     // Queues a change to the named screen. `next` becomes a StoryScreen's next-screen action.
@@ -143,13 +144,6 @@ class Framework final : public FrameHook {
     // The shown FrameworkScreen, or nullptr (none shown, or a plain scene).
     FrameworkScreen* currentScreen() const { return shown_.Get(); }
     bool screenChangePending() const { return !pendingScreens_.empty() || loading_; }
-
-    // --- hooks for the game ---
-    // Run in order at the end of building the main-menu scene.
-    std::vector<ScreenExtension> mainMenuExtensions;
-    // Called by the loading-battle and stage-selection screens when they are shown; empty
-    // by default.
-    CardLoaders cardLoaders;
 
     // --- stages ---
     static constexpr int kStageCount = 3;
@@ -253,6 +247,9 @@ class Framework final : public FrameHook {
 
     Engine& engine_;
     PlatformServices services_;
+    std::unique_ptr<BehaviourCatalog> catalog_;
+    std::unique_ptr<SceneLibrary> scenes_;
+    std::unique_ptr<ScreenRegistry> screenRegistry_;
     std::vector<std::shared_ptr<FighterDefinition>> fighters_;
     std::vector<FighterDefinition*> storyRoster_;
     std::vector<FighterDefinition*> versusRoster_;

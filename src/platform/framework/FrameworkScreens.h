@@ -1,7 +1,7 @@
-// Registers every screen the framework shows: its own screens (main menu, options, credits,
-// story opening, stage selection, loading battle, fight mode, network game, fight, game
-// over) and the stand-ins for the game's screens (see placeholders/PlaceholderScreens.h).
-// The application calls it once, before the game registers its own screens.
+// Registers the framework's own screens with its screen registry: main menu, options,
+// credits, story opening, stage selection, loading battle, fight mode, network game, fight
+// and game over. The application calls it once, before the game registers its screens and
+// the registry is installed.
 //
 // Every screen is a root object named after the screen, whose children are the screen's UI
 // objects; a button is named after the operation it calls (OnBack, GoToMainMenu, ...).

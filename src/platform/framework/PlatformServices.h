@@ -19,6 +19,8 @@ struct PlatformServices {
     AudioDevice* audio = nullptr;
     // Without a trailing separator.
     std::string dataDirectory;
+    // The scene files (data/scenes); empty: SceneLibrary::DefaultDirectory().
+    std::string sceneDirectory;
 };
 
 }  // namespace fd

@@ -17,6 +17,12 @@ namespace fd {
 
 namespace {
 
+// Far more than a few keys take; a larger file is treated as damaged.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
+// Bad lines logged one by one; the rest are counted in one line.
+constexpr std::size_t kLoggedBadLines = 10;
+
 std::string Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -88,6 +94,7 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+    RemoveStaleTemporaryFiles(path_);
     Load();
 }
 
@@ -103,8 +110,7 @@ void PreferenceStore::Load() {
             if (errno == ENOENT || errno == ENOTDIR) return;  // nothing stored yet
             throw IoError(path_ + ": " + std::strerror(errno));
         }
-        if (!S_ISREG(st.st_mode)) throw IoError(path_ + ": not a regular file");
-        bytes = ReadFile(path_);
+        bytes = ReadRegularFile(path_, kMaxFileBytes);
     } catch (const IoError& e) {
         Log::Error(std::string("preferences unreadable, starting empty: ") + e.what());
         damaged_ = true;
@@ -113,6 +119,7 @@ void PreferenceStore::Load() {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::size_t lineNo = 0;
     std::size_t pos = 0;
+    std::size_t badLines = 0;
     while (pos < text.size()) {
         ++lineNo;
         std::size_t eol = text.find('\n', pos);
@@ -123,7 +130,9 @@ void PreferenceStore::Load() {
         if (line.empty() || line.front() == '#') continue;
 
         const auto bad = [&](const char* why) {
-            Log::Error(path_ + ":" + std::to_string(lineNo) + ": " + why + "; line skipped");
+            if (++badLines <= kLoggedBadLines) {
+                Log::Error(path_ + ":" + std::to_string(lineNo) + ": " + why + "; line skipped");
+            }
             damaged_ = true;
         };
         if (line.size() < 2 || (line[0] != 's' && line[0] != 'i') || line[1] != ':') {
@@ -150,6 +159,10 @@ void PreferenceStore::Load() {
         } else {
             bad("not a 32-bit integer");
         }
+    }
+    if (badLines > kLoggedBadLines) {
+        Log::Error(path_ + ": " + std::to_string(badLines - kLoggedBadLines) +
+                   " more bad lines skipped (" + std::to_string(badLines) + " in all)");
     }
 }
 
@@ -196,23 +209,13 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 
 void PreferenceStore::MoveDamagedFileAside() {
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) {
+    if (::lstat(path_.c_str(), &st) != 0) {
         // Gone meanwhile: nothing left to keep.
         damaged_ = false;
         return;
     }
-    std::string target = path_ + ".corrupt";
-    for (int n = 2; ::lstat(target.c_str(), &st) == 0; ++n) {
-        if (n > 1000)
-            throw IoError(path_ + ": cannot find a free name to move the damaged file to");
-        target = path_ + ".corrupt." + std::to_string(n);
-    }
-    if (::rename(path_.c_str(), target.c_str()) != 0) {
-        throw IoError(path_ + ": cannot move the damaged file aside to " + target + ": " +
-                      std::strerror(errno));
-    }
-    Log::Warning(path_ + ": damaged preferences kept as " + target);
-    movedAside_ = target;
+    movedAside_ = MoveAside(path_);
+    Log::Warning(path_ + ": damaged preferences kept as " + movedAside_);
     damaged_ = false;
 }
 

@@ -47,6 +47,10 @@ class PreferenceStore {
     // Removing a missing key changes nothing and writes nothing. Throws IoError.
     void DeleteKey(const std::string& key);
 
+    using Value = std::variant<std::string, std::int32_t>;
+    // Every key and what it holds, in key order.
+    const std::map<std::string, Value>& entries() const { return entries_; }
+
     const std::string& path() const { return path_; }
     // Whether the file read at construction had bad lines or could not be read.
     bool loadedDamagedFile() const { return damaged_; }
@@ -54,7 +58,6 @@ class PreferenceStore {
     const std::string& movedAsidePath() const { return movedAside_; }
 
   private:
-    using Value = std::variant<std::string, std::int32_t>;
     void Load();
     void Commit(std::map<std::string, Value> entries);
     void MoveDamagedFileAside();

@@ -133,24 +133,46 @@ std::int32_t NrbfReader::I32(const char* what) {
     return static_cast<std::int32_t>(u);
 }
 
-NrbfText NrbfReader::Lps(const char* what) {
-    const std::size_t at = pos_;
-    std::uint32_t length = 0;
+NrbfReader::LengthPrefix NrbfReader::ReadLengthPrefix(std::span<const std::uint8_t> bytes) {
+    LengthPrefix prefix;
     for (int i = 0; i < 5; ++i) {
-        const std::uint8_t b = U8("a string length");
-        if (i == 4) {
-            if ((b & 0x80) != 0) {
-                Fail(at, std::string("expected a length prefix of at most five bytes for ") + what +
-                             ", found a sixth");
-            }
-            if (b > 0x07) {
-                Fail(at, std::string("expected a length below 2^31 for ") + what +
-                             ", found a larger one");
-            }
+        if (prefix.size == bytes.size()) {
+            prefix.fault = LengthPrefix::Fault::Cut;
+            return prefix;
         }
-        length |= std::uint32_t{static_cast<std::uint8_t>(b & 0x7f)} << (7 * i);
+        const std::uint8_t b = bytes[prefix.size++];
+        if (i == 4 && (b & 0x80) != 0) {
+            prefix.fault = LengthPrefix::Fault::SixthByte;
+            return prefix;
+        }
+        if (i == 4 && b > 0x07) {
+            prefix.fault = LengthPrefix::Fault::TooLong;
+            return prefix;
+        }
+        prefix.length |= std::uint32_t{static_cast<std::uint8_t>(b & 0x7f)} << (7 * i);
         if ((b & 0x80) == 0) break;
     }
+    return prefix;
+}
+
+NrbfText NrbfReader::Lps(const char* what) {
+    const std::size_t at = pos_;
+    const LengthPrefix prefix = ReadLengthPrefix(bytes_.subspan(pos_));
+    pos_ += prefix.size;
+    switch (prefix.fault) {
+        case LengthPrefix::Fault::None:
+            break;
+        case LengthPrefix::Fault::Cut:
+            Need(1, "a string length");
+            break;
+        case LengthPrefix::Fault::SixthByte:
+            Fail(at, std::string("expected a length prefix of at most five bytes for ") + what +
+                         ", found a sixth");
+        case LengthPrefix::Fault::TooLong:
+            Fail(at,
+                 std::string("expected a length below 2^31 for ") + what + ", found a larger one");
+    }
+    const std::uint32_t length = prefix.length;
     if (length > Remaining()) Need(length, what);
     const auto content = bytes_.subspan(pos_, length);
     const std::size_t bad = FirstInvalidUtf8(content);

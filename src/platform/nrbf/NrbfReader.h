@@ -47,6 +47,16 @@ class NrbfReader {
     // U+10FFFF), as the reader requires of every name and string.
     static bool IsValidUtf8(std::span<const std::uint8_t> bytes);
 
+    // The length prefix of a string at the start of `bytes`: one to five bytes of seven bits
+    // each, low bits first, for a length below 2^31.
+    struct LengthPrefix {
+        enum class Fault : std::uint8_t { None, Cut, SixthByte, TooLong };
+        Fault fault = Fault::None;
+        std::size_t size = 0;  // bytes read, up to the fault
+        std::uint32_t length = 0;
+    };
+    static LengthPrefix ReadLengthPrefix(std::span<const std::uint8_t> bytes);
+
   private:
     struct Frame {
         explicit Frame(std::pmr::memory_resource* memory) : values(memory) {}

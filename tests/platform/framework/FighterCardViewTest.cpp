@@ -23,19 +23,13 @@ TEST_F(FighterCardViewTest, CardShowsTheFightersFiguresUnderItsName) {
     EXPECT_EQ(text("cardAttack"), "Attack 10");
 }
 
-TEST_F(FighterCardViewTest, FrameworkCardsStandInOnlyWhereTheGameAddsNone) {
+TEST_F(FighterCardViewTest, FrameworkCardsShowWhereTheGameAddsNone) {
     auto roster = UseFighters(3);
     f().SetPlayerCharacter(1, roster[0]);
     f().SetPlayerCharacter(2, roster[2]);
     Show(f().screens.stageSelection);
     EXPECT_NE(Find("player1Cards/F0"), nullptr);
     EXPECT_NE(Find("player2Cards/F2"), nullptr);
-
-    int calls = 0;
-    f().cardLoaders = [&](FrameworkScreen&, GameObject&, GameObject&) { ++calls; };
-    Show(f().screens.loadingBattle);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Find("player1Cards/F0"), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkScreens.h"
+#include "platform/framework/GameRegistry.h"
+#include "standins/StandInScreens.h"
 #include "support/EngineFixture.h"
 
 namespace fd::test {
@@ -43,12 +45,17 @@ class FrameworkFixture : public EngineFixture {
   protected:
     FrameworkFixture() { Rebuild({}); }
 
-    // A fresh framework (the old one goes first), with the recording audio device.
-    void Rebuild(PlatformServices services) {
+    // A fresh framework (the old one goes first), with the recording audio device, the
+    // framework's screens and stand-ins, and what `game` registers, installed.
+    void Rebuild(PlatformServices services, const std::function<void(GameRegistry&)>& game = {}) {
         framework.reset();
         services.audio = &audio;
         framework = std::make_unique<Framework>(engine, services);
         RegisterFrameworkScreens(*framework);
+        RegisterStandIns(*framework);
+        GameRegistry registry(*framework);
+        if (game) game(registry);
+        framework->screenRegistry().Install();
     }
 
     // `count` fighters named F0, F1, ...; returns them in roster order.

@@ -6,6 +6,7 @@
 
 #include "platform/framework/FrameworkFixture.h"
 #include "platform/framework/FrameworkScreens.h"
+#include "platform/framework/PlayerCardLoader.h"
 #include "platform/framework/screens/LoadingBattleScreen.h"
 #include "platform/framework/screens/OptionsScreen.h"
 #include "platform/io/PreferenceStore.h"
@@ -135,22 +136,6 @@ TEST_F(FrameworkScreensTest, MainMenuButtonsLeadToTheirScreens) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
-TEST_F(FrameworkScreensTest, MainMenuExtensionsAddToTheBuiltScene) {
-    std::vector<std::string> seen;
-    f().mainMenuExtensions.push_back([&](GameObject& root) {
-        seen.push_back(root.name());
-        // The framework's objects are there already.
-        EXPECT_NE(root.FindChild("OnStoryMode"), nullptr);
-        root.engine().CreateObject("PlayButton", &root);
-    });
-    f().mainMenuExtensions.push_back([](GameObject&) { throw std::runtime_error("broken"); });
-    f().mainMenuExtensions.push_back([&](GameObject&) { seen.push_back("after a failure"); });
-    Show(f().screens.mainMenu);
-    EXPECT_EQ(seen, (std::vector<std::string>{f().screens.mainMenu, "after a failure"}));
-    EXPECT_NE(Find(f().screens.mainMenu + "/PlayButton"), nullptr);
-    EXPECT_TRUE(Log::Contains("broken"));
-}
-
 TEST_F(FrameworkScreensTest, FightModeChoicesSetTheGameMode) {
     struct Case {
         const char* button;
@@ -230,16 +215,35 @@ struct LoaderCall {
     std::string cards2;
 };
 
+// The game's card loader as a screen extension puts it on a screen.
+class RecordingCardLoader : public PlayerCardLoader {
+  public:
+    explicit RecordingCardLoader(std::vector<LoaderCall>& calls) : calls_(calls) {}
+    void LoadPlayerCards(FrameworkScreen& screen, GameObject& cards1, GameObject& cards2) override {
+        GameObject& root = screen.gameObject();
+        calls_.push_back({root.name(), root.FindChild("player1Name")->GetBehaviour<Label>()->text,
+                          root.FindChild("stageName")->GetBehaviour<Label>()->text, cards1.Path(),
+                          cards2.Path()});
+    }
+
+  private:
+    std::vector<LoaderCall>& calls_;
+};
+
 TEST_F(FrameworkScreensTest, CardLoadersRunAtTheirPointOfTheShownOperation) {
     std::vector<LoaderCall> calls;
-    f().cardLoaders = [&](FrameworkScreen& screen, GameObject& cards1, GameObject& cards2) {
-        GameObject& root = screen.gameObject();
-        calls.push_back({root.name(), root.FindChild("player1Name")->GetBehaviour<Label>()->text,
-                         root.FindChild("stageName")->GetBehaviour<Label>()->text, cards1.Path(),
-                         cards2.Path()});
-    };
-    const std::string& loading = f().screens.loadingBattle;
-    const std::string& stages = f().screens.stageSelection;
+    const std::string loading = f().screens.loadingBattle;
+    const std::string stages = f().screens.stageSelection;
+    Rebuild({}, [&](GameRegistry& game) {
+        for (const std::string& screen : {loading, stages}) {
+            game.screens().Extend(screen, [&calls](ScreenBuild& b) {
+                b.root->AddBehaviour<RecordingCardLoader>(calls);
+            });
+        }
+    });
+    roster = UseFighters(4);
+    f().SetPlayerCharacter(1, roster[0]);
+    f().SetPlayerCharacter(2, roster[1]);
     Show(stages);
     Show(loading);
     ASSERT_EQ(calls.size(), 2U);
@@ -254,6 +258,8 @@ TEST_F(FrameworkScreensTest, CardLoadersRunAtTheirPointOfTheShownOperation) {
     EXPECT_EQ(calls[1].cards1, loading + "/player1Cards");
     EXPECT_EQ(Widget<Label>(loading + "/player1Name")->text, "F0");
     EXPECT_EQ(Widget<Label>(loading + "/player2Name")->text, "F1");
+    // The framework draws no cards of its own beside the game's.
+    EXPECT_EQ(Find("player1Cards/F0"), nullptr);
 }
 
 TEST_F(FrameworkScreensTest, AStageButtonChoosesTheStageAndLoadsTheBattle) {

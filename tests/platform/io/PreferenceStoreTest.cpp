@@ -154,6 +154,25 @@ TEST_F(PreferenceStoreTest, AnEarlierDamagedCopyIsNotOverwritten) {
     EXPECT_EQ(ReadText(file + ".corrupt.2"), "garbage\n");
 }
 
+TEST_F(PreferenceStoreTest, ManyBadLinesAreSummarisedAfterTheFirstFew) {
+    std::string text = "s:Setup=true\n";
+    for (int i = 0; i < 100000; ++i) text += "garbage\n";
+    WriteText(file, text);
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetString("Setup"), "true");
+    EXPECT_EQ(Log::Count(LogLevel::Error), 11u);
+    EXPECT_TRUE(Log::Contains(file + ":11:"));
+    EXPECT_FALSE(Log::Contains(file + ":12:"));
+    EXPECT_TRUE(Log::Contains("99990 more bad lines skipped (100000 in all)"));
+}
+
+TEST_F(PreferenceStoreTest, StaleTemporaryFilesAreRemovedWhenTheStoreOpens) {
+    WriteText(file + ".tmp-Zz09Aa", "s:Setup=half");
+    PreferenceStore store(file);
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp-Zz09Aa"));
+    EXPECT_FALSE(store.HasKey("Setup"));
+}
+
 TEST_F(PreferenceStoreTest, AnUnreadableFileStartsEmptyAndIsKept) {
     std::filesystem::create_directory(file);
     PreferenceStore store(file);
@@ -171,11 +190,12 @@ TEST_F(PreferenceStoreTest, AFailedWriteThrowsAndKeepsFileAndEntries) {
     }
     const std::string before = ReadText(file);
     PreferenceStore store(file);
-    // The temporary file beside the target cannot be created, whoever runs the test.
-    std::filesystem::create_directories(file + ".tmp/blocker");
-    EXPECT_THROW(store.SetString("Setup", "false"), IoError);
-    EXPECT_THROW(store.SetInt("MainMenuOnce", 0), IoError);
-    EXPECT_THROW(store.DeleteKey("Setup"), IoError);
+    {
+        const test::FileSizeLimit full(4);
+        EXPECT_THROW(store.SetString("Setup", "false"), IoError);
+        EXPECT_THROW(store.SetInt("MainMenuOnce", 0), IoError);
+        EXPECT_THROW(store.DeleteKey("Setup"), IoError);
+    }
     EXPECT_EQ(ReadText(file), before);
     EXPECT_EQ(store.GetString("Setup"), "true");
     EXPECT_FALSE(store.HasKey("MainMenuOnce"));

@@ -1,7 +1,10 @@
-// Small file helpers for the io tests: whole-file text reads and writes, and `dir / "name"`
-// for paths inside a test's temporary directory.
+// Small file helpers for the io tests: whole-file text reads and writes, `dir / "name"` for
+// paths inside a test's temporary directory, and a way to make every file write fail.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,5 +26,28 @@ inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
+
+// While it lives, writing to a regular file fails past `bytes` (EFBIG), whoever runs the
+// test, root included: the way to see a durable write fail halfway.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 }  // namespace fd::test

@@ -7,6 +7,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/PlayerCardLoader.h"
 
 namespace fd {
 
@@ -91,9 +92,10 @@ GameObject& FighterCardView::Add(GameObject& parent, const FighterDefinition& fi
 void FighterCardView::ShowPlayerCards(FrameworkScreen& screen, GameObject& player1Cards,
                                       GameObject& player2Cards) {
     Framework& f = screen.framework();
-    if (f.cardLoaders) {
-        screen.engine().Guard("card loaders", &screen,
-                              [&] { f.cardLoaders(screen, player1Cards, player2Cards); });
+    if (PlayerCardLoader* loader = screen.gameObject().GetBehaviour<PlayerCardLoader>()) {
+        screen.engine().Guard("card loader", loader, [&] {
+            loader->LoadPlayerCards(screen, player1Cards, player2Cards);
+        });
         return;
     }
     GameObject* areas[2] = {&player1Cards, &player2Cards};

@@ -20,8 +20,9 @@ class FighterCardView {
     // Adds the card as a child of `parent`, centred at `centre` (relative to the parent).
     static GameObject& Add(GameObject& parent, const FighterDefinition& fighter, Vec2 centre,
                            Vec2 size = kSize);
-    // Fills the two players' card areas of a screen: through the game's card loaders when it
-    // has set them, else with a framework card of each player's fighter.
+    // Fills the two players' card areas of a screen: through the game's card loader when the
+    // screen's root carries one (PlayerCardLoader), else with a framework card of each
+    // player's fighter.
     static void ShowPlayerCards(FrameworkScreen& screen, GameObject& player1Cards,
                                 GameObject& player2Cards);
 };

@@ -4,7 +4,7 @@
 // it dies with it), or at once on OnContinue.
 //
 // Shown operation, in this order: the base step, the game's card loaders
-// (Framework::cardLoaders), then the rest of the set-up.
+// (a PlayerCardLoader on the root), then the rest of the set-up.
 #pragma once
 
 #include "platform/engine/Routine.h"

@@ -24,9 +24,6 @@ void MainMenuScreen::Build(Framework& framework, Engine& engine) {
                             [&screen] { screen.OnExit(); });
     ScreenLayout::AddButton(root, "GoToStore", "Store", {540.0f, 330.0f}, {480.0f, 150.0f},
                             [&screen] { screen.GoToStore(); });
-    for (const ScreenExtension& extend : framework.mainMenuExtensions) {
-        if (extend) engine.Guard("main-menu extension", nullptr, [&] { extend(root); });
-    }
 }
 
 void MainMenuScreen::OnStoryMode() {

@@ -1,7 +1,7 @@
 // The main menu: the five menu buttons (story mode, fight mode, options, credits, exit) and
-// the store button. The game adds its own objects to the scene through
-// Framework::mainMenuExtensions, which run after these objects exist, so a game behaviour
-// can find the buttons by name (see the object names in Build).
+// the store button. The game adds its own objects to the screen through screen extensions
+// (ScreenRegistry::Extend), which run after these objects exist, so a game behaviour can find
+// the buttons by name (see the object names in Build).
 #pragma once
 
 #include "platform/framework/FrameworkScreen.h"

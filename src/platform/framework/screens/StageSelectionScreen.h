@@ -3,7 +3,7 @@
 // one button per stage, which chooses it and goes to the loading-battle screen.
 //
 // Shown operation, in this order: the base step, the fighters' names and portraits, the
-// game's card loaders (Framework::cardLoaders), then the stage display.
+// game's card loaders (a PlayerCardLoader on the root), then the stage display.
 #pragma once
 
 #include "platform/framework/FrameworkScreen.h"

@@ -1,0 +1,83 @@
+# Installing the game and packaging it for Debian.
+#
+#   cmake --install build/release --prefix /usr/local     the game, its data, desktop entry, icon,
+#                                                         manual page
+#   (cd build/release && cpack)                           fightdeck_VERSION_amd64.deb
+#
+# Installed layout (the game finds its data from its own executable, see app/AssetLocator.h):
+#   bin/fightdeck (games/fightdeck in the Debian package)
+#   share/fightdeck/data/...  share/fightdeck/assets/...
+#   share/applications/fightdeck.desktop
+#   share/icons/hicolor/128x128/apps/fightdeck.png
+#   share/man/man6/fightdeck.6.gz
+#   share/doc/fightdeck/copyright, changelog.gz
+include(GNUInstallDirs)
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# A build keeps the installed share/fightdeck layout too, as links into the source tree, so the
+# game run from the build finds its data the way an installed one does.
+set(fd_build_share ${PROJECT_BINARY_DIR}/share/fightdeck)
+file(MAKE_DIRECTORY ${fd_build_share})
+foreach(dir data assets)
+  if(NOT EXISTS ${fd_build_share}/${dir})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${fd_build_share}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+
+# Every executable the game is made of (and any front-end module it loads).
+set(fd_installed_targets fightdeck)
+foreach(t fightdeck_frontend fd_frontend_module)
+  if(TARGET ${t})
+    list(APPEND fd_installed_targets ${t})
+  endif()
+endforeach()
+install(TARGETS ${fd_installed_targets}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fightdeck)
+
+install(DIRECTORY data assets DESTINATION ${CMAKE_INSTALL_DATADIR}/fightdeck
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(FILES packaging/fightdeck.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/fightdeck.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+
+# The manual page and the Debian changelog go in compressed, without timestamps.
+find_program(FD_GZIP gzip REQUIRED)
+set(fd_packaging ${PROJECT_BINARY_DIR}/packaging)
+configure_file(packaging/changelog.in ${fd_packaging}/changelog @ONLY)
+configure_file(packaging/fightdeck.6 ${fd_packaging}/fightdeck.6 @ONLY)
+add_custom_command(OUTPUT ${fd_packaging}/fightdeck.6.gz ${fd_packaging}/changelog.gz
+  COMMAND ${FD_GZIP} -9nkf ${fd_packaging}/fightdeck.6 ${fd_packaging}/changelog
+  DEPENDS ${fd_packaging}/fightdeck.6 ${fd_packaging}/changelog
+  COMMENT "Compressing the manual page and the changelog")
+add_custom_target(fd_packaging_files ALL
+  DEPENDS ${fd_packaging}/fightdeck.6.gz ${fd_packaging}/changelog.gz)
+install(FILES ${fd_packaging}/fightdeck.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES packaging/copyright ${fd_packaging}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME fightdeck)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "fightdeck developers")
+set(CPACK_PACKAGE_CONTACT "fightdeck developers <fightdeck@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-player fighting game with a roster of fighter cards")
+set(CPACK_PACKAGE_DESCRIPTION
+  "fightdeck is a single-player fighting game made for touch screens; on the
+desktop the mouse stands in for a finger. You own a roster of ten fighters,
+each shown as a card with a level, experience, a fuse level, an overall rating
+and four stats. Win story fights to earn gold and experience, buy stat upgrades
+with gold, fuse fighters with energy, and collect a daily energy reward.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+# A Debian game keeps its executable in /usr/games (still ../share/fightdeck from there).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian-games-dir.cmake)
+include(CPack)

@@ -1,0 +1,11 @@
+#include "cards/CardsRegistration.h"
+
+#include "platform/framework/GameRegistry.h"
+
+namespace fd {
+
+void RegisterCards(GameRegistry& registry) {
+    (void)registry;
+}
+
+}  // namespace fd

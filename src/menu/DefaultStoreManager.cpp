@@ -1,0 +1,108 @@
+#include "menu/DefaultStoreManager.h"
+
+#include <stdexcept>
+
+#include "core/GameManager.h"
+#include "core/MoveGroups.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/framework/FighterDefinition.h"
+#include "platform/framework/Framework.h"
+
+namespace fd {
+
+namespace {
+
+void SetShown(const ObjectRef& ref, bool shown) {
+    if (GameObject* o = ref.Get()) o->SetActive(shown);
+}
+
+void SetText(const BehaviourRef<Label>& label, std::int32_t value) {
+    if (Label* l = label.Get()) l->text = std::to_string(value);
+}
+
+GameManager& Manager() {
+    GameManager* manager = GameManager::GetInstance();
+    if (manager == nullptr) throw std::logic_error("the store needs the game manager");
+    return *manager;
+}
+
+}  // namespace
+
+void DefaultStoreManager::OnShow() {
+    StoreManager::OnShow();
+    Manager().LoadData();
+    UpdateCurrency();
+    characters = framework_.GetStoryModeRoster();
+    if (!characters.empty() && characters[0] != nullptr) ShowProgress(*characters[0]);
+    for (const FighterDefinition* fighter : characters) {
+        if (fighter == nullptr) continue;
+        for (std::size_t i = 0; i < kFighterNames.size(); ++i) {
+            if (fighter->characterName == kFighterNames[i]) {
+                SetText(*PriceLabel(i), fighter->energyNeededToFuse);
+                break;
+            }
+        }
+    }
+}
+
+void DefaultStoreManager::OnTouchCharacters() {
+    SetShown(characterPanel, true);
+    SetShown(characterSelection, true);
+    SetShown(IAPPanel, false);
+    SetShown(IAPSelection, false);
+    UpdateCurrency();
+}
+
+void DefaultStoreManager::OnTouchIAP() {
+    SetShown(characterPanel, false);
+    SetShown(characterSelection, false);
+    SetShown(IAPPanel, true);
+    SetShown(IAPSelection, true);
+    UpdateCurrency();
+}
+
+void DefaultStoreManager::ShowFighter(std::size_t k) {
+    Manager().LoadData();
+    UpdateCurrency();
+    if (k < characters.size() && characters[k] != nullptr) {
+        ShowProgress(*characters[k]);
+    } else {
+        Log::Error("the store has no roster entry " + std::to_string(k) + " to show");
+    }
+    UpdateCurrency();
+}
+
+void DefaultStoreManager::ShowProgress(const FighterDefinition& fighter) {
+    SetText(level, fighter.currentLevel);
+    if (Slider* s = xpSlider.Get()) s->SetValue(ExperienceBar(fighter));
+}
+
+void DefaultStoreManager::IAPBuy() {
+    SetShown(MessagePanel, true);
+    StartRoutine(HideMessageLater());
+}
+
+Routine DefaultStoreManager::HideMessageLater() {
+    co_await WaitForSeconds(kMessageSeconds);
+    SetShown(MessagePanel, false);
+}
+
+void DefaultStoreManager::UpdateCurrency() {
+    const GameManager& manager = Manager();
+    SetText(coin, manager.GetGold());
+    SetText(energy, manager.GetEnergy());
+}
+
+void DefaultStoreManager::OnBack() {
+    GoToMainMenuScreen();
+}
+
+BehaviourRef<Label>* DefaultStoreManager::PriceLabel(std::size_t index) {
+    BehaviourRef<Label>* labels[] = {&buyZahakFuse,  &buyRainaFuse,  &buyFlinsFuse,  &buyTaniaFuse,
+                                     &buyShaktiFuse, &buyTulipFuse,  &buyTattooFuse, &buyImaniFuse,
+                                     &buyJolieFuse,  &buyVodidavFuse};
+    return labels[index];
+}
+
+}  // namespace fd

@@ -1,0 +1,11 @@
+#include "menu/StoreManager.h"
+
+#include "platform/framework/Framework.h"
+
+namespace fd {
+
+void StoreManager::GoToMainMenuScreen() {
+    framework_.ShowMainMenuScreen();
+}
+
+}  // namespace fd

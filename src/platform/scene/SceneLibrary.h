@@ -1,0 +1,76 @@
+// Scene files: one JSON file per screen under data/scenes/, templates under
+// data/scenes/templates/, screen extensions beside the screens they extend. The format is in
+// docs/scenes.md.
+//
+// The library reads a file once, checks it whole (every key, behaviour, setting, operation,
+// value and reference) and only then builds it; a refused file throws SceneError
+// ("file:line: why") and leaves nothing of itself in the engine. Settings are applied after
+// every object and behaviour of the file exists and before any of its behaviours' Awake runs.
+//
+//   SceneLibrary scenes(SceneLibrary::DefaultDirectory(), catalog, &framework);
+//   scenes.Build(engine, "MainMenuScreen.json");                    // a screen's objects
+//   scenes.BuildInto(screenRoot, "menu/MainMenuExtension.json");    // a fragment, added
+//   GameObject& card = scenes.Instantiate("templates/FighterCard.json", gallery, "Zahak");
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/BehaviourCatalog.h"
+#include "platform/scene/SceneValue.h"
+
+namespace fd {
+
+class Engine;
+class Framework;
+class GameObject;
+
+class SceneLibrary {
+  public:
+    // `directory` holds the scene files (without a trailing separator); names given to the
+    // functions below are relative to it. `framework` is handed to the behaviours' factories.
+    SceneLibrary(std::string directory, const BehaviourCatalog& catalog,
+                 Framework* framework = nullptr);
+    ~SceneLibrary();
+    SceneLibrary(const SceneLibrary&) = delete;
+    SceneLibrary& operator=(const SceneLibrary&) = delete;
+
+    // $FIGHTDECK_DATA/scenes when that directory exists, else the source tree's data/scenes.
+    static std::string DefaultDirectory();
+
+    const std::string& directory() const { return directory_; }
+    const BehaviourCatalog& catalog() const { return catalog_; }
+    Framework* framework() const { return framework_; }
+
+    // Builds the objects of a scene file ("objects": [...]) as root objects; returns them.
+    std::vector<GameObject*> Build(Engine& engine, std::string_view file);
+    // Builds the objects of a fragment file under `parent` (under the fragment's "parent"
+    // path below it, when given). References may also name objects that `parent`'s tree
+    // already has. Returns the new objects.
+    std::vector<GameObject*> BuildInto(GameObject& parent, std::string_view file);
+    // Builds a template file's one object ("object": {...}) under `parent` (a root object
+    // when parent is nullptr, then in `engine`), renamed `name` unless empty.
+    GameObject& Instantiate(std::string_view templateFile, GameObject& parent,
+                            std::string name = {});
+    GameObject& Instantiate(std::string_view templateFile, Engine& engine, std::string name = {});
+
+    // Reads and checks a scene, fragment or template file without building it. A fragment's
+    // references to objects of the screen it extends are left for the build. Throws
+    // SceneError.
+    void Check(std::string_view file, bool fragment = false);
+
+    // The file read and cached (for tools such as the layout test).
+    const SceneValue& Read(std::string_view file);
+
+  private:
+    class Builder;
+    std::string directory_;
+    const BehaviourCatalog& catalog_;
+    Framework* framework_;
+    std::map<std::string, SceneValue, std::less<>> cache_;
+};
+
+}  // namespace fd

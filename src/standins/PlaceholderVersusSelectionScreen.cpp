@@ -1,0 +1,36 @@
+#include "standins/PlaceholderVersusSelectionScreen.h"
+
+#include "platform/engine/Log.h"
+#include "platform/framework/Framework.h"
+#include "platform/framework/screens/ScreenLayout.h"
+
+namespace fd {
+
+void PlaceholderVersusSelectionScreen::Build(Framework& framework, Engine& engine) {
+    GameObject& root = ScreenLayout::Root(engine, framework.screens.versusModeSelection);
+    auto& screen = root.AddBehaviour<PlaceholderVersusSelectionScreen>();
+    ScreenLayout::Background(root);
+    ScreenLayout::Title(root, "Choose the fighters");
+    ScreenLayout::AddButton(root, "OnFight", "Fight", {540.0f, 700.0f}, {480.0f, 160.0f},
+                            [&screen] { screen.OnFight(); });
+    ScreenLayout::AddButton(root, "OnBack", "Back", ScreenLayout::kBackCentre,
+                            ScreenLayout::kBackSize, [&screen] { screen.OnBack(); });
+}
+
+void PlaceholderVersusSelectionScreen::OnFight() {
+    Framework& f = framework();
+    const auto roster = f.GetVersusModeRoster();
+    if (roster.empty()) {
+        Log::Error("OnFight: the versus roster is empty");
+        return;
+    }
+    f.SetPlayerCharacter(1, roster[0]);
+    f.SetPlayerCharacter(2, roster.size() > 1 ? roster[1] : roster[0]);
+    f.ShowStageSelectionScreen();
+}
+
+void PlaceholderVersusSelectionScreen::OnBack() {
+    framework().ShowVersusModeScreen();
+}
+
+}  // namespace fd

@@ -1,0 +1,34 @@
+#include "standins/StandInScreens.h"
+
+#include "platform/framework/Framework.h"
+#include "standins/PlaceholderCharacterPool.h"
+#include "standins/PlaceholderStoreScreen.h"
+#include "standins/PlaceholderStoryLoadingScreen.h"
+#include "standins/PlaceholderStoryResultScreen.h"
+#include "standins/PlaceholderVersusSelectionScreen.h"
+
+namespace fd {
+
+namespace {
+template <class Screen>
+void Add(ScreenRegistry& registry, const std::string& name) {
+    registry.RegisterStandIn(name, [](ScreenBuild& b) { Screen::Build(b.framework, b.engine); });
+}
+}  // namespace
+
+void RegisterStandIns(Framework& framework) {
+    ScreenRegistry& registry = framework.screenRegistry();
+    const ScreenNames& n = framework.screens;
+    Add<PlaceholderCharacterPool>(registry, n.characterSelection);
+    Add<PlaceholderStoreScreen>(registry, n.store);
+    Add<PlaceholderVersusSelectionScreen>(registry, n.versusModeSelection);
+    Add<PlaceholderStoryLoadingScreen>(registry, n.storyModeLoading);
+    registry.RegisterStandIn(n.victory, [name = n.victory](ScreenBuild& b) {
+        PlaceholderStoryResultScreen::Build(b.framework, b.engine, name, "Victory");
+    });
+    registry.RegisterStandIn(n.congratulations, [name = n.congratulations](ScreenBuild& b) {
+        PlaceholderStoryResultScreen::Build(b.framework, b.engine, name, "Story complete");
+    });
+}
+
+}  // namespace fd

@@ -1,0 +1,12 @@
+// Registers the swipe control, the credits display and the small behaviours with the game: the
+// behaviours its scene files name, its screens and its extensions of the framework's screens.
+// Called once by the app's scene assembly (app/Scenes.cpp) before the game starts.
+#pragma once
+
+namespace fd {
+
+class GameRegistry;
+
+void RegisterWidgets(GameRegistry& registry);
+
+}  // namespace fd

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AssetLocator.h"
+#include "frontend/AssetPath.h"
+#include "support/TempDir.h"
+
+namespace fd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder laid out as an installed share/fightdeck, holding the given files.
+void MakeFolder(const fs::path& root, const std::vector<std::string>& files) {
+    fs::create_directories(root);
+    for (const std::string& f : files) {
+        fs::create_directories((root / f).parent_path());
+        std::ofstream(root / f) << "x";
+    }
+}
+
+const std::vector<std::string> kWhole = {"data/fighters.json", "assets/fonts/DejaVuSans.ttf"};
+
+TEST(AssetLocator, LooksBesideTheExecutableThenInTheBuildTree) {
+    const std::vector<fs::path> c = AssetCandidates(std::nullopt, "/opt/fd/bin/fightdeck");
+    ASSERT_EQ(c.size(), 2U);
+    EXPECT_EQ(c[0], fs::path("/opt/fd/share/fightdeck"));
+    EXPECT_EQ(c[1], fs::path(FD_BUILD_SHARE_DIR).lexically_normal());
+    // An explicit folder is the only place looked at.
+    EXPECT_EQ(AssetCandidates("/my/assets", "/opt/fd/bin/fightdeck"),
+              std::vector<fs::path>{"/my/assets"});
+    // Run from the build, the two are one.
+    EXPECT_EQ(AssetCandidates(std::nullopt, ExecutablePath()).size(), 1U);
+}
+
+TEST(AssetLocator, TakesTheFirstFolderThatExistsAndChecksIt) {
+    test::TempDir dir;
+    const fs::path prefix = fs::path(dir.path()) / "prefix";
+    const fs::path exe = prefix / "bin" / "fightdeck";
+    const fs::path installed = prefix / "share" / "fightdeck";
+
+    // Nothing installed: the build tree's folder is used.
+    EXPECT_EQ(LocateAssets(std::nullopt, exe).root(),
+              fs::path(FD_BUILD_SHARE_DIR).lexically_normal());
+
+    MakeFolder(installed, kWhole);
+    const AssetFolder found = LocateAssets(std::nullopt, exe);
+    EXPECT_EQ(found.root(), installed);
+    EXPECT_EQ(found.Data("fighters.json"), installed / "data" / "fighters.json");
+    EXPECT_EQ(found.Asset("fonts/DejaVuSans.ttf"), installed / "assets/fonts/DejaVuSans.ttf");
+
+    struct Case {
+        std::vector<std::string> files;
+        std::optional<std::string> explicitRoot;
+        std::string message;
+    };
+    const fs::path damaged = fs::path(dir.path()) / "damaged";
+    const Case cases[] = {
+        {{"data/fighters.json"},
+         damaged.string(),
+         "the game data in " + damaged.string() +
+             " is damaged: assets/fonts/DejaVuSans.ttf missing"},
+        {{},
+         damaged.string(),
+         "the game data in " + damaged.string() +
+             " is damaged: data/fighters.json, assets/fonts/DejaVuSans.ttf missing"},
+        {{},
+         (fs::path(dir.path()) / "none").string(),
+         "no game data folder at " + dir.path() + "/none"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(damaged);
+        if (!c.files.empty() || c.message.find("damaged") != std::string::npos) {
+            MakeFolder(damaged, c.files);
+        }
+        try {
+            LocateAssets(c.explicitRoot, exe);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+
+    // A damaged installation is reported, not replaced by the build tree's copy.
+    fs::remove(installed / "assets/fonts/DejaVuSans.ttf");
+    EXPECT_THROW(LocateAssets(std::nullopt, exe), AssetError);
+}
+
+TEST(AssetLocator, TheTestsUseTheBuildTreesFolder) {
+    EXPECT_TRUE(fs::is_regular_file(AssetPath("fonts/DejaVuSans-Bold.ttf")));
+    EXPECT_TRUE(fs::is_regular_file(Assets().Data("fighters.json")));
+}
+
+}  // namespace
+}  // namespace fd

@@ -1,0 +1,7 @@
+#include <SDL.h>
+
+#include <vector>
+
+#include "core/GameManager.h"
+#include "match/VersusPanel.h"
+#include "platform/engine/Engine.h"

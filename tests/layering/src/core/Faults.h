@@ -1,0 +1,2 @@
+#include "cards/CardStatsPanel.h"
+#include "platform/io/File.h"

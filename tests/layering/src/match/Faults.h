@@ -1,0 +1,3 @@
+#include "match/Other.h"
+#include "menu/MainMenu.h"
+#include "widgets/SwipeControl.h"

@@ -1,0 +1,3 @@
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneLibrary.h"
+#include "standins/StandInScreens.h"

@@ -1,0 +1,2 @@
+#include "core/GameManager.h"
+#include "platform/framework/Framework.h"

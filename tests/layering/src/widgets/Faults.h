@@ -1,0 +1,2 @@
+#include "core/GameManager.h"
+#include "menu/StoreScreen.h"

@@ -1,0 +1,101 @@
+#include "platform/framework/ScreenRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/framework/FrameworkFixture.h"
+#include "support/TempDir.h"
+
+namespace fd {
+namespace {
+
+class ScreenRegistryTest : public test::FrameworkFixture {
+  protected:
+    // A framework on a scene directory of its own, with what `game` registers.
+    void Start(const std::function<void(GameRegistry&)>& game) {
+        PlatformServices services;
+        services.sceneDirectory = dir.path();
+        Log::Clear();
+        Rebuild(services, game);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir.path() + "/" + name) << text;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(ScreenRegistryTest, AScreenIsRegisteredOnceAndReplacesOnlyAStandIn) {
+    const std::string pool = f().screens.characterSelection;
+    const std::string menu = f().screens.mainMenu;
+    Start([&](GameRegistry& game) {
+        game.screens().Register(pool, [](ScreenBuild& b) {
+            b.engine.CreateObject(b.name).AddBehaviour<Label>("the game's own");
+        });
+        EXPECT_THROW(game.screens().Register(pool, "Other.json"), std::logic_error);
+        EXPECT_THROW(game.screens().Register(menu, [](ScreenBuild&) {}), std::logic_error);
+        EXPECT_THROW(game.screens().Register("", [](ScreenBuild&) {}), std::logic_error);
+    });
+    Show(pool);
+    EXPECT_EQ(Widget<Label>(pool)->text, "the game's own");
+    EXPECT_EQ(Find(pool + "/OnSelect"), nullptr);  // the stand-in's button
+
+    // One warning line lists the stand-ins still in use, and not the replaced one.
+    std::vector<std::string> warnings;
+    for (const LogLine& l : Log::Lines()) {
+        if (l.level == LogLevel::Warning) warnings.push_back(l.text);
+    }
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_NE(warnings[0].find("stand-in screens in use: "), std::string::npos);
+    EXPECT_NE(warnings[0].find(f().screens.store), std::string::npos);
+    EXPECT_EQ(warnings[0].find(pool), std::string::npos);
+    EXPECT_THROW(f().screenRegistry().Register("Late", [](ScreenBuild&) {}), std::logic_error);
+}
+
+TEST_F(ScreenRegistryTest, ExtensionsRunInOrderOnTheBuiltScreen) {
+    Write("Extra.json", R"({"parent": "Panel", "objects": [
+  {"name": "PlayButton", "size": [300, 150], "behaviours": [{"type": "Label", "text": "Play"}]}]})");
+    Write("Root.json", R"({"objects": [{"name": "Banner", "behaviours": [{"type": "Image"}]}]})");
+    const std::string menu = f().screens.mainMenu;
+    std::vector<std::string> seen;
+    Start([&](GameRegistry& game) {
+        game.screens().Extend(menu, [&](ScreenBuild& b) {
+            // The screen's own objects are there already.
+            EXPECT_NE(b.root->FindChild("OnStoryMode"), nullptr);
+            seen.push_back(b.root->name());
+            b.engine.CreateObject("Panel", b.root);
+        });
+        game.screens().Extend(menu, "Extra.json");
+        game.screens().Extend(menu, [](ScreenBuild&) { throw std::runtime_error("broken"); });
+        game.screens().Extend(menu, "Root.json");
+        game.screens().Extend(menu, [&](ScreenBuild& b) {
+            seen.push_back(b.root->Find("Panel/PlayButton") != nullptr ? "after the fragment"
+                                                                        : "fragment missing");
+        });
+    });
+    Show(menu);
+    EXPECT_EQ(seen, (std::vector<std::string>{menu, "after the fragment"}));
+    EXPECT_EQ(Widget<Label>(menu + "/Panel/PlayButton")->text, "Play");
+    EXPECT_NE(Find(menu + "/Banner"), nullptr);
+    EXPECT_TRUE(Log::Contains("broken"));
+    // Built again each time the screen is shown.
+    Show(f().screens.options);
+    Show(menu);
+    EXPECT_EQ(seen.size(), 4U);
+}
+
+TEST_F(ScreenRegistryTest, BadExtensionsStopTheStart) {
+    Write("Broken.json", "{\"objects\": [\n{\"name\": \"X\", \"behaviours\": [{\"type\": \"Nope\"}]}]}");
+    EXPECT_THROW(Start([](GameRegistry& game) { game.screens().Extend("NoSuchScreen", [](ScreenBuild&) {}); }),
+                 std::logic_error);
+    try {
+        Start([&](GameRegistry& game) { game.screens().Extend(f().screens.credits, "Broken.json"); });
+        ADD_FAILURE() << "a refused fragment was accepted";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 14), "Broken.json:2:");
+    }
+}
+
+}  // namespace
+}  // namespace fd

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/engine/Ui.h"
+#include "platform/scene/SceneLibrary.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace fd {
+namespace {
+
+// A behaviour with one setting of every kind and two operations.
+class Counter : public Behaviour {
+  public:
+    int step = 1;
+    float speed = 0.0f;
+    bool on = false;
+    std::string clip;
+    Color tint;
+    Vec2 offset;
+    ObjectRef target;
+    std::vector<ObjectRef> pages;
+    BehaviourRef<Label> caption;
+    int count = 0;
+    int seenInAwake = -1;
+    std::vector<int> picked;
+    void Awake() override { seenInAwake = step; }
+    void OnAdd() { count += step; }
+    void OnPick(int n) { picked.push_back(n); }
+};
+
+class SceneLibraryTest : public test::EngineFixture {
+  protected:
+    SceneLibraryTest() : library(dir.path(), catalog) {
+        catalog.Add<Counter>("Counter")
+            .Setting("step", &Counter::step)
+            .Setting("speed", &Counter::speed)
+            .Setting("on", &Counter::on)
+            .Setting("clip", &Counter::clip)
+            .Setting("tint", &Counter::tint)
+            .Setting("offset", &Counter::offset)
+            .Setting("target", &Counter::target)
+            .Setting("pages", &Counter::pages)
+            .Setting("caption", &Counter::caption)
+            .Operation("OnAdd", &Counter::OnAdd)
+            .Operation("OnPick", &Counter::OnPick);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(
+            std::filesystem::path(dir.path() + "/" + name).parent_path());
+        std::ofstream(dir.path() + "/" + name) << text;
+    }
+    Button& ButtonAt(const std::string& path) {
+        GameObject* o = engine.FindAll(path).at(0);
+        return *o->GetBehaviour<Button>();
+    }
+
+    test::TempDir dir;
+    BehaviourCatalog catalog;
+    SceneLibrary library;
+};
+
+TEST_F(SceneLibraryTest, BuildsObjectsWidgetsSettingsAndButtonCalls) {
+    Write("Screen.json", R"({
+  "objects": [
+    {
+      "name": "Screen",
+      "behaviours": [{"type": "Counter", "step": 3, "speed": 1.5, "on": true, "clip": "menu",
+                      "tint": "#ff000080", "offset": [4, 5], "target": "Panel",
+                      "pages": ["Panel", "Add"], "caption": "Panel/Text"}],
+      "children": [
+        {"name": "Panel", "position": [540, 960], "size": [1000, 400], "shown": false,
+         "behaviours": [{"type": "Image", "color": [0.1, 0.2, 0.3]}],
+         "children": [{"name": "Text", "behaviours": [{"type": "Label", "text": "hello", "fontSize": 60}]}]},
+        {"name": "Add", "size": [200, 100],
+         "behaviours": [{"type": "Button", "onClick": "Counter.OnAdd"}]},
+        {"name": "Pick", "behaviours": [{"type": "Button",
+           "onClick": [{"call": "Counter.OnPick", "arg": 7}, "Counter.OnAdd"]}]}
+      ]
+    }
+  ]
+})");
+    const auto roots = library.Build(engine, "Screen.json");
+    ASSERT_EQ(roots.size(), 1u);
+    GameObject& screen = *roots[0];
+    auto* c = screen.GetBehaviour<Counter>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->seenInAwake, 3);  // settings are in place before Awake
+    EXPECT_FLOAT_EQ(c->speed, 1.5f);
+    EXPECT_TRUE(c->on);
+    EXPECT_EQ(c->clip, "menu");
+    EXPECT_FLOAT_EQ(c->tint.r, 1.0f);
+    EXPECT_NEAR(c->tint.a, 128.0f / 255.0f, 1e-6);
+    EXPECT_FLOAT_EQ(c->offset.y, 5.0f);
+    EXPECT_EQ(c->target.Get(), screen.Find("Panel"));
+    ASSERT_EQ(c->pages.size(), 2u);
+    EXPECT_EQ(c->pages[1].Get(), screen.Find("Add"));
+    ASSERT_TRUE(c->caption);
+    EXPECT_EQ(c->caption->text, "hello");
+    EXPECT_FLOAT_EQ(c->caption->fontSize, 60.0f);
+    GameObject* panel = screen.Find("Panel");
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FLOAT_EQ(panel->transform.position.x, 540.0f);
+    EXPECT_FLOAT_EQ(panel->transform.size.y, 400.0f);
+
+    ButtonAt("Add").Click();
+    EXPECT_EQ(c->count, 3);
+    ButtonAt("Pick").Click();
+    EXPECT_EQ(c->picked, std::vector<int>{7});
+    EXPECT_EQ(c->count, 6);
+}
+
+TEST_F(SceneLibraryTest, TemplatesAreInstantiatedUnderTheirOwnNames) {
+    Write("templates/Card.json", R"({"object": {"name": "Card", "size": [400, 540],
+  "behaviours": [{"type": "Counter", "caption": "cardName"}],
+  "children": [{"name": "cardName", "behaviours": [{"type": "Label", "text": "?"}]}]}})");
+    Write("Gallery.json", R"({"objects": [{"name": "Gallery", "children": [
+  {"template": "templates/Card.json", "name": "Zahak", "set": {"cardName": {"Label": {"text": "Zahak"}}}},
+  {"template": "templates/Card.json", "name": "Raina", "position": [500, 0]}
+]}]})");
+    GameObject& gallery = *library.Build(engine, "Gallery.json").at(0);
+    GameObject* zahak = gallery.Find("Zahak");
+    GameObject* raina = gallery.Find("Raina");
+    ASSERT_NE(zahak, nullptr);
+    ASSERT_NE(raina, nullptr);
+    // A template's references stay inside its own instance.
+    EXPECT_EQ(zahak->GetBehaviour<Counter>()->caption->text, "Zahak");
+    EXPECT_EQ(raina->GetBehaviour<Counter>()->caption->text, "?");
+    EXPECT_FLOAT_EQ(raina->transform.position.x, 500.0f);
+    EXPECT_FLOAT_EQ(raina->transform.size.x, 400.0f);
+
+    GameObject& more = library.Instantiate("templates/Card.json", gallery, "Flins");
+    EXPECT_EQ(more.Path(), "Gallery/Flins");
+    EXPECT_EQ(more.GetBehaviour<Counter>()->caption.object().Get(), more.Find("cardName"));
+}
+
+TEST_F(SceneLibraryTest, RefusedFilesNameFileAndLineAndBuildNothing) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"{\"objects\": [\n{\"name\": \"A\",\n \"colour\": 1}]}", 3, "unknown key \"colour\""},
+        {"{\"objects\": [\n{\"name\": \"A\", \"behaviours\": [\n{\"type\": \"Nope\"}]}]}", 3,
+         "unknown behaviour \"Nope\""},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [\n{\"type\": \"Counter\",\n \"stpe\": "
+         "2}]}]}",
+         3, "has no setting \"stpe\""},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [\n{\"type\": \"Counter\",\n \"step\": "
+         "2.5}]}]}",
+         3, "whole number"},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\",\n \"step\": "
+         "99999999999}]}]}",
+         2, "out of range"},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\",\n\n "
+         "\"target\": \"Nowhere\"}]}]}",
+         3, "no object \"Nowhere\""},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\", \"tint\": "
+         "\"#12345\"}]}]}",
+         1, "colour"},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\"}]},\n"
+         "{\"name\": \"B\", \"behaviours\": [{\"type\": \"Button\",\n \"onClick\": "
+         "\"Counter.OnSubtract\"}]}]}",
+         3, "no operation \"OnSubtract\""},
+        {"{\"objects\": [{\"name\": \"B\", \"behaviours\": [{\"type\": \"Button\",\n \"onClick\": "
+         "\"Counter.OnAdd\"}]}]}",
+         2, "no object of this scene carries a Counter"},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\"}]},\n"
+         "{\"name\": \"B\", \"behaviours\": [{\"type\": \"Button\",\n \"onClick\": "
+         "\"Counter.OnPick\"}]}]}",
+         3, "needs an argument"},
+        {"{\"objects\": [{\"name\": \"A\"},\n{\"name\": \"A\"}]}", 2, "two objects named \"A\""},
+        {"{\"objects\": [{\"name\": \"A\",\n \"name\": \"B\"}]}", 2, "given twice"},
+        {"{\"objects\": [{\"name\": \"A\"\n\n \"size\": [1, 2]}]}", 3, "malformed JSON"},
+        {"{\"objects\": [\n{\"template\": \"../outside.json\"}]}", 2, "inside the scene directory"},
+        {"{\"objects\": [\n{\"template\": \"templates/Missing.json\"}]}", 2, "cannot open"},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\",\n \"caption\": "
+         "\"A\"}]}]}",
+         2, "lacks the behaviour"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = "bad" + std::to_string(n++) + ".json";
+        Write(file, c.text);
+        const std::size_t before = engine.ObjectCount();
+        try {
+            library.Build(engine, file);
+            ADD_FAILURE() << c.text << ": accepted";
+        } catch (const SceneError& e) {
+            EXPECT_EQ(e.file(), file) << c.text;
+            EXPECT_EQ(e.line(), c.line) << c.text << "\n" << e.what();
+            EXPECT_NE(e.why().find(c.why), std::string::npos) << e.what();
+        }
+        Step();
+        EXPECT_EQ(engine.ObjectCount(), before) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace fd
