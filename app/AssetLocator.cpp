@@ -67,7 +67,9 @@ AssetFolder LocateAssets(const std::optional<std::string>& explicitRoot,
         if (!IsDirectory(root)) continue;
         std::string missing;
         for (std::string_view file : kRequiredAssetFiles) {
-            if (IsFile(root / file)) continue;
+            const bool folder = file.ends_with('/');
+            const fs::path path = root / (folder ? file.substr(0, file.size() - 1) : file);
+            if (folder ? IsDirectory(path) : IsFile(path)) continue;
             if (!missing.empty()) missing += ", ";
             missing += file;
         }

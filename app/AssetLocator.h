@@ -24,9 +24,10 @@
 
 namespace fd {
 
-// What a usable asset folder must hold, relative to it.
+// What a usable asset folder must hold, relative to it (a trailing '/' marks a folder).
 inline constexpr std::string_view kRequiredAssetFiles[] = {
     "data/fighters.json",
+    "data/scenes/",
     "assets/fonts/DejaVuSans.ttf",
 };
 

@@ -7,6 +7,13 @@ std::string_view DemoScript() {
     return R"(# The built-in demo: the main screens, one after the other.
 await screen MainMenuScreen
 wait 1
+await PlayButton shown
+tap PlayButton
+await day1 shown
+wait 1
+screenshot fightdeck-demo/0-daily-reward.png
+tap day1
+wait 1
 screenshot fightdeck-demo/1-main-menu.png
 tap OnOptions
 await screen OptionsScreen

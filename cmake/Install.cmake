@@ -26,13 +26,25 @@ foreach(dir data assets)
   endif()
 endforeach()
 
-# Every executable the game is made of (and any front-end module it loads).
-set(fd_installed_targets fightdeck)
-foreach(t fightdeck_frontend fd_frontend_module)
-  if(TARGET ${t})
-    list(APPEND fd_installed_targets ${t})
-  endif()
-endforeach()
+# Every program and loadable module the game is made of: whatever app/ (and any folder below
+# it) builds besides static libraries. Modules go to lib/fightdeck, out of the linker's path.
+function(fd_collect_app_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  set(found)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(EXECUTABLE|MODULE_LIBRARY|SHARED_LIBRARY)$")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  foreach(d ${subdirs})
+    fd_collect_app_targets(${d} sub)
+    list(APPEND found ${sub})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+fd_collect_app_targets(${PROJECT_SOURCE_DIR}/app fd_installed_targets)
 install(TARGETS ${fd_installed_targets}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fightdeck)

@@ -102,6 +102,7 @@ void RegisterMenu(GameRegistry& registry) {
     RegisterStore(registry.behaviours());
     registry.screens().Register(registry.framework().screens.store,
                                 "menu/DefaultStoreManager.json");
+    registry.screens().Extend(registry.framework().screens.mainMenu, "menu/MainMenuExtension.json");
 }
 
 }  // namespace fd

@@ -2,7 +2,6 @@
 
 #include "platform/framework/Framework.h"
 #include "standins/PlaceholderCharacterPool.h"
-#include "standins/PlaceholderStoreScreen.h"
 #include "standins/PlaceholderStoryLoadingScreen.h"
 #include "standins/PlaceholderStoryResultScreen.h"
 #include "standins/PlaceholderVersusSelectionScreen.h"
@@ -20,7 +19,6 @@ void RegisterStandIns(Framework& framework) {
     ScreenRegistry& registry = framework.screenRegistry();
     const ScreenNames& n = framework.screens;
     Add<PlaceholderCharacterPool>(registry, n.characterSelection);
-    Add<PlaceholderStoreScreen>(registry, n.store);
     Add<PlaceholderVersusSelectionScreen>(registry, n.versusModeSelection);
     Add<PlaceholderStoryLoadingScreen>(registry, n.storyModeLoading);
     registry.RegisterStandIn(n.victory, [name = n.victory](ScreenBuild& b) {

@@ -23,7 +23,8 @@ void MakeFolder(const fs::path& root, const std::vector<std::string>& files) {
     }
 }
 
-const std::vector<std::string> kWhole = {"data/fighters.json", "assets/fonts/DejaVuSans.ttf"};
+const std::vector<std::string> kWhole = {"data/fighters.json", "data/scenes/MainMenu.json",
+                                         "assets/fonts/DejaVuSans.ttf"};
 
 TEST(AssetLocator, LooksBesideTheExecutableThenInTheBuildTree) {
     const std::vector<fs::path> c = AssetCandidates(std::nullopt, "/opt/fd/bin/fightdeck");
@@ -60,14 +61,17 @@ TEST(AssetLocator, TakesTheFirstFolderThatExistsAndChecksIt) {
     };
     const fs::path damaged = fs::path(dir.path()) / "damaged";
     const Case cases[] = {
-        {{"data/fighters.json"},
+        {{"data/fighters.json", "data/scenes/MainMenu.json"},
          damaged.string(),
          "the game data in " + damaged.string() +
              " is damaged: assets/fonts/DejaVuSans.ttf missing"},
+        {{"data/fighters.json", "data/scenes", "assets/fonts/DejaVuSans.ttf"},
+         damaged.string(),
+         "the game data in " + damaged.string() + " is damaged: data/scenes/ missing"},
         {{},
          damaged.string(),
          "the game data in " + damaged.string() +
-             " is damaged: data/fighters.json, assets/fonts/DejaVuSans.ttf missing"},
+             " is damaged: data/fighters.json, data/scenes/, assets/fonts/DejaVuSans.ttf missing"},
         {{},
          (fs::path(dir.path()) / "none").string(),
          "no game data folder at " + dir.path() + "/none"},

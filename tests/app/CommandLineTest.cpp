@@ -125,7 +125,7 @@ TEST(CommandLineTest, TheExecutableStopsBeforeWritingWithoutItsData) {
     const std::string damaged = dir.path() + "/damaged";
     std::filesystem::create_directories(damaged + "/assets/fonts");
     std::ofstream(damaged + "/assets/fonts/DejaVuSans.ttf") << "x";
-    std::filesystem::create_directories(damaged + "/data");
+    std::filesystem::create_directories(damaged + "/data/scenes");
     std::ofstream(damaged + "/data/fighters.json") << "{ not json";
     struct Case {
         std::string assets;
@@ -133,8 +133,10 @@ TEST(CommandLineTest, TheExecutableStopsBeforeWritingWithoutItsData) {
     };
     const Case cases[] = {
         {dir.path() + "/nowhere", "fightdeck: no game data folder at " + dir.path() + "/nowhere\n"},
-        {dir.path(), "fightdeck: the game data in " + dir.path() +
-                         " is damaged: data/fighters.json, assets/fonts/DejaVuSans.ttf missing\n"},
+        {dir.path(),
+         "fightdeck: the game data in " + dir.path() +
+             " is damaged: data/fighters.json, data/scenes/, assets/fonts/DejaVuSans.ttf "
+             "missing\n"},
         {damaged, "fightdeck: " + damaged + "/data/fighters.json: not valid JSON"},
     };
     for (const Case& c : cases) {

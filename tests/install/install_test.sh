@@ -68,9 +68,8 @@ for f in usr/games/fightdeck usr/share/fightdeck/data/fighters.json \
   usr/share/doc/fightdeck/changelog.gz; do
   grep -qx "$f" files.txt || fail "the package lacks $f"
 done
-if grep -v -e '^$' -e '^usr/games/' -e '^usr/share/' -e '^usr/$' files.txt | grep -q .; then
-  fail "the package holds files outside usr/games and usr/share: $(grep -v -e '^usr/' files.txt)"
-fi
+outside=$(grep -v -e '^$' -e '^usr/$' -e '^usr/games/' -e '^usr/share/' -e '^usr/lib/' files.txt || true)
+[ -z "$outside" ] || fail "the package holds files outside usr/games, usr/share and usr/lib: $outside"
 dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "no SDL2 dependency: $(dpkg-deb -f "$deb" Depends)"
 if command -v lintian >/dev/null 2>&1; then
   lintian --tag-display-limit 0 "$deb" >lintian.txt 2>&1 || true

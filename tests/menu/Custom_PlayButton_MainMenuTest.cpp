@@ -12,75 +12,28 @@
 namespace fd::test {
 namespace {
 
-constexpr const char* kMenuScene = "Menu";
-constexpr const char* kMenuButtons[] = {"StoryModeButton", "FightModeButton", "OptionButton",
-                                        "CreditsButton", "ExitButton"};
+// The main menu's objects as the screen names them.
+constexpr const char* kMenuButtons[] = {"OnStoryMode", "OnFightMode", "OnOptions", "OnCredits",
+                                        "OnExit"};
+constexpr const char* kStoreButton = "GoToStore";
+constexpr const char* kTitle = "Title";
 
 class MainMenuTest : public MenuFixture {
   protected:
-    MainMenuTest() { RegisterMenu(); }
-
-    // The menu's objects in the places the tests rely on: the title at (540, 1400), its
-    // final place at (540, 1700), the figures at 300 and 780.
-    void RegisterMenu() {
-        engine.RegisterScene(kMenuScene, [this](Engine& e) {
-            GameObject& root = ScreenLayout::Root(e, kMenuScene);
-            auto& menu = root.AddBehaviour<Custom_PlayButton_MainMenu>(*framework);
-            menu.day = startDay;
-            auto ref = [&root](const char* name) { return root.Find(name)->ref(); };
-            ScreenLayout::AddLabel(root, "GameTitle", "Fightdeck", {540, 1400}, {800, 200});
-            ScreenLayout::AddArea(root, "TitleNewPos", {540, 1700}, {10, 10});
-            ScreenLayout::AddImage(root, "ZovozObject", {300, 900}, {300, 600}, {1, 0, 0, 1});
-            ScreenLayout::AddImage(root, "RuzezObject", {780, 900}, {300, 600}, {0, 0, 1, 1});
-            float y = 1300;
-            for (const char* name : kMenuButtons) {
-                Button& b = ScreenLayout::AddButton(root, name, name, {540, y}, {600, 120}, [] {});
-                b.gameObject().AddBehaviour<Animator>();
-                b.gameObject().AddBehaviour<ButtonsFirstAnimation>();
-                y -= 160;
-            }
-            ScreenLayout::AddButton(root, "PlayButton", "Play", {540, 500}, {500, 150},
-                                    [&menu] { menu.OnPlayPressed(); });
-            ScreenLayout::AddButton(root, "StoreButton", "Store", {540, 300}, {500, 150},
-                                    [&menu] { menu.GotoStore(); });
-            Image& panel = ScreenLayout::AddImage(root, "DailyRewards", {540, 960}, {1000, 800},
-                                                  {0.1f, 0.1f, 0.1f, 1});
-            panel.gameObject().SetActive(false);
-            BehaviourRef<Button>* days[] = {&menu.day1, &menu.day2, &menu.day3, &menu.day4,
-                                            &menu.day5};
-            for (int i = 0; i < 5; ++i) {
-                Button& b =
-                    ScreenLayout::AddButton(panel.gameObject(), "day" + std::to_string(i + 1),
-                                            "Day", {140.0f + 200.0f * float(i), 960}, {180, 180},
-                                            [&menu] { menu.ClaimRewards(); });
-                *days[i] = BehaviourRef<Button>(b.gameObject().ref(), &b);
-            }
-            menu.GameTitle = ref("GameTitle");
-            menu.StoryModeButton = ref("StoryModeButton");
-            menu.FightModeButton = ref("FightModeButton");
-            menu.OptionButton = ref("OptionButton");
-            menu.CreditsButton = ref("CreditsButton");
-            menu.ExitButton = ref("ExitButton");
-            menu.PlayButton = ref("PlayButton");
-            menu.StoreButton = ref("StoreButton");
-            menu.TitleNewPos = ref("TitleNewPos");
-            menu.DailyRewards = ref("DailyRewards");
-            menu.ZovozObject = ref("ZovozObject");
-            menu.RuzezObject = ref("RuzezObject");
-        });
-    }
-
     void ShowMenu() {
-        engine.LoadScene(kMenuScene);
-        Step();
+        framework->ShowMainMenuScreen();
+        ASSERT_TRUE(Await(framework->screens.mainMenu));
+        Step();  // the screen's first frame: its behaviours start
     }
     Custom_PlayButton_MainMenu& menu() {
-        return *Find(kMenuScene)->GetBehaviour<Custom_PlayButton_MainMenu>();
+        return *Find("MainMenuOpening")->GetBehaviour<Custom_PlayButton_MainMenu>();
     }
-    // The first visit of a run, Play pressed, and the 1.5 s until the menu appears (the
-    // menu items show in the frame after the reveal).
-    void PlayToMenu() {
+    Vec3 Position(const std::string& path) { return Find(path)->WorldPosition(); }
+    // The first visit of a run, Play pressed with the reward day `day`, and the 1.5 s until
+    // the menu appears (the menu items show in the frame after the reveal).
+    void PlayToMenu(std::int32_t day = 1) {
         ShowMenu();
+        menu().day = day;
         Tap("PlayButton");
         Run(Custom_PlayButton_MainMenu::kRevealDelay + 0.05);
     }
@@ -103,58 +56,62 @@ class MainMenuTest : public MenuFixture {
         }
         return found;
     }
-
-    std::int32_t startDay = 1;
 };
 
 TEST_F(MainMenuTest, FirstVisitOpensWithPlayAndLaterVisitsAreReadyAtOnce) {
     ShowMenu();
     EXPECT_FALSE(Framework::once);
     EXPECT_TRUE(Shown("PlayButton"));
-    EXPECT_TRUE(Shown("GameTitle"));
+    EXPECT_TRUE(Shown(kTitle));
     EXPECT_TRUE(Shown("ZovozObject"));
     EXPECT_TRUE(Shown("RuzezObject"));
     for (const char* name : kMenuButtons) EXPECT_FALSE(Shown(name)) << name;
-    EXPECT_FALSE(Shown("StoreButton"));
+    EXPECT_FALSE(Shown(kStoreButton));
+    EXPECT_FALSE(Shown("MenuWallet"));
+    EXPECT_FALSE(Shown("RateUs"));
     EXPECT_FALSE(Shown("DailyRewards"));
-    EXPECT_EQ(Find("GameTitle")->transform.position, (Vec3{540, 1400, 0}));
+    const Vec3 opening = Position(kTitle);
+    EXPECT_NE(opening, Position("TitleNewPos"));
 
     ShowMenu();  // the second visit in the same run
     EXPECT_FALSE(Shown("PlayButton"));
     EXPECT_FALSE(Shown("ZovozObject"));
     EXPECT_FALSE(Shown("RuzezObject"));
     for (const char* name : kMenuButtons) EXPECT_TRUE(Shown(name)) << name;
-    EXPECT_TRUE(Shown("StoreButton"));
+    EXPECT_TRUE(Shown(kStoreButton));
+    EXPECT_TRUE(Shown("MenuWallet"));
+    EXPECT_TRUE(Shown("RateUs"));
     EXPECT_FALSE(Shown("DailyRewards"));
-    EXPECT_EQ(Find("GameTitle")->transform.position, (Vec3{540, 1700, 0}));
-    EXPECT_EQ(Find("GameTitle")->transform.localScale, (Vec3{1.2f, 1.2f, 1.2f}));
+    EXPECT_EQ(Position(kTitle), Position("TitleNewPos"));
+    EXPECT_EQ(Find(kTitle)->transform.localScale, (Vec3{1.2f, 1.2f, 1.2f}));
 }
 
 TEST_F(MainMenuTest, PlayMovesTheFiguresAndEasesTheTitle) {
     ShowMenu();
     Tap("PlayButton");
     EXPECT_FALSE(Shown("PlayButton"));
-    const float zovoz = Find("ZovozObject")->transform.position.x;
-    const float ruzez = Find("RuzezObject")->transform.position.x;
-    const float title = Find("GameTitle")->transform.position.y;
+    const float zovoz = Position("ZovozObject").x;
+    const float ruzez = Position("RuzezObject").x;
+    const Vec3 title = Position(kTitle);
+    const Vec3 target = Position("TitleNewPos");
     Step(0.1);
-    EXPECT_NEAR(Find("ZovozObject")->transform.position.x, zovoz - 10.0f, 1e-3f);
-    EXPECT_NEAR(Find("RuzezObject")->transform.position.x, ruzez + 10.0f, 1e-3f);
+    EXPECT_NEAR(Position("ZovozObject").x, zovoz - 10.0f, 1e-3f);
+    EXPECT_NEAR(Position("RuzezObject").x, ruzez + 10.0f, 1e-3f);
     // A tenth of the remaining distance in a frame of 0.1 s.
-    EXPECT_NEAR(Find("GameTitle")->transform.position.y, title + (1700.0f - title) * 0.1f, 1e-2f);
-    EXPECT_EQ(Find("GameTitle")->transform.localScale, (Vec3{1.2f, 1.2f, 1.2f}));
+    EXPECT_NEAR(Position(kTitle).y, title.y + (target.y - title.y) * 0.1f, 1e-2f);
+    EXPECT_EQ(Find(kTitle)->transform.localScale, (Vec3{1.2f, 1.2f, 1.2f}));
 }
 
 TEST_F(MainMenuTest, FirstPlayEverRevealsTheMenuAndTheRewardPanelAfterOneAndAHalfSeconds) {
     ShowMenu();
     Tap("PlayButton");  // two frames
     Run(Custom_PlayButton_MainMenu::kRevealDelay - 2.0 / 60.0 - 0.05);
-    EXPECT_FALSE(Shown("StoryModeButton"));
+    EXPECT_FALSE(Shown(kMenuButtons[0]));
     EXPECT_FALSE(Shown("DailyRewards"));
     EXPECT_EQ(StoredDate(), "<none>");
     Run(0.1);
     for (const char* name : kMenuButtons) EXPECT_TRUE(Shown(name)) << name;
-    EXPECT_TRUE(Shown("StoreButton"));
+    EXPECT_TRUE(Shown(kStoreButton));
     EXPECT_TRUE(Shown("DailyRewards"));
     EXPECT_EQ(InteractableDay(), 1);
     EXPECT_EQ(menu().day, 2);
@@ -183,7 +140,7 @@ TEST_F(MainMenuTest, ThePanelOpensOnceADayHasPassed) {
         localClock.Set(AddSeconds(last, c.secondsLater));
         StartRun();
         PlayToMenu();
-        EXPECT_TRUE(Shown("StoryModeButton"));
+        EXPECT_TRUE(Shown(kMenuButtons[0]));
         EXPECT_EQ(Shown("DailyRewards"), c.opens);
         EXPECT_EQ(StoredDate(), Text(c.opens ? localClock.Now() : last));
         EXPECT_EQ(menu().day, c.opens ? 2 : 1);
@@ -214,9 +171,8 @@ TEST_F(MainMenuTest, EachShowingEnablesOneDayButtonAndMovesTheDayOn) {
           Case{-3, 1, -2}, Case{INT32_MAX, 1, 1}, Case{INT32_MIN, 1, INT32_MIN + 1}}) {
         SCOPED_TRACE(c.day);
         prefs->DeleteKey(Custom_PlayButton_MainMenu::kStringDateKey);
-        startDay = c.day;
         StartRun();
-        PlayToMenu();
+        PlayToMenu(c.day);
         EXPECT_EQ(InteractableDay(), c.enabled);
         EXPECT_EQ(menu().day, c.next);
     }
@@ -253,24 +209,52 @@ TEST_F(MainMenuTest, QuittingWritesMainMenuOnce) {
     EXPECT_EQ(prefs->GetInt(Custom_PlayButton_MainMenu::kMainMenuOnceKey, -1), 0);
 }
 
-TEST_F(MainMenuTest, EachShowingOfAMenuButtonStartsItsAnimationAgain) {
-    ShowMenu();
-    auto* anim = Widget<Animator>("StoryModeButton");
-    Tap("PlayButton");
-    anim->SetBool(ButtonsFirstAnimation::kParameter, false);
-    Run(Custom_PlayButton_MainMenu::kRevealDelay + 0.05);
-    EXPECT_TRUE(anim->GetBool(ButtonsFirstAnimation::kParameter));
-    anim->SetBool(ButtonsFirstAnimation::kParameter, false);
-    Find("StoryModeButton")->SetActive(false);
-    EXPECT_FALSE(anim->GetBool(ButtonsFirstAnimation::kParameter));
-    Find("StoryModeButton")->SetActive(true);
-    EXPECT_TRUE(anim->GetBool(ButtonsFirstAnimation::kParameter));
+TEST_F(MainMenuTest, EachShowingOfAnObjectStartsItsAnimationAgain) {
+    GameObject& button = engine.CreateObject("AnimatedButton");
+    auto& anim = button.AddBehaviour<Animator>();
+    button.AddBehaviour<ButtonsFirstAnimation>();
+    EXPECT_TRUE(anim.GetBool(ButtonsFirstAnimation::kParameter));
+    for (int showing = 0; showing < 2; ++showing) {
+        anim.SetBool(ButtonsFirstAnimation::kParameter, false);
+        button.SetActive(false);
+        EXPECT_FALSE(anim.GetBool(ButtonsFirstAnimation::kParameter));
+        button.SetActive(true);
+        EXPECT_TRUE(anim.GetBool(ButtonsFirstAnimation::kParameter));
+    }
+}
+
+TEST_F(MainMenuTest, TapsUnderTheOpenRewardPanelDoNothing) {
+    PlayToMenu();
+    ASSERT_TRUE(Shown("DailyRewards"));
+    for (const char* name : {kMenuButtons[0], kMenuButtons[4], kStoreButton, "RateUs"}) {
+        Tap(name);
+        EXPECT_EQ(framework->currentScreenName(), framework->screens.mainMenu) << name;
+        EXPECT_FALSE(framework->screenChangePending()) << name;
+        EXPECT_FALSE(engine.quitRequested()) << name;
+    }
+    EXPECT_TRUE(urls.opened().empty());
+    // Once claimed, the panel is gone and the buttons answer again.
+    Tap("day1");
+    Tap(kStoreButton);
+    EXPECT_TRUE(Await(framework->screens.store));
+}
+
+TEST_F(MainMenuTest, TheReadyMenuShowsTheWalletAndTheRateButton) {
+    manager().SetGold(250);
+    PlayToMenu();
+    Tap("day1");
+    Step();
+    EXPECT_EQ(Widget<Label>("coin")->text, "250");
+    EXPECT_EQ(Widget<Label>("energy")->text, "3");
+    Tap("RateUs");
+    ASSERT_EQ(urls.opened().size(), 1u);
+    EXPECT_EQ(urls.opened()[0], "https://play.google.com/store/apps/details?id=org.fightdeck.game");
 }
 
 TEST_F(MainMenuTest, TheStoreButtonShowsTheStore) {
     ShowMenu();
     ShowMenu();
-    Tap("StoreButton");
+    Tap(kStoreButton);
     EXPECT_TRUE(Await(framework->screens.store));
 }
 

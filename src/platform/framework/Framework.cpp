@@ -54,12 +54,12 @@ void InputController::RequestOptionSelection(int option) {
 }
 
 bool FrameworkScreen::IsVisible() const {
-    const Framework* f = Framework::Instance();
+    const Framework* f = framework_ != nullptr ? framework_ : Framework::Instance();
     return f != nullptr && f->currentScreen() == this && IsActive();
 }
 
 Framework& FrameworkScreen::framework() const {
-    return *Framework::Instance();
+    return framework_ != nullptr ? *framework_ : *Framework::Instance();
 }
 
 Framework::Framework(Engine& engine, PlatformServices services)

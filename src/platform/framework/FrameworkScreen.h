@@ -32,7 +32,13 @@ class FrameworkScreen : public Behaviour {
         (void)option;
     }
 
+    // The framework that shows this screen: the one it was built for (a scene file's
+    // screens are handed theirs), else the running one.
     Framework& framework() const;
+    void BindFramework(Framework* framework) { framework_ = framework; }
+
+  private:
+    Framework* framework_ = nullptr;
 };
 
 class StoryScreen : public FrameworkScreen {

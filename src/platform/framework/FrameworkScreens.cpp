@@ -16,25 +16,24 @@ namespace fd {
 
 namespace {
 template <class Screen>
-void Register(ScreenRegistry& registry, const std::string& name) {
-    registry.RegisterFrameworkScreen(name,
-                                     [](ScreenBuild& b) { Screen::Build(b.framework, b.engine); });
+void Register(Framework& framework, const std::string& name) {
+    Screen::Register(framework.behaviours());
+    framework.screenRegistry().RegisterFrameworkScreen(name, name + ".json");
 }
 }  // namespace
 
 void RegisterFrameworkScreens(Framework& framework) {
-    ScreenRegistry& registry = framework.screenRegistry();
     const ScreenNames& n = framework.screens;
-    Register<MainMenuScreen>(registry, n.mainMenu);
-    Register<OptionsScreen>(registry, n.options);
-    Register<CreditsScreen>(registry, n.credits);
-    Register<StoryModeOpeningScreen>(registry, n.storyModeOpening);
-    Register<StageSelectionScreen>(registry, n.stageSelection);
-    Register<LoadingBattleScreen>(registry, n.loadingBattle);
-    Register<VersusModeScreen>(registry, n.versusMode);
-    Register<NetworkGameScreen>(registry, n.networkGame);
-    Register<FightScreen>(registry, n.fight);
-    Register<GameOverScreen>(registry, n.gameOver);
+    Register<MainMenuScreen>(framework, n.mainMenu);
+    Register<OptionsScreen>(framework, n.options);
+    Register<CreditsScreen>(framework, n.credits);
+    Register<StoryModeOpeningScreen>(framework, n.storyModeOpening);
+    Register<StageSelectionScreen>(framework, n.stageSelection);
+    Register<LoadingBattleScreen>(framework, n.loadingBattle);
+    Register<VersusModeScreen>(framework, n.versusMode);
+    Register<NetworkGameScreen>(framework, n.networkGame);
+    Register<FightScreen>(framework, n.fight);
+    Register<GameOverScreen>(framework, n.gameOver);
 }
 
 }  // namespace fd

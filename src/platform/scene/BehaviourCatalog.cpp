@@ -171,6 +171,7 @@ void RegisterEngineWidgets(BehaviourCatalog& catalog) {
         .Setting("color", &Image::color)
         .Setting("borderColor", &Image::borderColor)
         .Setting("borderWidth", &Image::borderWidth)
+        .Setting("raycastTarget", &Image::raycastTarget)
         .Setting("alpha", &Image::alpha);
     catalog.Add<Label>("Label")
         .Setting("text", &Label::text)

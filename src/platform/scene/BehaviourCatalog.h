@@ -9,7 +9,8 @@
 //       .Operation("OnSelectCard", &CharacterPool::OnSelectCard);  // void(A): one argument
 //
 // A behaviour is made by its factory: by default `T(const SceneContext&)` when T has that
-// constructor, else `T(Framework&)`, else `T()`; `.Factory(...)` gives another. Settings
+// constructor, else `T(Framework&)`, else `T()`; `.Factory(...)` gives another; a type with
+// `BindFramework(Framework*)` (every FrameworkScreen) gets the framework it is built for. Settings
 // are applied after every object and behaviour of the file exists and before any Awake, so
 // a behaviour sees its settings (and the objects they refer to) from Awake on.
 //
@@ -74,6 +75,8 @@ class BehaviourType {
     const Bind* FindOperation(std::string_view name) const;
     std::vector<std::string> settingNames() const;
     std::vector<std::string> operationNames() const;
+    // Settings a scene file must give (references a behaviour cannot do without).
+    const std::vector<std::string>& requiredSettings() const { return required_; }
 
   private:
     template <class T>
@@ -82,10 +85,12 @@ class BehaviourType {
     std::string name_;
     Factory factory_;
     std::function<bool(const Behaviour&)> is_;
+    std::function<void(Behaviour&, const SceneContext&)> bind_;
     // This type's name, then its base's, and so on.
     std::vector<std::string> lineage_;
     std::vector<std::pair<std::string, Apply>> settings_;
     std::vector<std::pair<std::string, Bind>> operations_;
+    std::vector<std::string> required_;
 };
 
 template <class T>
@@ -132,6 +137,12 @@ class BehaviourTypeBuilder {
             V value = SettingCodec<V>::Read(v, refs);
             if (b != nullptr) set(static_cast<T&>(*b), value);
         });
+        return *this;
+    }
+
+    // The setting added last must be given by every file that uses this behaviour.
+    BehaviourTypeBuilder& Required() {
+        if (!type_.settings_.empty()) type_.required_.push_back(type_.settings_.back().first);
         return *this;
     }
 
@@ -208,6 +219,12 @@ class BehaviourCatalog {
             }
         };
         type.is_ = [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; };
+        type.bind_ = [](Behaviour& b, const SceneContext& c) {
+            // Screens get the framework they are built for handed to them.
+            if constexpr (requires(T & t, Framework * f) { t.BindFramework(f); }) {
+                static_cast<T&>(b).BindFramework(c.framework);
+            }
+        };
         return BehaviourTypeBuilder<T>(type);
     }
 

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -155,6 +156,15 @@ class SceneLibrary::Builder {
         for (ObjectDesc& r : roots) {
             Walk(r, [&](ObjectDesc& d) {
                 for (BehaviourDesc& b : d.behaviours) {
+                    for (const std::string& needed : b.type->requiredSettings()) {
+                        const bool given =
+                            std::any_of(b.settings.begin(), b.settings.end(),
+                                        [&](const auto& s) { return s.first == needed; });
+                        if (!given) {
+                            Refuse(b.file, b.line,
+                                   b.type->name() + " needs its setting \"" + needed + "\"");
+                        }
+                    }
                     for (const auto& [name, value] : b.settings) {
                         Apply(d, b, name, *value, nullptr);
                     }

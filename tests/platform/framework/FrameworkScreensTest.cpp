@@ -60,7 +60,6 @@ TEST_F(FrameworkScreensTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
         {n.fight, {"OnAttack", "OnSpecial", "OnBlock"}},
         {n.gameOver, {"OnRetry", "GoToMainMenu"}},
         {n.characterSelection, {"OnSelect", "OnBack"}},
-        {n.store, {"GoToMainMenu"}},
         {n.versusModeSelection, {"OnFight", "OnBack"}},
         {n.storyModeLoading, {"OnNext"}},
         {n.victory, {"OnNext", "GoToMainMenu"}},
@@ -120,7 +119,6 @@ TEST_F(FrameworkScreensTest, MainMenuButtonsLeadToTheirScreens) {
         {"OnFightMode", f().screens.versusMode},
         {"OnOptions", f().screens.options},
         {"OnCredits", f().screens.credits},
-        {"GoToStore", f().screens.store},
     };
     for (const Case& c : cases) {
         Show(f().screens.mainMenu);

@@ -1,11 +1,11 @@
-#include "platform/framework/ScreenRegistry.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/ScreenRegistry.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -13,8 +13,12 @@ namespace {
 
 class ScreenRegistryTest : public test::FrameworkFixture {
   protected:
-    // A framework on a scene directory of its own, with what `game` registers.
+    // A framework on a scene directory of its own (the framework's files and the test's),
+    // with what `game` registers.
     void Start(const std::function<void(GameRegistry&)>& game) {
+        std::filesystem::copy(FD_SOURCE_DIR "/data/scenes", dir.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::skip_existing);
         PlatformServices services;
         services.sceneDirectory = dir.path();
         Log::Clear();
@@ -48,7 +52,7 @@ TEST_F(ScreenRegistryTest, AScreenIsRegisteredOnceAndReplacesOnlyAStandIn) {
     }
     ASSERT_EQ(warnings.size(), 1U);
     EXPECT_NE(warnings[0].find("stand-in screens in use: "), std::string::npos);
-    EXPECT_NE(warnings[0].find(f().screens.store), std::string::npos);
+    EXPECT_NE(warnings[0].find(f().screens.victory), std::string::npos);
     EXPECT_EQ(warnings[0].find(pool), std::string::npos);
     EXPECT_THROW(f().screenRegistry().Register("Late", [](ScreenBuild&) {}), std::logic_error);
 }
@@ -71,7 +75,7 @@ TEST_F(ScreenRegistryTest, ExtensionsRunInOrderOnTheBuiltScreen) {
         game.screens().Extend(menu, "Root.json");
         game.screens().Extend(menu, [&](ScreenBuild& b) {
             seen.push_back(b.root->Find("Panel/PlayButton") != nullptr ? "after the fragment"
-                                                                        : "fragment missing");
+                                                                       : "fragment missing");
         });
     });
     Show(menu);
@@ -86,11 +90,15 @@ TEST_F(ScreenRegistryTest, ExtensionsRunInOrderOnTheBuiltScreen) {
 }
 
 TEST_F(ScreenRegistryTest, BadExtensionsStopTheStart) {
-    Write("Broken.json", "{\"objects\": [\n{\"name\": \"X\", \"behaviours\": [{\"type\": \"Nope\"}]}]}");
-    EXPECT_THROW(Start([](GameRegistry& game) { game.screens().Extend("NoSuchScreen", [](ScreenBuild&) {}); }),
+    Write("Broken.json",
+          "{\"objects\": [\n{\"name\": \"X\", \"behaviours\": [{\"type\": \"Nope\"}]}]}");
+    EXPECT_THROW(Start([](GameRegistry& game) {
+                     game.screens().Extend("NoSuchScreen", [](ScreenBuild&) {});
+                 }),
                  std::logic_error);
     try {
-        Start([&](GameRegistry& game) { game.screens().Extend(f().screens.credits, "Broken.json"); });
+        Start(
+            [&](GameRegistry& game) { game.screens().Extend(f().screens.credits, "Broken.json"); });
         ADD_FAILURE() << "a refused fragment was accepted";
     } catch (const SceneError& e) {
         EXPECT_EQ(std::string(e.what()).substr(0, 14), "Broken.json:2:");

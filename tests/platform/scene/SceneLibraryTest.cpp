@@ -22,6 +22,7 @@ class Counter : public Behaviour {
     ObjectRef target;
     std::vector<ObjectRef> pages;
     BehaviourRef<Label> caption;
+    int needed = 0;
     int count = 0;
     int seenInAwake = -1;
     std::vector<int> picked;
@@ -43,6 +44,8 @@ class SceneLibraryTest : public test::EngineFixture {
             .Setting("target", &Counter::target)
             .Setting("pages", &Counter::pages)
             .Setting("caption", &Counter::caption)
+            .Setting("needed", &Counter::needed)
+            .Required()
             .Operation("OnAdd", &Counter::OnAdd)
             .Operation("OnPick", &Counter::OnPick);
     }
@@ -66,7 +69,7 @@ TEST_F(SceneLibraryTest, BuildsObjectsWidgetsSettingsAndButtonCalls) {
   "objects": [
     {
       "name": "Screen",
-      "behaviours": [{"type": "Counter", "step": 3, "speed": 1.5, "on": true, "clip": "menu",
+      "behaviours": [{"type": "Counter", "needed": 1, "step": 3, "speed": 1.5, "on": true, "clip": "menu",
                       "tint": "#ff000080", "offset": [4, 5], "target": "Panel",
                       "pages": ["Panel", "Add"], "caption": "Panel/Text"}],
       "children": [
@@ -113,7 +116,7 @@ TEST_F(SceneLibraryTest, BuildsObjectsWidgetsSettingsAndButtonCalls) {
 
 TEST_F(SceneLibraryTest, TemplatesAreInstantiatedUnderTheirOwnNames) {
     Write("templates/Card.json", R"({"object": {"name": "Card", "size": [400, 540],
-  "behaviours": [{"type": "Counter", "caption": "cardName"}],
+  "behaviours": [{"type": "Counter", "needed": 1, "caption": "cardName"}],
   "children": [{"name": "cardName", "behaviours": [{"type": "Label", "text": "?"}]}]}})");
     Write("Gallery.json", R"({"objects": [{"name": "Gallery", "children": [
   {"template": "templates/Card.json", "name": "Zahak", "set": {"cardName": {"Label": {"text": "Zahak"}}}},
@@ -145,38 +148,48 @@ TEST_F(SceneLibraryTest, RefusedFilesNameFileAndLineAndBuildNothing) {
         {"{\"objects\": [\n{\"name\": \"A\",\n \"colour\": 1}]}", 3, "unknown key \"colour\""},
         {"{\"objects\": [\n{\"name\": \"A\", \"behaviours\": [\n{\"type\": \"Nope\"}]}]}", 3,
          "unknown behaviour \"Nope\""},
-        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [\n{\"type\": \"Counter\",\n \"stpe\": "
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [\n{\"type\": \"Counter\", \"needed\": "
+         "1,\n \"stpe\": "
          "2}]}]}",
          3, "has no setting \"stpe\""},
-        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [\n{\"type\": \"Counter\",\n \"step\": "
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [\n{\"type\": \"Counter\", \"needed\": "
+         "1,\n \"step\": "
          "2.5}]}]}",
          3, "whole number"},
-        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\",\n \"step\": "
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\", \"needed\": "
+         "1,\n \"step\": "
          "99999999999}]}]}",
          2, "out of range"},
-        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\",\n\n "
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\", \"needed\": "
+         "1,\n\n "
          "\"target\": \"Nowhere\"}]}]}",
          3, "no object \"Nowhere\""},
-        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\", \"tint\": "
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\", \"needed\": 1, "
+         "\"tint\": "
          "\"#12345\"}]}]}",
          1, "colour"},
-        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\"}]},\n"
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\", \"needed\": "
+         "1}]},\n"
          "{\"name\": \"B\", \"behaviours\": [{\"type\": \"Button\",\n \"onClick\": "
          "\"Counter.OnSubtract\"}]}]}",
          3, "no operation \"OnSubtract\""},
         {"{\"objects\": [{\"name\": \"B\", \"behaviours\": [{\"type\": \"Button\",\n \"onClick\": "
          "\"Counter.OnAdd\"}]}]}",
          2, "no object of this scene carries a Counter"},
-        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\"}]},\n"
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\", \"needed\": "
+         "1}]},\n"
          "{\"name\": \"B\", \"behaviours\": [{\"type\": \"Button\",\n \"onClick\": "
          "\"Counter.OnPick\"}]}]}",
          3, "needs an argument"},
         {"{\"objects\": [{\"name\": \"A\"},\n{\"name\": \"A\"}]}", 2, "two objects named \"A\""},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [\n{\"type\": \"Counter\"}]}]}", 2,
+         "Counter needs its setting \"needed\""},
         {"{\"objects\": [{\"name\": \"A\",\n \"name\": \"B\"}]}", 2, "given twice"},
         {"{\"objects\": [{\"name\": \"A\"\n\n \"size\": [1, 2]}]}", 3, "malformed JSON"},
         {"{\"objects\": [\n{\"template\": \"../outside.json\"}]}", 2, "inside the scene directory"},
         {"{\"objects\": [\n{\"template\": \"templates/Missing.json\"}]}", 2, "cannot open"},
-        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\",\n \"caption\": "
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Counter\", \"needed\": "
+         "1,\n \"caption\": "
          "\"A\"}]}]}",
          2, "lacks the behaviour"},
     };

@@ -1,17 +1,16 @@
-// The credits: a title, the content area `CreditsContent` that the game's credits display
-// fills, and the back button.
+// The credits (data/scenes/CreditsScreen.json): a title, the content area `CreditsContent`
+// that the game's credits display fills, and the back button.
 #pragma once
 
 #include "platform/framework/FrameworkScreen.h"
 
 namespace fd {
 
-class Engine;
-class Framework;
+class BehaviourCatalog;
 
 class CreditsScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
     void OnBack();
 };
 

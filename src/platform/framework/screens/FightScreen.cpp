@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
-#include "platform/framework/screens/ScreenLayout.h"
+#include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
 
@@ -28,36 +29,40 @@ const char* NameOf(const FighterDefinition* f, int player) {
 }
 }  // namespace
 
-void FightScreen::Build(Framework& framework, Engine& engine) {
-    GameObject& root = ScreenLayout::Root(engine, framework.screens.fight);
-    auto& screen = root.AddBehaviour<FightScreen>();
-    screen.background_ = &ScreenLayout::Background(root);
-    for (int p = 0; p < 2; ++p) {
-        const float x = p == 0 ? 270.0f : 810.0f;
-        const std::string n = std::to_string(p + 1);
-        screen.names_[p] =
-            &ScreenLayout::AddLabel(root, "player" + n + "Name", "", {x, 1840.0f}, {480.0f, 60.0f});
-        screen.lives_[p] =
-            &ScreenLayout::AddSlider(root, "player" + n + "Life", {x, 1770.0f}, {480.0f, 50.0f});
-        // Lost life shows as red, so a hit reads at a glance on any stage's background.
-        screen.lives_[p]->background = {0.5f, 0.1f, 0.12f, 1.0f};
-        screen.figures_[p] = &ScreenLayout::AddImage(root, "player" + n + "Figure",
-                                                     {p == 0 ? 300.0f : 780.0f, 1100.0f},
-                                                     {260.0f, 520.0f}, {0.5f, 0.5f, 0.5f, 1.0f});
-    }
-    screen.clock_ =
-        &ScreenLayout::AddLabel(root, "roundClock", "", {540.0f, 1660.0f}, {200.0f, 100.0f}, 72.0f);
-    screen.message_ =
-        &ScreenLayout::AddLabel(root, "fightMessage", "", {540.0f, 1480.0f}, {1000.0f, 90.0f});
+void FightScreen::Register(BehaviourCatalog& catalog) {
+    using S = FightScreen;
+    using LabelRef = BehaviourRef<Label>;
+    using ImageRef = BehaviourRef<Image>;
+    using SliderRef = BehaviourRef<Slider>;
+    catalog.Add<S>("FightScreen")
+        .Setting<ImageRef>("background", [](S& s, const auto& r) { s.background_ = r; })
+        .Required()
+        .Setting<LabelRef>("player1Name", [](S& s, const auto& r) { s.names_[0] = r; })
+        .Required()
+        .Setting<LabelRef>("player2Name", [](S& s, const auto& r) { s.names_[1] = r; })
+        .Required()
+        .Setting<SliderRef>("player1Life", [](S& s, const auto& r) { s.lives_[0] = r; })
+        .Required()
+        .Setting<SliderRef>("player2Life", [](S& s, const auto& r) { s.lives_[1] = r; })
+        .Required()
+        .Setting<ImageRef>("player1Figure", [](S& s, const auto& r) { s.figures_[0] = r; })
+        .Required()
+        .Setting<ImageRef>("player2Figure", [](S& s, const auto& r) { s.figures_[1] = r; })
+        .Required()
+        .Setting<LabelRef>("roundClock", [](S& s, const auto& r) { s.clock_ = r; })
+        .Required()
+        .Setting<LabelRef>("fightMessage", [](S& s, const auto& r) { s.message_ = r; })
+        .Required()
+        .Setting<BehaviourRef<Button>>("specialButton", [](S& s, const auto& r) { s.special_ = r; })
+        .Required()
+        .Operation("OnAttack", &S::OnAttack)
+        .Operation("OnSpecial", &S::OnSpecial)
+        .Operation("OnBlock", &S::OnBlock);
+}
+
+void FightScreen::Awake() {
     // Room for the longest message up front, so a running fight never allocates for it.
-    screen.message_->text.reserve(96);
-    const Vec2 size{300.0f, 260.0f};
-    ScreenLayout::AddButton(root, "OnAttack", "Attack", {200.0f, 300.0f}, size,
-                            [&screen] { screen.OnAttack(); });
-    screen.special_ = &ScreenLayout::AddButton(root, "OnSpecial", "Special", {540.0f, 300.0f}, size,
-                                               [&screen] { screen.OnSpecial(); });
-    ScreenLayout::AddButton(root, "OnBlock", "Block", {880.0f, 300.0f}, size,
-                            [&screen] { screen.OnBlock(); });
+    message_->text.reserve(96);
 }
 
 void FightScreen::OnShow() {

@@ -12,16 +12,16 @@
 namespace fd {
 
 class Button;
-class Engine;
-class Framework;
+class BehaviourCatalog;
 class Image;
 class Label;
 class Slider;
 
 class FightScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
 
+    void Awake() override;
     void OnShow() override;
     void OnHide() override;
     void DoFixedUpdate() override;
@@ -31,13 +31,13 @@ class FightScreen : public FrameworkScreen {
 
   private:
     void Refresh();
-    Image* background_ = nullptr;
-    Label* names_[2] = {nullptr, nullptr};
-    Slider* lives_[2] = {nullptr, nullptr};
-    Image* figures_[2] = {nullptr, nullptr};
-    Label* clock_ = nullptr;
-    Label* message_ = nullptr;
-    Button* special_ = nullptr;
+    BehaviourRef<Image> background_;
+    BehaviourRef<Label> names_[2];
+    BehaviourRef<Slider> lives_[2];
+    BehaviourRef<Image> figures_[2];
+    BehaviourRef<Label> clock_;
+    BehaviourRef<Label> message_;
+    BehaviourRef<Button> special_;
     int shownSeconds_ = -1;
     std::uint32_t shownBlow_ = 0;
     bool shownEnd_ = false;

@@ -93,9 +93,8 @@ void FighterCardView::ShowPlayerCards(FrameworkScreen& screen, GameObject& playe
                                       GameObject& player2Cards) {
     Framework& f = screen.framework();
     if (PlayerCardLoader* loader = screen.gameObject().GetBehaviour<PlayerCardLoader>()) {
-        screen.engine().Guard("card loader", loader, [&] {
-            loader->LoadPlayerCards(screen, player1Cards, player2Cards);
-        });
+        screen.engine().Guard("card loader", loader,
+                              [&] { loader->LoadPlayerCards(screen, player1Cards, player2Cards); });
         return;
     }
     GameObject* areas[2] = {&player1Cards, &player2Cards};

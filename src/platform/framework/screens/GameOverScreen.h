@@ -5,19 +5,17 @@
 
 namespace fd {
 
-class Engine;
-class Framework;
+class BehaviourCatalog;
 class Label;
 
 class GameOverScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
     void OnShow() override;
     void OnRetry();
     void GoToMainMenu();
 
-  private:
-    Label* message_ = nullptr;
+    BehaviourRef<Label> gameOverMessage;
 };
 
 }  // namespace fd

@@ -12,14 +12,13 @@
 
 namespace fd {
 
-class Engine;
-class Framework;
+class BehaviourCatalog;
 class GameObject;
 class Label;
 
 class LoadingBattleScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
 
     double delayBeforeFight = 2.0;
 
@@ -28,9 +27,9 @@ class LoadingBattleScreen : public FrameworkScreen {
 
   private:
     Routine StartAfterDelay();
-    Label* names_[2] = {nullptr, nullptr};
-    GameObject* cards_[2] = {nullptr, nullptr};
-    Label* stage_ = nullptr;
+    BehaviourRef<Label> names_[2];
+    ObjectRef cards_[2];
+    BehaviourRef<Label> stage_;
     bool closing_ = false;
 };
 

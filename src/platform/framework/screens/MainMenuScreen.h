@@ -1,19 +1,18 @@
-// The main menu: the five menu buttons (story mode, fight mode, options, credits, exit) and
-// the store button. The game adds its own objects to the screen through screen extensions
-// (ScreenRegistry::Extend), which run after these objects exist, so a game behaviour can find
-// the buttons by name (see the object names in Build).
+// The main menu (data/scenes/MainMenuScreen.json): the five menu buttons (story mode, fight
+// mode, options, credits, exit) and the store button. The game adds its own objects to the
+// screen through screen extensions (ScreenRegistry::Extend), which run after these objects
+// exist, so a game behaviour can find the buttons by name.
 #pragma once
 
 #include "platform/framework/FrameworkScreen.h"
 
 namespace fd {
 
-class Engine;
-class Framework;
+class BehaviourCatalog;
 
 class MainMenuScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
 
     // Story mode starts on the card collection screen, where player 1 picks a fighter.
     void OnStoryMode();

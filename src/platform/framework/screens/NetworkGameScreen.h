@@ -6,12 +6,11 @@
 
 namespace fd {
 
-class Engine;
-class Framework;
+class BehaviourCatalog;
 
 class NetworkGameScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
     // Back to the fight-mode choice.
     void OnBack();
 };

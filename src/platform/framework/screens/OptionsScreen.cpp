@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
-#include <utility>
 
+#include "platform/engine/Ui.h"
 #include "platform/framework/Framework.h"
-#include "platform/framework/screens/ScreenLayout.h"
+#include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
 
@@ -17,38 +16,22 @@ std::string Percent(float volume) {
 }
 }  // namespace
 
-void OptionsScreen::Build(Framework& framework, Engine& engine) {
-    GameObject& root = ScreenLayout::Root(engine, framework.screens.options);
-    auto& screen = root.AddBehaviour<OptionsScreen>();
-    ScreenLayout::Background(root);
-    ScreenLayout::Title(root, "Options");
-    const Vec2 stepSize{160.0f, 160.0f};
-    const Vec2 sliderSize{560.0f, 60.0f};
-    const Vec2 valueSize{300.0f, 70.0f};
-    // A lone minus or plus at the button font is a speck on a square this size.
-    auto step = [&root, stepSize](std::string name, std::string caption, Vec2 centre,
-                                  std::function<void()> onClick) {
-        Button& b = ScreenLayout::AddButton(root, std::move(name), std::move(caption), centre,
-                                            stepSize, std::move(onClick));
-        b.gameObject().GetBehaviour<Label>()->fontSize = 96.0f;
-    };
-
-    ScreenLayout::AddLabel(root, "musicLabel", "Music volume", {540.0f, 1560.0f}, {1000.0f, 80.0f});
-    step("OnMusicDown", "\u2212", {150.0f, 1400.0f}, [&screen] { screen.OnMusicDown(); });
-    screen.music_ = &ScreenLayout::AddSlider(root, "musicVolume", {540.0f, 1400.0f}, sliderSize);
-    step("OnMusicUp", "+", {930.0f, 1400.0f}, [&screen] { screen.OnMusicUp(); });
-    screen.musicValue_ =
-        &ScreenLayout::AddLabel(root, "musicValue", "", {540.0f, 1270.0f}, valueSize);
-
-    ScreenLayout::AddLabel(root, "soundLabel", "Sound volume", {540.0f, 1060.0f}, {1000.0f, 80.0f});
-    step("OnSoundDown", "\u2212", {150.0f, 900.0f}, [&screen] { screen.OnSoundDown(); });
-    screen.sound_ = &ScreenLayout::AddSlider(root, "soundVolume", {540.0f, 900.0f}, sliderSize);
-    step("OnSoundUp", "+", {930.0f, 900.0f}, [&screen] { screen.OnSoundUp(); });
-    screen.soundValue_ =
-        &ScreenLayout::AddLabel(root, "soundValue", "", {540.0f, 770.0f}, valueSize);
-
-    ScreenLayout::AddButton(root, "OnBack", "Back", ScreenLayout::kBackCentre,
-                            ScreenLayout::kBackSize, [&screen] { screen.OnBack(); });
+void OptionsScreen::Register(BehaviourCatalog& catalog) {
+    using S = OptionsScreen;
+    catalog.Add<S>("OptionsScreen")
+        .Setting<BehaviourRef<Slider>>("musicVolume", [](S& s, const auto& r) { s.music_ = r; })
+        .Required()
+        .Setting<BehaviourRef<Slider>>("soundVolume", [](S& s, const auto& r) { s.sound_ = r; })
+        .Required()
+        .Setting<BehaviourRef<Label>>("musicValue", [](S& s, const auto& r) { s.musicValue_ = r; })
+        .Required()
+        .Setting<BehaviourRef<Label>>("soundValue", [](S& s, const auto& r) { s.soundValue_ = r; })
+        .Required()
+        .Operation("OnMusicDown", &S::OnMusicDown)
+        .Operation("OnMusicUp", &S::OnMusicUp)
+        .Operation("OnSoundDown", &S::OnSoundDown)
+        .Operation("OnSoundUp", &S::OnSoundUp)
+        .Operation("OnBack", &S::OnBack);
 }
 
 float OptionsScreen::Stepped(float volume, float delta) {

@@ -7,15 +7,14 @@
 
 namespace fd {
 
-class Engine;
-class Framework;
+class BehaviourCatalog;
 class Label;
 class Slider;
 
 class OptionsScreen : public FrameworkScreen {
   public:
     static constexpr float kStep = 0.1f;
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
 
     void OnShow() override;
     void OnMusicDown();
@@ -29,10 +28,10 @@ class OptionsScreen : public FrameworkScreen {
 
   private:
     void Refresh();
-    Slider* music_ = nullptr;
-    Slider* sound_ = nullptr;
-    Label* musicValue_ = nullptr;
-    Label* soundValue_ = nullptr;
+    BehaviourRef<Slider> music_;
+    BehaviourRef<Slider> sound_;
+    BehaviourRef<Label> musicValue_;
+    BehaviourRef<Label> soundValue_;
 };
 
 }  // namespace fd

@@ -10,15 +10,14 @@
 
 namespace fd {
 
-class Engine;
-class Framework;
+class BehaviourCatalog;
 class GameObject;
 class Image;
 class Label;
 
 class StageSelectionScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
 
     void OnShow() override;
     // Chooses stage n (1 .. Framework::kStageCount) and shows the loading-battle screen.
@@ -27,10 +26,10 @@ class StageSelectionScreen : public FrameworkScreen {
     void OnBack();
 
   private:
-    Label* names_[2] = {nullptr, nullptr};
-    Image* portraits_[2] = {nullptr, nullptr};
-    GameObject* cards_[2] = {nullptr, nullptr};
-    Label* stage_ = nullptr;
+    BehaviourRef<Label> names_[2];
+    BehaviourRef<Image> portraits_[2];
+    ObjectRef cards_[2];
+    BehaviourRef<Label> stage_;
 };
 
 }  // namespace fd

@@ -1,37 +1,22 @@
 #include "platform/framework/screens/StoryModeOpeningScreen.h"
 
+#include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
-#include "platform/framework/screens/ScreenLayout.h"
+#include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
 
-void StoryModeOpeningScreen::Build(Framework& framework, Engine& engine) {
-    GameObject& root = ScreenLayout::Root(engine, framework.screens.storyModeOpening);
-    auto& screen = root.AddBehaviour<StoryModeOpeningScreen>();
-    ScreenLayout::Background(root);
-    ScreenLayout::Title(root, "Story mode");
-    static constexpr const char* kStory[] = {
-        "Three rivals stand between you",
-        "and the champion's belt.",
-        "Beat them one after another.",
-        "Lose a fight and you may try again.",
-    };
-    float y = 1560.0f;
-    int line = 1;
-    for (const char* text : kStory) {
-        ScreenLayout::AddLabel(root, "storyLine" + std::to_string(line++), text, {540.0f, y},
-                               {1000.0f, 70.0f});
-        y -= 90.0f;
-    }
-    screen.fighter_ =
-        &ScreenLayout::AddLabel(root, "storyFighter", "", {540.0f, 1060.0f}, {1000.0f, 70.0f});
-    screen.opponents_ =
-        &ScreenLayout::AddLabel(root, "storyOpponents", "", {540.0f, 960.0f}, {1000.0f, 70.0f});
-    ScreenLayout::AddButton(root, "OnContinue", "Continue", {540.0f, 480.0f}, {480.0f, 160.0f},
-                            [&screen] { screen.OnContinue(); });
-    ScreenLayout::AddButton(root, "OnBack", "Back", ScreenLayout::kBackCentre,
-                            ScreenLayout::kBackSize, [&screen] { screen.OnBack(); });
+void StoryModeOpeningScreen::Register(BehaviourCatalog& catalog) {
+    using S = StoryModeOpeningScreen;
+    catalog.Add<S>("StoryModeOpeningScreen")
+        .Setting<BehaviourRef<Label>>("storyFighter", [](S& s, const auto& r) { s.fighter_ = r; })
+        .Required()
+        .Setting<BehaviourRef<Label>>("storyOpponents",
+                                      [](S& s, const auto& r) { s.opponents_ = r; })
+        .Required()
+        .Operation("OnContinue", &S::OnContinue)
+        .Operation("OnBack", &S::OnBack);
 }
 
 void StoryModeOpeningScreen::OnShow() {

@@ -7,13 +7,12 @@
 
 namespace fd {
 
-class Engine;
-class Framework;
+class BehaviourCatalog;
 class Label;
 
 class StoryModeOpeningScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
 
     void OnShow() override;
     void OnContinue();
@@ -21,8 +20,8 @@ class StoryModeOpeningScreen : public FrameworkScreen {
     void OnBack();
 
   private:
-    Label* fighter_ = nullptr;
-    Label* opponents_ = nullptr;
+    BehaviourRef<Label> fighter_;
+    BehaviourRef<Label> opponents_;
 };
 
 }  // namespace fd

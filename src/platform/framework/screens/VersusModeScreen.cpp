@@ -1,24 +1,17 @@
 #include "platform/framework/screens/VersusModeScreen.h"
 
+#include "platform/engine/Ui.h"
 #include "platform/framework/Framework.h"
-#include "platform/framework/screens/ScreenLayout.h"
+#include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
 
-void VersusModeScreen::Build(Framework& framework, Engine& engine) {
-    GameObject& root = ScreenLayout::Root(engine, framework.screens.versusMode);
-    auto& screen = root.AddBehaviour<VersusModeScreen>();
-    ScreenLayout::Background(root);
-    ScreenLayout::Title(root, "Fight mode");
-    const Vec2 size{640.0f, 160.0f};
-    ScreenLayout::AddButton(root, "OnVersusCPU", "Versus CPU", {540.0f, 1300.0f}, size,
-                            [&screen] { screen.OnVersusCPU(); });
-    ScreenLayout::AddButton(root, "OnTraining", "Training", {540.0f, 1100.0f}, size,
-                            [&screen] { screen.OnTraining(); });
-    ScreenLayout::AddButton(root, "OnNetworkGame", "Network game", {540.0f, 900.0f}, size,
-                            [&screen] { screen.OnNetworkGame(); });
-    ScreenLayout::AddButton(root, "OnBack", "Back", ScreenLayout::kBackCentre,
-                            ScreenLayout::kBackSize, [&screen] { screen.OnBack(); });
+void VersusModeScreen::Register(BehaviourCatalog& catalog) {
+    catalog.Add<VersusModeScreen>("VersusModeScreen")
+        .Operation("OnVersusCPU", &VersusModeScreen::OnVersusCPU)
+        .Operation("OnTraining", &VersusModeScreen::OnTraining)
+        .Operation("OnNetworkGame", &VersusModeScreen::OnNetworkGame)
+        .Operation("OnBack", &VersusModeScreen::OnBack);
 }
 
 void VersusModeScreen::OnVersusCPU() {

@@ -6,12 +6,11 @@
 
 namespace fd {
 
-class Engine;
-class Framework;
+class BehaviourCatalog;
 
 class VersusModeScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    static void Register(BehaviourCatalog& catalog);
     void OnVersusCPU();
     void OnTraining();
     void OnNetworkGame();
