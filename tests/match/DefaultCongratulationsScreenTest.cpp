@@ -1,10 +1,9 @@
-#include "match/DefaultCongratulationsScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "match/DefaultCongratulationsScreen.h"
 #include "match/MatchFixture.h"
 
 namespace fd {

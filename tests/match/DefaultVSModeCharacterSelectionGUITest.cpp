@@ -1,10 +1,9 @@
-#include "match/DefaultVSModeCharacterSelectionGUI.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "match/DefaultVSModeCharacterSelectionGUI.h"
 #include "match/MatchFixture.h"
 
 namespace fd {

@@ -1,5 +1,3 @@
-#include "match/DefaultVictoryScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "core/MoveGroups.h"
+#include "match/DefaultVictoryScreen.h"
 #include "match/MatchFixture.h"
 
 namespace fd {
@@ -45,9 +44,8 @@ TEST_F(VictoryTest, StarsRateTheLifeLeft) {
         std::int32_t lifePoints;
         float left;
         int stars;
-    } cases[] = {{1000, 1000.0f, 3}, {1000, 500.0f, 2}, {1000, 999.5f, 2},
-                 {1000, 499.5f, 1},  {1001, 500.0f, 2}, {1001, 499.9f, 1},
-                 {1000, 0.0f, 1},    {1000, 1200.0f, 1}};
+    } cases[] = {{1000, 1000.0f, 3}, {1000, 500.0f, 2}, {1000, 999.5f, 2}, {1000, 499.5f, 1},
+                 {1001, 500.0f, 2},  {1001, 499.9f, 1}, {1000, 0.0f, 1},   {1000, 1200.0f, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(DefaultVictoryScreen::StarsFor(c.lifePoints, c.left), c.stars)
             << c.lifePoints << " / " << c.left;
@@ -96,7 +94,7 @@ TEST_F(VictoryTest, ExperienceAndAtMostOneLevelUp) {
         {100, 200, 1, 10, 0, 400, 2, 0.5f, 0.0f},
         {0, 200, 1, 10, 100, 200, 1, 0.0f, 0.5f},
         {125, 200, 1, 10, 25, 400, 2, 0.625f, 0.0625f},
-        {0, 25, 1, 10, 75, 50, 2, 0.0f, 1.0f},   // the surplus waits for the next victory
+        {0, 25, 1, 10, 75, 50, 2, 0.0f, 1.0f},           // the surplus waits for the next victory
         {350, 400, 10, 10, 450, 400, 10, 0.875f, 1.0f},  // at the top level
     };
     for (const auto& c : cases) {
@@ -155,8 +153,8 @@ TEST_F(VictoryTest, ALevelUpStrengthensTheFighterAndBooksItsOffsets) {
         for (std::size_t m = 12; m < moves.size(); ++m) {
             if (moves[m].hits.empty()) continue;
             EXPECT_FLOAT_EQ(moves[m].hits[0].blockDamage, old[m].hits[0].blockDamage) << m;
-            const bool special = std::find(c.specialHits.begin(), c.specialHits.end(), m) !=
-                                 c.specialHits.end();
+            const bool special =
+                std::find(c.specialHits.begin(), c.specialHits.end(), m) != c.specialHits.end();
             if (!special) {
                 EXPECT_FLOAT_EQ(moves[m].hits[0].hitDamage, old[m].hits[0].hitDamage);
             }

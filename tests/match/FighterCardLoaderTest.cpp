@@ -1,10 +1,9 @@
-#include "match/FighterCardLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "match/FighterCardLoader.h"
 #include "match/MatchFixture.h"
 
 namespace fd {

@@ -1,10 +1,9 @@
-#include "match/FighterCards.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "match/FighterCards.h"
 #include "support/EngineFixture.h"
 
 namespace fd {
@@ -16,9 +15,9 @@ TEST(FighterCardIndexTest, ExactCaseSensitiveNamesAndZeroForTheRest) {
         std::int32_t index;
         bool known;
     } cases[] = {
-        {"Zahak", 0, true},    {"Raina", 1, true},  {"Jolie", 8, true},
-        {"Vodidav", 9, true},  {"raina", 0, false}, {"VODIDAV", 0, false},
-        {"Raina ", 0, false},  {"", 0, false},      {"Nobody", 0, false},
+        {"Zahak", 0, true},   {"Raina", 1, true},  {"Jolie", 8, true},
+        {"Vodidav", 9, true}, {"raina", 0, false}, {"VODIDAV", 0, false},
+        {"Raina ", 0, false}, {"", 0, false},      {"Nobody", 0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FighterCardIndex(c.name), c.index) << c.name;
@@ -49,10 +48,10 @@ TEST_F(GalleryTest, ShowsOnlyTheIndexedCardWhateverWasShownBefore) {
         std::int32_t index;
         std::vector<std::size_t> shown;
     } cases[] = {
-        {10, 9, {9}},   // "Vodidav" in a full gallery
-        {10, 0, {0}},   {5, 9, {}},  // a short gallery hides everything
-        {12, 3, {3}},   // cards past the table stay hidden
-        {10, -1, {}},   {0, 0, {}},
+        {10, 9, {9}},              // "Vodidav" in a full gallery
+        {10, 0, {0}}, {5, 9, {}},  // a short gallery hides everything
+        {12, 3, {3}},              // cards past the table stay hidden
+        {10, -1, {}}, {0, 0, {}},
     };
     for (const auto& c : cases) {
         CardGallery g = MakeGallery(c.cards);

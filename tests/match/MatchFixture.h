@@ -13,8 +13,8 @@
 #include "core/GameManager.h"
 #include "core/SaveRecords.h"
 #include "match/MatchRegistration.h"
-#include "platform/framework/GameRegistry.h"
 #include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/GameRegistry.h"
 #include "platform/io/File.h"
 #include "platform/io/PreferenceStore.h"
 #include "support/TempDir.h"
@@ -27,14 +27,20 @@ class MatchFixture : public FrameworkFixture {
         PlatformServices services;
         services.preferences = &prefs;
         services.dataDirectory = dir.path();
-        Rebuild(services, [](GameRegistry& registry) { RegisterMatch(registry); });
+        Rebuild(services, [](GameRegistry& registry) {
+            RegisterMatch(registry);
+            // A store to go to.
+            registry.screens().Register(registry.framework().screens.store,
+                                        [](ScreenBuild& b) { b.engine.CreateObject(b.name); });
+        });
         std::vector<std::shared_ptr<FighterDefinition>> fighters;
         for (FighterDefinition& f : LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json"))
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
         framework->SetFighters(std::move(fighters));
         roster = framework->GetStoryModeRoster();
-        engine.RegisterScene("Opening",
-                             [](Engine& e) { e.CreateObject("GameManager").AddBehaviour<GameManager>(); });
+        engine.RegisterScene("Opening", [](Engine& e) {
+            e.CreateObject("GameManager").AddBehaviour<GameManager>();
+        });
         engine.LoadScene("Opening");
         Step();
     }

@@ -1,10 +1,9 @@
-#include "match/StoryModeLoadingScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "match/StoryModeLoadingScreen.h"
 #include "platform/framework/FrameworkFixture.h"
 
 namespace fd {
@@ -56,7 +55,10 @@ TEST_F(LoadingScreenTest, ATapSkipsOnlyAfterTheMinimumAndOnlyWhenSkippable) {
         bool skippable;
         double tapAt;
         bool skips;
-    } cases[] = {{true, 0.0, false}, {true, 0.05, false}, {true, 0.2, true}, {false, 0.2, false},
+    } cases[] = {{true, 0.0, false},
+                 {true, 0.05, false},
+                 {true, 0.2, true},
+                 {false, 0.2, false},
                  {false, 2.5, false}};
     for (const auto& c : cases) {
         movesOn = 0;

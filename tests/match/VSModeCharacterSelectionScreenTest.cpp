@@ -1,11 +1,10 @@
-#include "match/VSModeCharacterSelectionScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "match/ArgumentOutOfRange.h"
+#include "match/VSModeCharacterSelectionScreen.h"
 #include "platform/framework/FrameworkFixture.h"
 
 namespace fd {
@@ -83,8 +82,10 @@ TEST_F(SelectionTest, TheRosterFollowsTheGameMode) {
     const struct {
         GameMode mode;
         std::vector<FighterDefinition*> expected;
-    } cases[] = {{GameMode::StoryMode, roster},     {GameMode::TrainingRoom, training},
-                 {GameMode::VersusMode, versus},    {GameMode::NetworkGame, versus},
+    } cases[] = {{GameMode::StoryMode, roster},
+                 {GameMode::TrainingRoom, training},
+                 {GameMode::VersusMode, versus},
+                 {GameMode::NetworkGame, versus},
                  {GameMode::None, versus}};
     ShowSelection(GameMode::VersusMode);
     for (const auto& c : cases) {
