@@ -2,19 +2,20 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "AssetLocator.h"
 #include "DemoScript.h"
+#include "FrontEnd.h"
 #include "Game.h"
 #include "Scenes.h"
 #include "ScriptRunner.h"
-#include "frontend/SdlAudio.h"
-#include "frontend/SdlInput.h"
-#include "frontend/SdlWindow.h"
 #include "platform/engine/Log.h"
 #include "platform/io/DataDirectory.h"
+#include "platform/io/PrintableText.h"
 
 namespace fd {
 
@@ -27,20 +28,18 @@ int RunScript(ScriptRunner& runner, const PlayOptions& options) {
     return runner.Run(demo, "demo");
 }
 
-int PlayInWindow(SdlWindow& window, GameOptions game, const PlayOptions& options, std::ostream& out,
-                 std::ostream& err) {
-    SdlAudio audio;
-    SdlInput input;
+int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& options,
+                 std::ostream& out, std::ostream& err) {
     game.headless = false;
-    game.audio = &audio;
+    game.audio = &window.audio();
     if (options.script) {
         // The script drives the frames; the window shows them and may stop the run.
         ScriptRunner::Hooks hooks;
         hooks.started = [&window](Game& g) { g.engine().SetRenderer(&window.renderer()); };
-        hooks.afterFrame = [&window, &input](Game& g) {
+        hooks.afterFrame = [&window](Game& g) {
             window.Present();
-            input.Poll(window, g.engine().input());
-            if (input.quitRequested()) g.Quit();
+            window.Poll(g.engine().input());
+            if (window.quitRequested()) g.Quit();
         };
         ScriptRunner runner(game, out, err, hooks);
         return RunScript(runner, options);
@@ -51,8 +50,8 @@ int PlayInWindow(SdlWindow& window, GameOptions game, const PlayOptions& options
     // 60 per second so the loop does not spin.
     auto next = std::chrono::steady_clock::now();
     while (!running.quit()) {
-        input.Poll(window, running.engine().input());
-        if (input.quitRequested()) break;
+        window.Poll(running.engine().input());
+        if (window.quitRequested()) break;
         running.Frame();
         window.Present();
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -88,15 +87,11 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         // Debug lines are for tests and scripts that read the log back, not for the terminal.
         Log::SetEchoLevel(LogLevel::Warning);
         if (!options.headless) {
-            SdlWindow::Options windowOptions;
-            if (options.window) {
-                windowOptions.size = SdlWindow::Size{options.window->width, options.window->height};
-            }
-            std::unique_ptr<SdlWindow> window;
+            std::unique_ptr<FrontEndWindow> window;
             try {
-                window = std::make_unique<SdlWindow>(windowOptions);
+                window = LoadFrontEnd().OpenWindow(options.window);
             } catch (const std::runtime_error& e) {
-                err << "fightdeck: " << e.what() << "; running headless\n";
+                err << "fightdeck: " << PrintableText(e.what()) << "; running headless\n";
             }
             if (window) return PlayInWindow(*window, game, options, out, err);
         } else if (options.window) {
@@ -105,7 +100,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         ScriptRunner runner(game, out, err);
         return RunScript(runner, options);
     } catch (const std::exception& e) {
-        err << "fightdeck: " << e.what() << "\n";
+        err << "fightdeck: " << PrintableText(e.what()) << "\n";
         return 1;
     }
 }

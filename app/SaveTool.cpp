@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
 #include "core/SaveRecords.h"
 #include "platform/io/File.h"
+#include "platform/io/PrintableText.h"
 
 namespace fd {
 
@@ -25,6 +27,9 @@ class ShapeError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// The largest JSON document read: a save file's JSON is a few times its size.
+constexpr std::size_t kMaxJsonBytes = 4 * kMaxSaveFileBytes;
 
 Json FloatToJson(float f) {
     if (std::isnan(f)) return "NaN";
@@ -67,6 +72,21 @@ Json ToJson(const CharacterList& roster) {
     return j;
 }
 
+// What a value is, for a message: a number or literal as written, a string or container by
+// its kind only, so that no message grows with the document.
+std::string Found(const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return v.dump();
+    }
+}
+
 std::string Where(const std::string& context, std::string_view member) {
     return context.empty() ? "member '" + std::string(member) + "'"
                            : context + ": member '" + std::string(member) + "'";
@@ -87,7 +107,7 @@ void RequireMembers(const Json& object, std::span<const std::string_view> requir
                     std::span<const std::string_view> optional, const std::string& context) {
     if (!object.is_object()) {
         throw ShapeError((context.empty() ? std::string("the document") : context) +
-                         " must be a JSON object, found " + object.dump());
+                         " must be a JSON object, found " + Found(object));
     }
     for (const auto& [key, value] : object.items()) {
         bool known = false;
@@ -112,9 +132,9 @@ std::int32_t Int32Of(const Json& object, std::string_view name, const std::strin
         const auto n = v.get<std::int64_t>();
         if (n >= kMin && n <= kMax) return static_cast<std::int32_t>(n);
     } else {
-        throw ShapeError(Where(context, name) + " must be an integer, found " + v.dump());
+        throw ShapeError(Where(context, name) + " must be an integer, found " + Found(v));
     }
-    throw ShapeError(Where(context, name) + " is out of the int32 range: " + v.dump());
+    throw ShapeError(Where(context, name) + " is out of the int32 range: " + Found(v));
 }
 
 float FloatOf(const Json& object, std::string_view name, const std::string& context) {
@@ -128,7 +148,7 @@ float FloatOf(const Json& object, std::string_view name, const std::string& cont
     if (!v.is_number()) {
         throw ShapeError(Where(context, name) +
                          " must be a number, \"NaN\", \"Infinity\" or \"-Infinity\", found " +
-                         v.dump());
+                         Found(v));
     }
     const double d = v.get<double>();
     // Up to the midpoint between the largest float and 2^128 a number rounds to the largest
@@ -137,7 +157,7 @@ float FloatOf(const Json& object, std::string_view name, const std::string& cont
     constexpr double kLargest = std::numeric_limits<float>::max();
     constexpr double kMidpoint = 3.4028235677973366e38;  // 2^128 - 2^103
     if (!std::isfinite(d) || std::fabs(d) >= kMidpoint) {
-        throw ShapeError(Where(context, name) + " is out of the float32 range: " + v.dump());
+        throw ShapeError(Where(context, name) + " is out of the float32 range: " + Found(v));
     }
     if (std::fabs(d) > kLargest) return static_cast<float>(std::copysign(kLargest, d));
     return static_cast<float>(d);
@@ -162,7 +182,7 @@ CharacterList RosterFromJson(const Json& j) {
     RequireType(j, "CharacterList");
     const Json& records = j.at("characters");
     if (!records.is_array()) {
-        throw ShapeError("member 'characters' must be an array, found " + records.dump());
+        throw ShapeError("member 'characters' must be an array, found " + Found(records));
     }
     CharacterList roster;
     roster.characterList.reserve(records.size());
@@ -176,7 +196,7 @@ CharacterList RosterFromJson(const Json& j) {
             c.characterName = name.get<std::string>();
         } else if (!name.is_null()) {
             throw ShapeError(Where(context, "characterName") + " must be a string or null, found " +
-                             name.dump());
+                             Found(name));
         }
         for (const CharacterField& f : CharacterNumberFields()) {
             if (f.int32 != nullptr) {
@@ -204,7 +224,7 @@ CharacterList RosterFromJson(const Json& j) {
     return roster;
 }
 
-std::vector<std::uint8_t> EncodeJson(const Json& j) {
+std::vector<std::uint8_t> EncodeJsonDocument(const Json& j) {
     if (!j.is_object() || !j.contains("type") || !j.at("type").is_string()) {
         throw ShapeError("expected a JSON object with a string member 'type'");
     }
@@ -215,54 +235,96 @@ std::vector<std::uint8_t> EncodeJson(const Json& j) {
                      type + "\"");
 }
 
+// Parses the document, refusing a member name given twice in one object (which a parser
+// would otherwise settle silently, keeping one of the values).
+Json ParseJson(std::string_view text) {
+    std::vector<std::set<std::string>> open;
+    const Json::parser_callback_t refuseDuplicates = [&open](int, Json::parse_event_t event,
+                                                             Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                open.emplace_back();
+                break;
+            case Json::parse_event_t::object_end:
+                open.pop_back();
+                break;
+            case Json::parse_event_t::key: {
+                const auto& key = parsed.get_ref<const std::string&>();
+                if (!open.back().insert(key).second) {
+                    throw ShapeError("member '" + key + "' appears twice in one object");
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return true;
+    };
+    return Json::parse(text.begin(), text.end(), refuseDuplicates);
+}
+
+// Prints one line of error, made safe for the terminal.
+int Failed(std::ostream& err, std::string_view message) {
+    err << PrintableText(message) << '\n';
+    return 1;
+}
+
+// The output is the tool's result: one that could not be written is a failure.
+int Finish(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out) return 0;
+    return Failed(err, "fightdeck: cannot write the output");
+}
+
 int Show(const std::string& path, std::ostream& out, std::ostream& err) {
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = ReadFile(path);
+        bytes = ReadRegularFile(path, kMaxSaveFileBytes);
     } catch (const IoError& e) {
-        err << e.what() << '\n';
-        return 1;
+        return Failed(err, e.what());
     }
     try {
         const auto decoded = DecodeSaveFile(bytes);
         const Json j = std::visit([](const auto& record) { return ToJson(record); }, decoded);
         out << j.dump() << '\n';
-        return 0;
     } catch (const NrbfError& e) {
-        err << path << ": " << e.what() << '\n';
-        return 1;
+        return Failed(err, path + ": " + e.what());
     }
+    return Finish(out, err);
 }
 
 int Write(const std::string& jsonPath, const std::string& outPath, std::ostream& err) {
     std::vector<std::uint8_t> bytes;
     try {
-        const std::vector<std::uint8_t> text = ReadFile(jsonPath);
-        const Json j = Json::parse(text.begin(), text.end());
-        bytes = EncodeJson(j);
+        const std::vector<std::uint8_t> text = ReadRegularFile(jsonPath, kMaxJsonBytes);
+        bytes = SaveFileFromJson(
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     } catch (const IoError& e) {
-        err << e.what() << '\n';
-        return 1;
-    } catch (const Json::exception& e) {
-        err << jsonPath << ": " << e.what() << '\n';
-        return 1;
-    } catch (const ShapeError& e) {
-        err << jsonPath << ": " << e.what() << '\n';
-        return 1;
-    } catch (const std::invalid_argument& e) {
-        err << jsonPath << ": " << e.what() << '\n';
-        return 1;
+        return Failed(err, e.what());
+    } catch (const SaveJsonError& e) {
+        return Failed(err, jsonPath + ": " + e.what());
     }
     try {
         WriteFileDurably(outPath, std::span<const std::uint8_t>(bytes));
     } catch (const IoError& e) {
-        err << e.what() << '\n';
-        return 1;
+        return Failed(err, e.what());
     }
     return 0;
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> SaveFileFromJson(std::string_view text) {
+    try {
+        return EncodeJsonDocument(ParseJson(text));
+    } catch (const Json::exception& e) {
+        throw SaveJsonError(e.what());
+    } catch (const ShapeError& e) {
+        throw SaveJsonError(e.what());
+    } catch (const std::invalid_argument& e) {
+        throw SaveJsonError(e.what());
+    }
+}
 
 int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 2 && args[0] == "show") return Show(args[1], out, err);

@@ -1,6 +1,9 @@
 #include "Scenes.h"
 
+#include <filesystem>
+
 #include "AssetLocator.h"
+#include "FrontEnd.h"
 #include "cards/CardsRegistration.h"
 #include "core/CoreRegistration.h"
 #include "core/FighterStockData.h"
@@ -17,6 +20,28 @@
 
 namespace fd {
 
+namespace {
+
+// An image under the asset folder's assets/, named by a relative path that stays inside it;
+// nullptr (and a warning naming it) when it cannot be read.
+TexturePtr LoadAssetImage(const std::string& file) {
+    const std::filesystem::path relative(file);
+    bool inside = !file.empty() && relative.is_relative();
+    for (const auto& part : relative) inside = inside && part != "..";
+    if (!inside) {
+        Log::Warning("image \"" + file + "\" is not a path inside the game's assets");
+        return nullptr;
+    }
+    try {
+        return LoadFrontEnd().LoadImage(Assets().Asset(file).string());
+    } catch (const std::exception& e) {
+        Log::Warning(e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 void RegisterScreens(Framework& framework) {
     RegisterFrameworkScreens(framework);
     RegisterStandIns(framework);
@@ -24,7 +49,7 @@ void RegisterScreens(Framework& framework) {
     // in the screens nobody registered.
     GameRegistry registry(framework);
     RegisterCore(registry);
-    RegisterWidgets(registry);
+    RegisterWidgets(registry, LoadAssetImage);
     RegisterCards(registry);
     RegisterMenu(registry);
     RegisterMatch(registry);

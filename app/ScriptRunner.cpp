@@ -13,9 +13,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "FrontEnd.h"
 #include "Scenes.h"
 #include "StateDump.h"
-#include "frontend/SoftwareRenderer.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -612,10 +612,8 @@ void ScriptRunner::Dump(const std::vector<std::string_view>& args) {
 void ScriptRunner::Screenshot(const std::string& file) {
     Engine& engine = Running().engine();
     if (!offscreen_) {
-        SoftwareRenderer::Options size;
-        size.width = kScreenshotWidth;
-        size.height = kScreenshotHeight;
-        offscreen_ = std::make_unique<SoftwareRenderer>(size);
+        // The front-end is loaded here, at the first screenshot, not before.
+        offscreen_ = LoadFrontEnd().OpenPictureRenderer(kScreenshotWidth, kScreenshotHeight);
     }
     // The frame is drawn as it runs: the behaviours' GUI passes belong to the frame.
     Renderer* shown = engine.renderer();

@@ -56,7 +56,7 @@
 namespace fd {
 
 class GameObject;
-class SoftwareRenderer;
+class PictureRenderer;
 
 class ScriptError : public std::runtime_error {
   public:
@@ -119,7 +119,7 @@ class ScriptRunner {
     std::ostream& err_;
     Hooks hooks_;
     // Before the game, so it outlives the engine that may point at it.
-    std::unique_ptr<SoftwareRenderer> offscreen_;
+    std::unique_ptr<PictureRenderer> offscreen_;
     std::unique_ptr<Game> game_;
     // How many audio events the game had when the last command other than an expect began.
     std::size_t soundsBefore_ = 0;

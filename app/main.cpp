@@ -6,6 +6,19 @@
 #include "CommandLine.h"
 #include "Play.h"
 #include "SaveTool.h"
+#include "platform/io/PrintableText.h"
+
+namespace {
+
+// What was printed is the command's result: output that could not be written is a failure.
+int Printed(std::ostream& out) {
+    out.flush();
+    if (out) return 0;
+    std::cerr << "fightdeck: cannot write the output\n";
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
@@ -14,16 +27,16 @@ int main(int argc, char** argv) {
     try {
         line = fd::ParseCommandLine(args);
     } catch (const fd::UsageError& e) {
-        std::cerr << "fightdeck: " << e.what() << "\n\n" << fd::kUsage;
+        std::cerr << "fightdeck: " << fd::PrintableText(e.what()) << "\n\n" << fd::kUsage;
         return fd::kUsageExit;
     }
     switch (line.command) {
         case fd::CommandLine::Command::Help:
             std::cout << fd::kUsage;
-            return 0;
+            return Printed(std::cout);
         case fd::CommandLine::Command::Version:
             std::cout << fd::VersionLine() << '\n';
-            return 0;
+            return Printed(std::cout);
         case fd::CommandLine::Command::Save:
             return fd::RunSaveTool(line.saveArgs, std::cout, std::cerr);
         case fd::CommandLine::Command::Play:

@@ -1,6 +1,7 @@
-// The whole game headless, one frame at a time: the main menu standing idle, and a running
-// versus fight (restarted, outside the measurement, whenever it ends). Reported: time per
-// frame (target under 100 us) and heap allocations per steady-state frame (target none).
+// The whole game headless, one frame at a time: the main menu standing idle, the credits
+// scrolling through their pages, and a running versus fight (restarted, outside the measurement,
+// whenever it ends). Reported: time per frame (target under 100 us) and heap allocations per
+// steady-state frame (target none).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -40,6 +41,18 @@ void BM_MainMenuFrame(benchmark::State& state) {
     state.SetLabel(game->framework().currentScreenName());
 }
 BENCHMARK(BM_MainMenuFrame);
+
+void BM_CreditsFrame(benchmark::State& state) {
+    fd::test::TempDir dir;
+    auto game = StartGame(dir);
+    game->framework().ShowCreditsScreen();
+    for (int i = 0; i < 1200; ++i) game->Frame();  // a whole cycle of the pages and more
+    const long long before = fd::bench::allocations.load();
+    for (auto _ : state) game->Frame();
+    Report(state, fd::bench::allocations.load() - before);
+    state.SetLabel(game->framework().currentScreenName());
+}
+BENCHMARK(BM_CreditsFrame);
 
 void BM_FightFrame(benchmark::State& state) {
     fd::test::TempDir dir;

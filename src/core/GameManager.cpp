@@ -13,6 +13,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/io/File.h"
 #include "platform/io/PreferenceStore.h"
+#include "platform/io/PrintableText.h"
 
 namespace fd {
 
@@ -35,11 +36,11 @@ auto ReadSaveFile(const std::string& path, bool& damaged, Decode decode) {
         return decode(ReadRegularFile(path, kMaxSaveFileBytes));
     } catch (const IoError& e) {
         damaged = true;
-        Log::Error(std::string("GameManager: ") + e.what() + kKept);
+        Log::Error(PrintableText(std::string("GameManager: ") + e.what() + kKept));
         throw;
     } catch (const std::exception& e) {
         damaged = true;
-        Log::Error("GameManager: " + path + ": " + e.what() + kKept);
+        Log::Error(PrintableText("GameManager: " + path + ": " + e.what() + kKept));
         throw;
     }
 }
@@ -49,7 +50,7 @@ auto ReadSaveFile(const std::string& path, bool& damaged, Decode decode) {
 void KeepDamagedFile(const std::string& path, bool& damaged) {
     if (FileExists(path)) {
         const std::string kept = MoveAside(path);
-        Log::Warning("GameManager: damaged save file " + path + " kept as " + kept);
+        Log::Warning(PrintableText("GameManager: damaged save file " + path + " kept as " + kept));
     }
     damaged = false;
 }
@@ -95,7 +96,7 @@ void GameManager::Start() {
     try {
         LoadData();
     } catch (const std::exception& e) {
-        if (!walletDamaged_) Log::Error(std::string("GameManager: ") + e.what());
+        if (!walletDamaged_) Log::Error(PrintableText(std::string("GameManager: ") + e.what()));
         gold = 0;
         energy = 0;
     }
@@ -116,7 +117,8 @@ void GameManager::Start() {
     if (!setup && FileExists(RosterFile())) {
         try {
             LoadCharacters(5);
-            Log::Warning("GameManager: the first-run marker was missing; restored " + RosterFile());
+            Log::Warning(PrintableText("GameManager: the first-run marker was missing; restored " +
+                                       RosterFile()));
             prefs->SetString(kSetupKey, "true");
             return;
         } catch (const std::exception&) {
@@ -181,7 +183,7 @@ void GameManager::LoadCharacters(std::int32_t loadPointer) {
     const std::size_t fighters = std::min(characters.size(), kRosterSize);
     for (std::size_t i = 0; i < list.characterList.size(); ++i) {
         if (i >= fighters) {
-            Log::Warning("LoadCharacters: " + path + " holds " +
+            Log::Warning("LoadCharacters: " + PrintableText(path) + " holds " +
                          std::to_string(list.characterList.size()) +
                          " records but the roster has " + std::to_string(fighters) +
                          " fighters; the rest were ignored");

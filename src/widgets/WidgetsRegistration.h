@@ -1,12 +1,23 @@
-// Registers the swipe control, the credits display and the small behaviours with the game: the
-// behaviours its scene files name, its screens and its extensions of the framework's screens.
-// Called once by the app's scene assembly (app/Scenes.cpp) before the game starts.
+// Registers the swipe control, the credits display and the small behaviours with the game (the
+// names its scene files use) and fills the framework's credits screen with the scrolling
+// credit pages (data/scenes/widgets/CreditsPages.json). Called once by the app's scene
+// assembly (app/Scenes.cpp) before the game starts.
 #pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/render/Renderer.h"
 
 namespace fd {
 
 class GameRegistry;
 
-void RegisterWidgets(GameRegistry& registry);
+// Reads an image of the game's assets ("credits/page0.png") into a texture; nullptr when it
+// cannot (the caller has said why). The game reads no image format itself: the app does.
+using ImageLoader = std::function<TexturePtr(const std::string& file)>;
+
+// Without a loader the pages named by scene files stay empty, and the display says so.
+void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage = {});
 
 }  // namespace fd

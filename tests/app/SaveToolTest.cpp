@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "SaveTool.h"
@@ -130,6 +134,11 @@ TEST_F(SaveToolTest, RefusesJsonThatDoesNotDescribeASaveFile) {
                                                RecordWith("currentXP", "3.4028235677973366e38") +
                                                "]}"},
         {"characters not an array", R"({"type":"CharacterList","characters":{}})"},
+        {"duplicate key", R"({"type":"GameCurrency","gold":1,"energy":2,"gold":3})"},
+        {"duplicate key in a record",
+         R"({"type":"CharacterList","characters":[)" + RecordWith("maxHP", "1,\"maxHP\":2") + "]}"},
+        {"deeply nested value", R"({"type":"GameCurrency","energy":2,"gold":)" +
+                                    std::string(70000, '[') + std::string(70000, ']') + "}"},
     };
     for (const auto& [name, json] : cases) {
         const std::string in = WriteJson(json);
@@ -159,6 +168,65 @@ TEST_F(SaveToolTest, AnUnreadableFileIsOneLineWithTheOffset) {
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(Lines(missing.err), 1u);
     EXPECT_NE(missing.err.find(Path("missing.dat")), std::string::npos);
+}
+
+TEST_F(SaveToolTest, MessagesEscapeControlCharactersAndNeverQuoteAWholeValue) {
+    // An unexpected member whose name would recolour the terminal and end the line.
+    const std::string in =
+        WriteJson(R"({"type":"GameCurrency","gold":1,"energy":2,"\u001b[31m\nx":3})");
+    const ToolRun w = Save({"write", in, Path("out.dat")});
+    EXPECT_EQ(w.code, 1);
+    EXPECT_NE(w.err.find("member '\\x1b[31m\\nx' is not expected"), std::string::npos) << w.err;
+    EXPECT_EQ(Lines(w.err), 1u) << w.err;
+
+    const std::string big(100000, 'x');
+    const ToolRun longValue =
+        Save({"write", WriteJson(R"({"type":"GameCurrency","energy":2,"gold":")" + big + "\"}"),
+              Path("out.dat")});
+    EXPECT_EQ(longValue.code, 1);
+    EXPECT_LT(longValue.err.size(), 300u) << longValue.err.substr(0, 300);
+    EXPECT_NE(longValue.err.find("must be an integer, found a string"), std::string::npos);
+
+    // A save file whose class name holds an escape sequence.
+    auto bytes = EncodeGameCurrency({1, 2});
+    const std::string name = "GameCurrency";
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 0x1b;
+    WriteFileDurably(Path("escape.dat"), std::span<const std::uint8_t>(bytes));
+    const ToolRun s = Save({"show", Path("escape.dat")});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_EQ(s.err.find('\x1b'), std::string::npos) << s.err;
+    EXPECT_NE(s.err.find("\\x1bameCurrency"), std::string::npos) << s.err;
+}
+
+TEST_F(SaveToolTest, ShowReadsOnlyRegularFilesOfBoundedSize) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    WriteFileDurably(Path("huge.dat"), std::string_view(""));
+    ASSERT_EQ(::truncate(Path("huge.dat").c_str(), 2LL << 30), 0);
+    for (const std::string& path :
+         {Path("fifo"), std::string("/dev/zero"), dir_.path(), Path("huge.dat")}) {
+        const ToolRun s = Save({"show", path});
+        EXPECT_EQ(s.code, 1) << path;
+        EXPECT_EQ(Lines(s.err), 1u) << s.err;
+        EXPECT_NE(s.err.find(path), std::string::npos) << s.err;
+        const ToolRun w = Save({"write", path, Path("out.dat")});
+        EXPECT_EQ(w.code, 1) << path;
+    }
+}
+
+// Output that cannot be written (a full disk) is a failure with one line, not a silent 0.
+TEST_F(SaveToolTest, AnOutputThatCannotBeWrittenFails) {
+    const std::string command = std::string(FD_EXE) + " save show " +
+                                Reference("wallet-1500-7.dat") + " >/dev/full 2>" + Path("err");
+    for (const std::string& run :
+         {command, std::string(FD_EXE) + " --help >/dev/full 2>" + Path("err")}) {
+        const int status = std::system(run.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << run;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << run;
+        const auto err = ReadFile(Path("err"));
+        EXPECT_EQ(std::string(err.begin(), err.end()), "fightdeck: cannot write the output\n");
+    }
 }
 
 TEST_F(SaveToolTest, WrongUsageIsExitTwo) {

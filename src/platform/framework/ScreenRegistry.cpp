@@ -71,6 +71,17 @@ std::vector<std::string> ScreenRegistry::names() const {
     return out;
 }
 
+std::string ScreenRegistry::sceneFileOf(std::string_view name) const {
+    for (const auto* list : {&screens_, &standIns_}) {
+        for (const Entry& e : *list) {
+            if (e.name != name) continue;
+            const auto* file = std::get_if<std::string>(&e.source);
+            return file != nullptr ? *file : std::string();
+        }
+    }
+    return {};
+}
+
 std::vector<std::string> ScreenRegistry::Install() {
     if (installed_) throw std::logic_error("the screens are installed once");
     SceneLibrary& scenes = framework_.scenes();
@@ -95,6 +106,7 @@ std::vector<std::string> ScreenRegistry::Install() {
         if (const auto* file = std::get_if<std::string>(&e->source)) scenes.Check(*file);
     }
     installed_ = true;
+    standInsInUse_ = standIns;
     for (const Entry* e : shown) {
         framework_.RegisterScreen(e->name, [this, e](Engine& engine) { BuildScreen(*e, engine); });
     }

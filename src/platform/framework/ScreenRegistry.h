@@ -68,6 +68,10 @@ class ScreenRegistry {
     bool IsRegistered(std::string_view name) const;
     // Names registered by the game or the framework (stand-ins not included).
     std::vector<std::string> names() const;
+    // The stand-ins Install() put in use.
+    const std::vector<std::string>& standInsInUse() const { return standInsInUse_; }
+    // The scene file a registered screen or stand-in is built from; empty for a builder.
+    std::string sceneFileOf(std::string_view name) const;
 
     // Checks every scene and fragment file, then hands every screen to the framework:
     // the registered ones and the stand-ins whose name nobody registered. Logs the warning
@@ -94,6 +98,7 @@ class ScreenRegistry {
     std::vector<Entry> screens_;
     std::vector<Entry> standIns_;
     std::vector<Extension> extensions_;
+    std::vector<std::string> standInsInUse_;
     bool installed_ = false;
 };
 

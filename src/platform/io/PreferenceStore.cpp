@@ -12,6 +12,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/io/File.h"
+#include "platform/io/PrintableText.h"
 
 namespace fd {
 
@@ -112,7 +113,8 @@ void PreferenceStore::Load() {
         }
         bytes = ReadRegularFile(path_, kMaxFileBytes);
     } catch (const IoError& e) {
-        Log::Error(std::string("preferences unreadable, starting empty: ") + e.what());
+        Log::Error(
+            PrintableText(std::string("preferences unreadable, starting empty: ") + e.what()));
         damaged_ = true;
         return;
     }
@@ -131,7 +133,8 @@ void PreferenceStore::Load() {
 
         const auto bad = [&](const char* why) {
             if (++badLines <= kLoggedBadLines) {
-                Log::Error(path_ + ":" + std::to_string(lineNo) + ": " + why + "; line skipped");
+                Log::Error(PrintableText(path_) + ":" + std::to_string(lineNo) + ": " + why +
+                           "; line skipped");
             }
             damaged_ = true;
         };
@@ -161,7 +164,7 @@ void PreferenceStore::Load() {
         }
     }
     if (badLines > kLoggedBadLines) {
-        Log::Error(path_ + ": " + std::to_string(badLines - kLoggedBadLines) +
+        Log::Error(PrintableText(path_) + ": " + std::to_string(badLines - kLoggedBadLines) +
                    " more bad lines skipped (" + std::to_string(badLines) + " in all)");
     }
 }
@@ -215,7 +218,7 @@ void PreferenceStore::MoveDamagedFileAside() {
         return;
     }
     movedAside_ = MoveAside(path_);
-    Log::Warning(path_ + ": damaged preferences kept as " + movedAside_);
+    Log::Warning(PrintableText(path_ + ": damaged preferences kept as " + movedAside_));
     damaged_ = false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/io/UrlOpener.h"
 
 #include "platform/engine/Log.h"
+#include "platform/io/PrintableText.h"
 
 namespace fd {
 
@@ -22,7 +23,8 @@ bool UrlOpener::IsOpenable(std::string_view url) {
 
 bool UrlOpener::Open(const std::string& url) {
     if (!IsOpenable(url)) {
-        Log::Error("refused to open \"" + url + "\": only https:// addresses are opened");
+        Log::Error("refused to open \"" + PrintableText(url) +
+                   "\": only https:// addresses are opened");
         return false;
     }
     return Launch(url);

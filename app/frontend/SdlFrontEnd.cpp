@@ -1,0 +1,86 @@
+// The SDL implementation of the front-end, and the entry the module exports.
+#include "frontend/SdlFrontEnd.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/LoadTexture.h"
+#include "frontend/SdlAudio.h"
+#include "frontend/SdlInput.h"
+#include "frontend/SdlWindow.h"
+#include "frontend/SoftwareRenderer.h"
+
+namespace fd {
+
+namespace {
+
+class SdlFrontEndWindow final : public FrontEndWindow {
+  public:
+    explicit SdlFrontEndWindow(const SdlWindow::Options& options) : window_(options) {}
+    Renderer& renderer() override { return window_.renderer(); }
+    AudioDevice& audio() override { return audio_; }
+    void Present() override { window_.Present(); }
+    void Poll(Input& input) override { input_.Poll(window_, input); }
+    bool quitRequested() const override { return input_.quitRequested(); }
+
+  private:
+    SdlWindow window_;
+    SdlAudio audio_;
+    SdlInput input_;
+};
+
+class SdlPictureRenderer final : public PictureRenderer {
+  public:
+    explicit SdlPictureRenderer(const SoftwareRenderer::Options& options) : renderer_(options) {}
+    void BeginFrame(Color clear) override { renderer_.BeginFrame(clear); }
+    void FillRect(const Rect& r, Color c) override { renderer_.FillRect(r, c); }
+    void StrokeRect(const Rect& r, Color c, float thickness) override {
+        renderer_.StrokeRect(r, c, thickness);
+    }
+    void DrawTexture(const Texture& t, const Rect& r, Color tint,
+                     const Matrix4x4& transform) override {
+        renderer_.DrawTexture(t, r, tint, transform);
+    }
+    void DrawText(std::string_view text, const Rect& box, float pixelSize, Color c,
+                  TextAlign align) override {
+        renderer_.DrawText(text, box, pixelSize, c, align);
+    }
+    float TextWidth(std::string_view text, float pixelSize) override {
+        return renderer_.TextWidth(text, pixelSize);
+    }
+    void EndFrame() override { renderer_.EndFrame(); }
+    void SavePng(const std::string& path) const override { renderer_.SavePng(path); }
+
+  private:
+    SoftwareRenderer renderer_;
+};
+
+class SdlFrontEnd final : public FrontEnd {
+  public:
+    std::unique_ptr<FrontEndWindow> OpenWindow(std::optional<WindowSize> size) const override {
+        SdlWindow::Options options;
+        if (size) options.size = SdlWindow::Size{size->width, size->height};
+        return std::make_unique<SdlFrontEndWindow>(options);
+    }
+    std::unique_ptr<PictureRenderer> OpenPictureRenderer(int width, int height) const override {
+        SoftwareRenderer::Options options;
+        options.width = width;
+        options.height = height;
+        return std::make_unique<SdlPictureRenderer>(options);
+    }
+    TexturePtr LoadImage(const std::string& path) const override { return LoadTexture(path); }
+};
+
+}  // namespace
+
+const FrontEnd& SdlFrontEndInstance() {
+    static const SdlFrontEnd kFrontEnd;
+    return kFrontEnd;
+}
+
+}  // namespace fd
+
+extern "C" const fd::FrontEnd* fd_front_end() {
+    return &fd::SdlFrontEndInstance();
+}

@@ -1,0 +1,111 @@
+#include "widgets/CreditsDisplay.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Gui.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Mathf.h"
+#include "widgets/ScreenSize.h"
+
+namespace fd {
+
+namespace {
+
+bool IsZero(const Rect& r) {
+    return r.x == 0.0f && r.y == 0.0f && r.width == 0.0f && r.height == 0.0f;
+}
+
+// t wrapped into 0 .. length; a length that is not positive wraps everything to 0.
+float Repeat(float t, float length) {
+    if (!(length > 0.0f)) return 0.0f;
+    return Mathf::Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
+
+}  // namespace
+
+void CreditsDisplay::Awake() {
+    if (!swipeCtrl) {
+        if (auto* own = gameObject().GetBehaviour<SwipeControl>()) {
+            swipeCtrl = BehaviourRef<SwipeControl>(objectRef(), own);
+        }
+    }
+    if (centerMatrixOnScreen) {
+        const Vec2 centre = ScreenCentre(ScreenPixelWidth(), ScreenPixelHeight());
+        matrixPosition.x += centre.x;
+        matrixPosition.y += centre.y;
+    }
+    if (!Usable()) return;
+    const Texture* second = img[1].get();
+    const float w = second != nullptr ? static_cast<float>(second->width()) : 0.0f;
+    const float h = second != nullptr ? static_cast<float>(second->height()) : 0.0f;
+    if (IsZero(myRect)) myRect = {-w * 0.5f, -h * 0.5f, w, h};
+    SwipeControl& swipe = *swipeCtrl.Get();
+    swipe.partWidth = w;
+    swipe.maxValue = static_cast<std::int32_t>(img.size()) - 1;
+    swipe.mouseRect = myRect;
+    swipe.Setup();
+}
+
+bool CreditsDisplay::Usable() {
+    if (swipeCtrl && img.size() >= 2 && img[1] != nullptr) return true;
+    if (!warned_) {
+        warned_ = true;
+        Log::Warning("CreditsDisplay on " + gameObject().Path() +
+                     (swipeCtrl ? ": needs at least two pages, the second one present"
+                                : ": no SwipeControl to scroll with") +
+                     "; nothing is drawn");
+    }
+    return false;
+}
+
+Vec2 CreditsDisplay::ScreenCentre(int width, int height) {
+    return {Mathf::RoundHalfToEven(static_cast<float>(width) * 0.5f),
+            Mathf::RoundHalfToEven(static_cast<float>(height) * 0.5f)};
+}
+
+std::int32_t CreditsDisplay::ClockPage(float realtime, std::int32_t maxValue) {
+    const auto length = static_cast<float>(static_cast<std::int64_t>(maxValue) + 2);
+    return Mathf::RoundToInt(Repeat(realtime * kPagesPerSecond, length)) - 1;
+}
+
+void CreditsDisplay::OnGUI(Gui& gui) {
+    if (!Usable()) return;
+    SwipeControl& swipe = *swipeCtrl.Get();
+
+    quat_ = Quaternion::Euler(0.0f, 0.0f, matrixAngle);
+    gui.matrix = Matrix4x4::TRS(matrixPosition, quat_, {1.0f, 1.0f, 1.0f});
+    swipe.matrix = gui.matrix;
+
+    const auto realtime = static_cast<float>(engine().time().realtimeSinceStartup());
+    swipe.currentValue = ClockPage(realtime, swipe.maxValue);
+    const std::int32_t page = swipe.currentValue;
+    if (page < 0) return;
+    if (static_cast<double>(swipe.smoothValue) > static_cast<double>(swipe.maxValue) + 0.9) return;
+
+    const float offset = swipe.smoothValue - static_cast<float>(page);
+    const float y = myRect.y - offset * myRect.height;
+    const auto count = static_cast<std::int64_t>(img.size());
+    auto present = [&](std::int64_t i) {
+        return i >= 0 && i < count && img[static_cast<std::size_t>(i)] != nullptr;
+    };
+    auto draw = [&](std::int64_t i, float top) {
+        gui.DrawTexture({myRect.x, top, myRect.width, myRect.height},
+                        *img[static_cast<std::size_t>(i)]);
+    };
+
+    if (present(page)) {
+        gui.color = {1.0f, 1.0f, 1.0f, 1.0f - std::abs(offset)};
+        draw(page, y);
+    }
+    gui.color = {1.0f, 1.0f, 1.0f, -offset};
+    if (present(page - 1) && gui.color.a > 0.0f) draw(page - 1, y - myRect.height);
+    gui.color = {1.0f, 1.0f, 1.0f, offset};
+    if (present(page + 1) && gui.color.a > 0.0f) draw(page + 1, y + myRect.height);
+    gui.color = {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+}  // namespace fd

@@ -1,0 +1,97 @@
+// Every scene file under data/scenes is read and checked, and every screen the game shows
+// (its scene file built through the game's registry) is laid out on the portrait canvas:
+// its objects on the canvas, its buttons big enough for a thumb, its texts inside their
+// boxes as the shipped font draws them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "Game.h"
+#include "frontend/SoftwareRenderer.h"
+#include "platform/engine/Ui.h"
+#include "support/TempDir.h"
+
+namespace fd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A finger's width on the canvas of a phone held upright (about 7 mm).
+constexpr float kMinTap = 100.0f;
+
+class SceneFilesTest : public ::testing::Test {
+  protected:
+    SceneFilesTest() { Log::SetEcho(false); }
+    ~SceneFilesTest() override { Log::SetEcho(true); }
+    GameOptions Options() const {
+        GameOptions o;
+        o.dataDirectory = dir.path();
+        return o;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(SceneFilesTest, EverySceneFileIsAccepted) {
+    Game game(Options());
+    SceneLibrary& scenes = game.framework().scenes();
+    const ScreenRegistry& screens = game.framework().screenRegistry();
+    std::vector<std::string> screenFiles;
+    for (const std::string& n : screens.names()) screenFiles.push_back(screens.sceneFileOf(n));
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(scenes.directory())) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const std::string name = fs::relative(entry.path(), scenes.directory()).generic_string();
+        const bool screen =
+            std::find(screenFiles.begin(), screenFiles.end(), name) != screenFiles.end();
+        ++files;
+        EXPECT_NO_THROW(scenes.Check(name, !screen)) << name;
+    }
+    EXPECT_GE(files, 10);
+}
+
+TEST_F(SceneFilesTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
+    Game game(Options());
+    Framework& f = game.framework();
+    f.SetPlayerCharacter(1, f.GetStoryModeRoster().at(0));
+    f.SetPlayerCharacter(2, f.GetStoryModeRoster().at(1));
+    std::vector<std::string> names = f.screenRegistry().names();
+    for (const std::string& n : f.screenRegistry().standInsInUse()) names.push_back(n);
+    SoftwareRenderer measure;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        f.ShowScreen(name);
+        for (int i = 0; i < 3 && (f.currentScreenName() != name || f.screenChangePending()); ++i) {
+            game.Frame();
+        }
+        ASSERT_EQ(f.currentScreenName(), name);
+        const auto roots = game.engine().FindAll(name);
+        ASSERT_EQ(roots.size(), 1U);
+        GameObject& root = *roots[0];
+        for (GameObject* o : root.children()) {
+            if (!o->activeInHierarchy()) continue;
+            const Rect r = o->WorldRect();
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= kCanvasWidth + 0.5f &&
+                        r.y + r.height <= kCanvasHeight + 0.5f)
+                << o->name() << " leaves the canvas";
+        }
+        game.engine().ForEachObject([&](GameObject& o) {
+            if (!o.activeInHierarchy() || o.Path().rfind(name, 0) != 0) return;
+            const Rect r = o.WorldRect();
+            if (const Button* b = o.GetBehaviour<Button>(); b != nullptr && b->interactable) {
+                EXPECT_GE(r.width, kMinTap) << o.Path() << " is too small to tap";
+                EXPECT_GE(r.height, kMinTap) << o.Path() << " is too small to tap";
+            }
+            const Label* l = o.GetBehaviour<Label>();
+            if (l == nullptr || l->text.empty() || l->text.find('\n') != std::string::npos) return;
+            const float size = l->fontSize * o.WorldScale().y;
+            EXPECT_LE(measure.TextWidth(l->text, size), r.width + 0.5f)
+                << o.Path() << ": \"" << l->text << "\" is wider than its box";
+            EXPECT_LE(size, r.height + 0.5f) << o.Path() << " is taller than its box";
+        });
+    }
+}
+
+}  // namespace
+}  // namespace fd

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/GameRegistry.h"
+#include "support/TempDir.h"
+#include "widgets/CreditsDisplay.h"
+#include "widgets/DestroyScript.h"
+#include "widgets/ExampleGUIBorders.h"
+#include "widgets/WidgetsRegistration.h"
+
+namespace fd::test {
+namespace {
+
+class WidgetsRegistrationTest : public FrameworkFixture {
+  protected:
+    WidgetsRegistrationTest() {
+        Rebuild({}, [this](GameRegistry& registry) {
+            RegisterWidgets(registry, [this](const std::string& file) -> TexturePtr {
+                loads.push_back(file);
+                if (file == "credits/missing.png") return nullptr;
+                return Texture::Solid(file == "credits/page1.png" ? 960 : 10, 1360, Color{}, file);
+            });
+        });
+    }
+
+    std::vector<std::string> loads;
+};
+
+TEST_F(WidgetsRegistrationTest, CreditsPagesFragmentConfiguresTheDisplay) {
+    GameObject& root = engine.CreateObject("CreditsScreen");
+    framework->scenes().BuildInto(root, "widgets/CreditsPages.json");
+    GameObject* pages = root.FindChild("CreditsPages");
+    ASSERT_NE(pages, nullptr);
+    auto* display = pages->GetBehaviour<CreditsDisplay>();
+    auto* swipe = pages->GetBehaviour<SwipeControl>();
+    auto* borders = pages->GetBehaviour<ExampleGUIBorders>();
+    ASSERT_NE(display, nullptr);
+    ASSERT_NE(swipe, nullptr);
+    ASSERT_NE(borders, nullptr);
+
+    ASSERT_EQ(display->img.size(), 5u);
+    EXPECT_EQ(display->img[4]->name(), "credits/page4.png");
+    EXPECT_EQ(display->myRect, (Rect{-480, -680, 960, 1360}));
+    EXPECT_EQ(display->matrixPosition, (Vec3{540, 920, 0}));  // centred, then 40 up
+    EXPECT_EQ(swipe->maxValue, 4);
+    EXPECT_EQ(borders->borderOffsetTop, 700.0f);
+    EXPECT_EQ(borders->borderStyle.background.a, 0.0f);
+    EXPECT_EQ(borders->borderStyle.borderWidth, 4.0f);
+
+    // Shown again, the screen reads no image a second time.
+    GameObject& again = engine.CreateObject("CreditsScreen2");
+    framework->scenes().BuildInto(again, "widgets/CreditsPages.json");
+    EXPECT_EQ(loads.size(), 5u);
+}
+
+class WidgetSettingsTest : public WidgetsRegistrationTest {
+  protected:
+    // Builds a fragment with one object carrying `behaviour`; returns the error, if any.
+    std::string BuildWith(const std::string& behaviour) {
+        std::ofstream(dir.path() + "/f.json")
+            << "{\"objects\": [{\"name\": \"Thing\",\n \"behaviours\": [\n" + behaviour + "]}]}";
+        SceneLibrary library(dir.path(), framework->behaviours(), framework.get());
+        GameObject& root = engine.CreateObject("Root");
+        try {
+            library.BuildInto(root, "f.json");
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return {};
+    }
+    TempDir dir;
+};
+
+TEST_F(WidgetSettingsTest, RectanglesStylesAndImagesAreCheckedAtLoad) {
+    EXPECT_EQ(BuildWith(R"({"type": "SwipeControl", "mouseRect": [0, 0, 10]})"),
+              "f.json:3: SwipeControl.mouseRect: expected [x, y, width, height]");
+    EXPECT_EQ(BuildWith("{\"type\": \"ExampleGUIBorders\",\n \"borderStyle\": {\"fill\": 1}}"),
+              "f.json:4: ExampleGUIBorders.borderStyle: a style has no \"fill\" (known: "
+              "background, border, borderWidth, "
+              "textColor, fontSize, alignment)");
+    EXPECT_EQ(BuildWith(R"({"type": "DestroyScript", "destroyTime": 2})"), "");
+    EXPECT_EQ(BuildWith(R"({"type": "SwipeCharacters"})"), "");
+
+    // An image that cannot be read leaves its page empty; the display skips it.
+    ASSERT_EQ(BuildWith(R"({"type": "SwipeControl"}, {"type": "CreditsDisplay",
+                           "img": ["credits/page0.png", "credits/page1.png", "credits/missing.png"]})"),
+              "");
+    auto* display = engine.FindAll("Thing").back()->GetBehaviour<CreditsDisplay>();
+    ASSERT_EQ(display->img.size(), 3u);
+    EXPECT_EQ(display->img[2], nullptr);
+    EXPECT_EQ(display->myRect.width, 960.0f);
+}
+
+}  // namespace
+}  // namespace fd::test
