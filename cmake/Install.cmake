@@ -66,6 +66,9 @@ add_custom_command(OUTPUT ${fd_packaging}/fightdeck.6.gz ${fd_packaging}/changel
   COMMENT "Compressing the manual page and the changelog")
 add_custom_target(fd_packaging_files ALL
   DEPENDS ${fd_packaging}/fightdeck.6.gz ${fd_packaging}/changelog.gz)
+# Everything an install needs built (and nothing else, such as the tests).
+add_custom_target(fd_installables)
+add_dependencies(fd_installables ${fd_installed_targets} fd_packaging_files)
 install(FILES ${fd_packaging}/fightdeck.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright ${fd_packaging}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -9,7 +9,7 @@ namespace fd {
 
 void PlaceholderCharacterPool::Build(Framework& framework, Engine& engine) {
     GameObject& root = ScreenLayout::Root(engine, framework.screens.characterSelection);
-    auto& screen = root.AddBehaviour<PlaceholderCharacterPool>();
+    auto& screen = root.AddBehaviour<PlaceholderCharacterPool>(framework);
     ScreenLayout::Background(root);
     ScreenLayout::Title(root, "Choose your fighter");
     const auto roster = framework.GetStoryModeRoster();
@@ -24,7 +24,7 @@ void PlaceholderCharacterPool::Build(Framework& framework, Engine& engine) {
 }
 
 void PlaceholderCharacterPool::OnSelect() {
-    Framework& f = *Framework::Instance();
+    Framework& f = framework_;
     const auto roster = f.GetStoryModeRoster();
     if (closing_ || roster.empty()) return;
     closing_ = true;
@@ -37,7 +37,7 @@ void PlaceholderCharacterPool::OnSelect() {
 }
 
 void PlaceholderCharacterPool::OnBack() {
-    Framework::Instance()->ShowMainMenuScreen();
+    framework_.ShowMainMenuScreen();
 }
 
 }  // namespace fd

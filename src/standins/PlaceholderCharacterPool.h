@@ -15,11 +15,13 @@ class PlaceholderCharacterPool : public Behaviour {
   public:
     static constexpr double kDelayBeforeNextScreen = 0.8;
     static void Build(Framework& framework, Engine& engine);
+    explicit PlaceholderCharacterPool(Framework& framework) : framework_(framework) {}
 
     void OnSelect();
     void OnBack();
 
   private:
+    Framework& framework_;
     bool closing_ = false;
 };
 

@@ -25,7 +25,7 @@ tar -C "$src" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
   # Compiling the copy reuses the cache of the build it came from, when there is one.
   export CCACHE_BASEDIR="$copy"
   cmake --preset release -DFD_BENCHMARKS=OFF >/dev/null
-  cmake --build --preset release -j 4 --target fightdeck fd_packaging_files >/dev/null
+  cmake --build --preset release -j 4 --target fd_installables >/dev/null
   cmake --install build/release --prefix "$prefix" >/dev/null
   cd build/release
   cpack -G DEB -B "$work/package" >/dev/null

@@ -1,24 +1,18 @@
-// The fighting framework: screens and screen changes, the game mode, the rosters, the players'
-// fighters and input controllers, delayed actions, music and sounds, the story flow and the
-// fights. One Framework exists per running game; screens reach it through Instance().
-//
-// Screens are scenes: showing a screen loads the scene registered under the screen's name
-// (its class name), which replaces the previous screen's objects. Changes are queued and
-// applied between frames, one per frame, in the order asked. After a screen's scene is built
-// the framework calls OnShow on its FrameworkScreen (a plain scene, such as the card
-// collection screen, has none and is shown all the same).
-//
-// Delayed actions belong to the framework, not to the screen that scheduled them: they run
-// at their time even after that screen was taken down. An action given a guard object runs
-// only while that object lives.
-//
-// The game reaches the framework through its registry (GameRegistry.h): the behaviour catalog
-// scene files name, the scene library that builds them, and the screen registry with its
-// screen extensions.
+// The fighting framework, one per running game: a thin facade over its parts, each of which
+// callers may also reach directly:
+//   screenFlow()      screens and screen changes (ScreenFlow.h)
+//   rosters()         the fighters, the three rosters, both players' fighters (Rosters.h)
+//   story()           story mode and what follows a fight (StoryFlow.h)
+//   fightSession()    the running fight (FightSession.h)
+//   delayedActions()  actions run later, owned by the framework (DelayedActions.h)
+//   audio()           music, sounds and volumes (FrameworkAudio.h)
+// and the game's seam: behaviours() (the catalog scene files name), scenes() (the scene
+// library) and screenRegistry() (screens and their extensions; see GameRegistry.h). Screens
+// built from scene files are handed their framework; Instance() remains for code outside
+// any screen.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -27,11 +21,17 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/framework/DelayedActions.h"
 #include "platform/framework/Fight.h"
+#include "platform/framework/FightSession.h"
+#include "platform/framework/FrameworkAudio.h"
 #include "platform/framework/FrameworkScreen.h"
 #include "platform/framework/GameMode.h"
 #include "platform/framework/PlatformServices.h"
+#include "platform/framework/Rosters.h"
+#include "platform/framework/ScreenFlow.h"
 #include "platform/framework/ScreenRegistry.h"
+#include "platform/framework/StoryFlow.h"
 #include "platform/scene/BehaviourCatalog.h"
 #include "platform/scene/SceneLibrary.h"
 
@@ -91,17 +91,41 @@ class Framework final : public FrameHook {
     const PlatformServices& services() const { return services_; }
     ScreenNames screens;
 
-    // --- fighters and rosters ---
-    // Takes the fighter records; the framework owns them from now on. The story-mode,
-    // versus-mode and training-room rosters start as all of them, in the given order.
-    void SetFighters(std::vector<std::shared_ptr<FighterDefinition>> fighters);
-    // Every call returns references to the same records.
-    std::vector<FighterDefinition*> GetStoryModeRoster() const { return storyRoster_; }
-    std::vector<FighterDefinition*> GetVersusModeRoster() const { return versusRoster_; }
-    std::vector<FighterDefinition*> GetTrainingRoomRoster() const { return trainingRoster_; }
-    void SetVersusModeRoster(std::vector<FighterDefinition*> r) { versusRoster_ = std::move(r); }
+    // --- the parts ---
+    ScreenFlow& screenFlow() { return screenFlow_; }
+    const ScreenFlow& screenFlow() const { return screenFlow_; }
+    Rosters& rosters() { return rosters_; }
+    const Rosters& rosters() const { return rosters_; }
+    StoryFlow& story() { return story_; }
+    FightSession& fightSession() { return fights_; }
+    const FightSession& fightSession() const { return fights_; }
+    DelayedActions& delayedActions() { return delayed_; }
+    FrameworkAudio& audio() { return audio_; }
+    const FrameworkAudio& audio() const { return audio_; }
+
+    // --- behaviours, scene files and screens for the game ---
+    BehaviourCatalog& behaviours() const { return *catalog_; }
+    SceneLibrary& scenes() const { return *scenes_; }
+    ScreenRegistry& screenRegistry() const { return *screenRegistry_; }
+
+    // --- fighters and rosters (Rosters) ---
+    void SetFighters(std::vector<std::shared_ptr<FighterDefinition>> fighters) {
+        rosters_.SetFighters(std::move(fighters));
+    }
+    std::vector<FighterDefinition*> GetStoryModeRoster() const {
+        return rosters_.GetStoryModeRoster();
+    }
+    std::vector<FighterDefinition*> GetVersusModeRoster() const {
+        return rosters_.GetVersusModeRoster();
+    }
+    std::vector<FighterDefinition*> GetTrainingRoomRoster() const {
+        return rosters_.GetTrainingRoomRoster();
+    }
+    void SetVersusModeRoster(std::vector<FighterDefinition*> r) {
+        rosters_.SetVersusModeRoster(std::move(r));
+    }
     void SetTrainingRoomRoster(std::vector<FighterDefinition*> r) {
-        trainingRoster_ = std::move(r);
+        rosters_.SetTrainingRoomRoster(std::move(r));
     }
 
     GameMode gameMode = GameMode::None;
@@ -109,25 +133,28 @@ class Framework final : public FrameHook {
     // --- players (1 and 2) ---
     static constexpr int kLocalPlayer = 1;
     int GetLocalPlayer() const { return kLocalPlayer; }
-    // Player n's fighter, or nullptr when unset (or n is not 1 or 2).
-    FighterDefinition* GetPlayerCharacter(int player) const;
-    void SetPlayerCharacter(int player, FighterDefinition* fighter);
+    FighterDefinition* GetPlayerCharacter(int player) const {
+        return rosters_.GetPlayerCharacter(player);
+    }
+    void SetPlayerCharacter(int player, FighterDefinition* fighter) {
+        rosters_.SetPlayerCharacter(player, fighter);
+    }
     void UnsetPlayerCharacter(int player) { SetPlayerCharacter(player, nullptr); }
     // The controller of player n (n outside 1..2 gives player 1's).
     InputController& GetInputController(int player);
     // Current life points of player n's fighter in (or after) the last fight.
-    float GetCurrentLifePoints(int player) const;
-    void SetCurrentLifePoints(int player, float life);
+    float GetCurrentLifePoints(int player) const { return rosters_.GetCurrentLifePoints(player); }
+    void SetCurrentLifePoints(int player, float life) {
+        rosters_.SetCurrentLifePoints(player, life);
+    }
 
-    // --- behaviours, scene files and screens for the game ---
-    BehaviourCatalog& behaviours() const { return *catalog_; }
-    SceneLibrary& scenes() const { return *scenes_; }
-    ScreenRegistry& screenRegistry() const { return *screenRegistry_; }
-
-    // --- screens ---
-    void RegisterScreen(const std::string& name, SceneBuilder build);
-    // Queues a change to the named screen. `next` becomes a StoryScreen's next-screen action.
-    void ShowScreen(const std::string& name, std::function<void()> next = {});
+    // --- screens (ScreenFlow) ---
+    void RegisterScreen(const std::string& name, SceneBuilder build) {
+        screenFlow_.RegisterScreen(name, std::move(build));
+    }
+    void ShowScreen(const std::string& name, std::function<void()> next = {}) {
+        screenFlow_.ShowScreen(name, std::move(next));
+    }
     void ShowMainMenuScreen() { ShowScreen(screens.mainMenu); }
     void ShowStoreScreen() { ShowScreen(screens.store); }
     void ShowNetworkGameScreen() { ShowScreen(screens.networkGame); }
@@ -138,12 +165,10 @@ class Framework final : public FrameHook {
     void ShowOptionsScreen() { ShowScreen(screens.options); }
     void ShowCreditsScreen() { ShowScreen(screens.credits); }
     void ShowCharacterSelectionScreen() { ShowScreen(screens.characterSelection); }
-    bool HasScreen(const std::string& name) const { return engine_.HasScene(name); }
-    // Name of the screen (or plain scene) shown now; empty before the first one.
-    const std::string& currentScreenName() const { return currentScreen_; }
-    // The shown FrameworkScreen, or nullptr (none shown, or a plain scene).
-    FrameworkScreen* currentScreen() const { return shown_.Get(); }
-    bool screenChangePending() const { return !pendingScreens_.empty() || loading_; }
+    bool HasScreen(const std::string& name) const { return screenFlow_.HasScreen(name); }
+    const std::string& currentScreenName() const { return screenFlow_.currentScreenName(); }
+    FrameworkScreen* currentScreen() const { return screenFlow_.currentScreen(); }
+    bool screenChangePending() const { return screenFlow_.screenChangePending(); }
 
     // --- stages ---
     static constexpr int kStageCount = 3;
@@ -152,46 +177,31 @@ class Framework final : public FrameHook {
     // Display name of stage n; stages outside the range read as stage 1.
     static const char* StageName(int stage);
 
-    // --- story mode and fights ---
-    // Story mode with player 1's fighter: the opening, then for each opponent the story
-    // loading screen, loading battle, fight and (on a win) the victory screen; after the last
-    // win the congratulations screen. A loss shows the game-over screen.
-    void StartStoryMode();
-    // Story mode, its opponents (the first three of the story roster that are not player
-    // 1's fighter) and the first stage, without changing screen. The story opening calls it
-    // when shown, so a story entered by showing the opening directly has its opponents too.
-    void PrepareStoryMode();
-    // Shows the loading screen of the current story fight (called by the story opening).
-    void ShowNextStoryFight();
-    // The opponents of the running story, in order.
-    const std::vector<FighterDefinition*>& storyOpponents() const { return storyOpponents_; }
-    int storyStage() const { return storyStage_; }
+    // --- story mode and fights (StoryFlow, FightSession) ---
+    void StartStoryMode() { story_.Start(); }
+    // The story opening calls it when shown, so a story entered by showing the opening
+    // directly has its opponents too.
+    void PrepareStoryMode() { story_.Prepare(); }
+    void ShowNextStoryFight() { story_.ShowNextFight(); }
+    const std::vector<FighterDefinition*>& storyOpponents() const { return story_.opponents(); }
+    int storyStage() const { return story_.stage(); }
     // Shows the fight screen for player 1's and player 2's fighters (after loading battle);
     // refused with an error when a player has no fighter.
     void StartFight();
-    // Ends the running fight, if any, and continues the flow as the fight would have:
-    // `winner` 1 or 2 (anything else is refused with an error); player 1 keeps
-    // `player1Life` life points (not-a-number or negative reads as 0).
-    void EndFight(int winner, float player1Life);
-    // Called by the fight when it is over; continues the flow of the game mode.
-    void OnFightFinished(int winner);
-    // Retry after a lost story fight: the same opponent again.
-    void RetryStoryFight();
-    // --- the running fight ---
-    // The fight screen calls these: BeginFight when shown (a fight between player 1, played
-    // by the local player, and player 2, played by the computer, seeded from random()),
-    // AdvanceFight every frame, Act for the player's buttons and AbandonFight when taken
-    // down. The current life points follow the fight; when it is over OnFightFinished runs
-    // once.
-    bool BeginFight();
-    void AdvanceFight(double seconds);
-    bool Act(FightAction action);
-    void AbandonFight();
-    // The running or last finished fight; nullptr before the first one and after a running
-    // one was abandoned.
-    const Fight* fight() const { return fight_.get(); }
-    bool fightRunning() const { return fight_ != nullptr && fightRunning_; }
-    FightRules fightRules;
+    // Ends the running fight, if any, and continues the flow as the fight would have (see
+    // FightSession::End).
+    void EndFight(int winner, float player1Life) { fights_.End(winner, player1Life); }
+    // Called when a fight is over; continues the flow of the game mode.
+    void OnFightFinished(int winner) { story_.FightFinished(winner); }
+    void RetryStoryFight() { story_.Retry(); }
+    // The fight screen calls these: BeginFight when shown, AdvanceFight every frame, Act for
+    // the player's buttons and AbandonFight when taken down.
+    bool BeginFight() { return fights_.Begin(); }
+    void AdvanceFight(double seconds) { fights_.Advance(seconds); }
+    bool Act(FightAction action) { return fights_.Act(kLocalPlayer, action); }
+    void AbandonFight() { fights_.Abandon(); }
+    const Fight* fight() const { return fights_.fight(); }
+    bool fightRunning() const { return fights_.running(); }
 
     std::mt19937& random() { return random_; }
     void Seed(std::uint32_t seed) {
@@ -200,82 +210,47 @@ class Framework final : public FrameHook {
     }
     std::uint32_t seed() const { return seed_; }
 
-    // --- delayed actions ---
-    // Runs `action` after `seconds` of game time. With a guard, only while the guard lives.
-    void DelayLocalAction(std::function<void()> action, double seconds, ObjectRef guard = {});
-    // The same for actions that all players run at once; with one player it behaves as the
-    // local one.
+    // --- delayed actions (DelayedActions) ---
+    void DelayLocalAction(std::function<void()> action, double seconds, ObjectRef guard = {}) {
+        delayed_.DelayLocalAction(std::move(action), seconds, guard);
+    }
     void DelaySynchronizedAction(std::function<void()> action, double seconds,
-                                 ObjectRef guard = {});
-    std::size_t pendingDelayedActions() const { return delayed_.size(); }
+                                 ObjectRef guard = {}) {
+        delayed_.DelaySynchronizedAction(std::move(action), seconds, guard);
+    }
+    std::size_t pendingDelayedActions() const { return delayed_.pending(); }
 
-    // --- music and sound ---
-    void PlayMusic(const std::string& clip);
-    void PlaySound(const std::string& clip);
-    void StopAllSounds();
-    // Volumes in 0..1 (a NaN reads as 0), applied to the audio device at once and kept in
-    // the preference store, when there is one, as whole percents under "MusicVolume" and
-    // "SoundVolume"; the framework starts with the kept values.
-    void SetMusicVolume(float v);
-    void SetSoundVolume(float v);
-    float musicVolume() const { return musicVolume_; }
-    float soundVolume() const { return soundVolume_; }
+    // --- music and sound (FrameworkAudio) ---
+    void PlayMusic(const std::string& clip) { audio_.PlayMusic(clip); }
+    void PlaySound(const std::string& clip) { audio_.PlaySound(clip); }
+    void StopAllSounds() { audio_.StopAllSounds(); }
+    void SetMusicVolume(float v) { audio_.SetMusicVolume(v); }
+    void SetSoundVolume(float v) { audio_.SetSoundVolume(v); }
+    float musicVolume() const { return audio_.musicVolume(); }
+    float soundVolume() const { return audio_.soundVolume(); }
 
+    // Once a frame: the due delayed actions, then the screen flow.
     void OnFrame() override;
 
   private:
-    friend class InputController;
-    struct Delayed {
-        double at;
-        std::function<void()> action;
-        ObjectRef guard;
-        bool guarded;
-    };
-    struct PendingScreen {
-        std::string name;
-        std::function<void()> next;
-    };
-    struct PendingOption {
-        int player;
-        int option;
-    };
-    void OnSceneLoaded(const std::string& name);
-    void SyncFight();
-    void ApplyMusicVolume(float v);
-    void ApplySoundVolume(float v);
-    void StoreVolume(const char* key, float volume);
-
     Engine& engine_;
     PlatformServices services_;
     std::unique_ptr<BehaviourCatalog> catalog_;
     std::unique_ptr<SceneLibrary> scenes_;
     std::unique_ptr<ScreenRegistry> screenRegistry_;
-    std::vector<std::shared_ptr<FighterDefinition>> fighters_;
-    std::vector<FighterDefinition*> storyRoster_;
-    std::vector<FighterDefinition*> versusRoster_;
-    std::vector<FighterDefinition*> trainingRoster_;
-    FighterDefinition* players_[2] = {nullptr, nullptr};
-    float currentLife_[2] = {0.0f, 0.0f};
-    InputController controllers_[2];
-
-    std::deque<PendingScreen> pendingScreens_;
-    bool loading_ = false;
-    std::function<void()> loadingNext_;
-    std::string currentScreen_;
-    BehaviourRef<FrameworkScreen> shown_;
-
-    std::vector<Delayed> delayed_;
-    std::vector<PendingOption> options_;
-
-    std::unique_ptr<Fight> fight_;
-    bool fightRunning_ = false;
-
-    std::vector<FighterDefinition*> storyOpponents_;
-    int storyStage_ = 0;
     std::mt19937 random_;
     std::uint32_t seed_ = 1;
-    float musicVolume_ = 1.0f;
-    float soundVolume_ = 1.0f;
+    Rosters rosters_;
+    ScreenFlow screenFlow_;
+    DelayedActions delayed_;
+    FrameworkAudio audio_;
+    FightSession fights_;
+    StoryFlow story_;
+    InputController controllers_[2];
+
+  public:
+    // The rules of the next fight (FightSession::rules).
+    FightRules& fightRules;
 };
 
 }  // namespace fd

@@ -1,0 +1,40 @@
+// Story mode and what follows a fight. The story runs with player 1's fighter: the opening,
+// then for each opponent the story loading screen, loading battle, fight and (on a win) the
+// victory screen; after the last win the congratulations screen. A loss shows the game-over
+// screen. Outside story mode a finished fight leads back to the versus selection (or the
+// main menu with no game mode). Part of the Framework (Framework::story()).
+#pragma once
+
+#include <vector>
+
+namespace fd {
+
+class Framework;
+struct FighterDefinition;
+
+class StoryFlow {
+  public:
+    explicit StoryFlow(Framework& framework) : framework_(framework) {}
+
+    // Story mode, its opponents (the first three of the story roster that are not player 1's
+    // fighter) and the first stage, without changing screen.
+    void Prepare();
+    // Prepare(), then the story opening.
+    void Start();
+    // The loading screen of the current story fight; the main menu once there is none.
+    void ShowNextFight();
+    // Retry after a lost story fight: the same opponent again.
+    void Retry() { ShowNextFight(); }
+    // Continues the flow of the game mode after a fight `winner` won.
+    void FightFinished(int winner);
+
+    const std::vector<FighterDefinition*>& opponents() const { return opponents_; }
+    int stage() const { return stage_; }
+
+  private:
+    Framework& framework_;
+    std::vector<FighterDefinition*> opponents_;
+    int stage_ = 0;
+};
+
+}  // namespace fd
