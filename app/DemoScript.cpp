@@ -15,18 +15,18 @@ screenshot fightdeck-demo/0-daily-reward.png
 tap day1
 wait 1
 screenshot fightdeck-demo/1-main-menu.png
-tap OnOptions
+tap OptionButton
 await screen OptionsScreen
 screenshot fightdeck-demo/2-options.png
 tap OnBack
 await screen MainMenuScreen
-tap OnCredits
+tap CreditsButton
 await screen CreditsScreen
 wait 2
 screenshot fightdeck-demo/3-credits.png
 tap OnBack
 await screen MainMenuScreen
-tap OnStoryMode
+tap StoryModeButton
 await screen CharacterPool
 screenshot fightdeck-demo/4-fighters.png
 tap OnSelect

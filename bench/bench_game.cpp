@@ -1,5 +1,6 @@
-// The whole game headless, one frame at a time: the main menu standing idle, the credits
-// scrolling through their pages, and a running versus fight (restarted, outside the measurement,
+// The whole game headless, one frame at a time: the main menu's opening standing idle, the
+// ready main menu, the credits scrolling through their pages, the store, and a running versus
+// fight (restarted, outside the measurement,
 // whenever it ends). Reported: time per frame (target under 100 us) and heap allocations per
 // steady-state frame (target none).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include "Game.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
 #include "support/AllocationCounter.h"
 #include "support/FightSetup.h"
 #include "support/TempDir.h"
@@ -31,28 +33,68 @@ void Report(benchmark::State& state, long long allocations) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
+// Steady frames of whatever the game shows now.
+void MeasureFrames(benchmark::State& state, fd::Game& game) {
+    const long long before = fd::bench::allocations.load();
+    for (auto _ : state) game.Frame();
+    Report(state, fd::bench::allocations.load() - before);
+    state.SetLabel(game.framework().currentScreenName());
+}
+
 void BM_MainMenuFrame(benchmark::State& state) {
     fd::test::TempDir dir;
     auto game = StartGame(dir);
     for (int i = 0; i < 600; ++i) game->Frame();  // warm up: routines, vector growth
-    const long long before = fd::bench::allocations.load();
-    for (auto _ : state) game->Frame();
-    Report(state, fd::bench::allocations.load() - before);
-    state.SetLabel(game->framework().currentScreenName());
+    MeasureFrames(state, *game);
 }
 BENCHMARK(BM_MainMenuFrame);
 
-void BM_CreditsFrame(benchmark::State& state) {
+// Clicks the one shown button of that name, as a tap would.
+void Click(fd::Game& game, const std::string& name) {
+    for (fd::GameObject* o : game.engine().FindAll(name)) {
+        if (auto* b = o->GetBehaviour<fd::Button>(); b != nullptr && o->activeInHierarchy()) {
+            b->Click();
+        }
+    }
+}
+
+// The ready main menu after Play and the daily reward: the title keeps easing and the
+// wallet is watched every frame.
+void BM_ReadyMainMenuFrame(benchmark::State& state) {
     fd::test::TempDir dir;
     auto game = StartGame(dir);
-    game->framework().ShowCreditsScreen();
-    for (int i = 0; i < 1200; ++i) game->Frame();  // a whole cycle of the pages and more
-    const long long before = fd::bench::allocations.load();
-    for (auto _ : state) game->Frame();
-    Report(state, fd::bench::allocations.load() - before);
-    state.SetLabel(game->framework().currentScreenName());
+    Click(*game, "PlayButton");
+    for (int i = 0; i < 180; ++i) game->Frame();
+    Click(*game, "day1");
+    for (int i = 0; i < 600; ++i) game->Frame();
+    const auto panel = game->engine().FindAll("DailyRewards");
+    if (panel.size() != 1 || panel[0]->activeInHierarchy()) {
+        state.SkipWithError("the main menu did not get past its opening and daily reward");
+        return;
+    }
+    MeasureFrames(state, *game);
+}
+BENCHMARK(BM_ReadyMainMenuFrame);
+
+// A screen shown from the main menu, measured after `warmUpFrames`.
+void MeasureScreen(benchmark::State& state, void (fd::Framework::*show)(), int warmUpFrames) {
+    fd::test::TempDir dir;
+    auto game = StartGame(dir);
+    (game->framework().*show)();
+    for (int i = 0; i < warmUpFrames; ++i) game->Frame();
+    MeasureFrames(state, *game);
+}
+
+void BM_CreditsFrame(benchmark::State& state) {
+    // A whole cycle of the pages and more.
+    MeasureScreen(state, &fd::Framework::ShowCreditsScreen, 1200);
 }
 BENCHMARK(BM_CreditsFrame);
+
+void BM_StoreFrame(benchmark::State& state) {
+    MeasureScreen(state, &fd::Framework::ShowStoreScreen, 600);
+}
+BENCHMARK(BM_StoreFrame);
 
 void BM_FightFrame(benchmark::State& state) {
     fd::test::TempDir dir;

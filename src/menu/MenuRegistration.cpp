@@ -1,5 +1,8 @@
 #include "menu/MenuRegistration.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "menu/ButtonsFirstAnimation.h"
 #include "menu/Custom_PlayButton_MainMenu.h"
 #include "menu/DefaultStoreManager.h"
@@ -102,7 +105,19 @@ void RegisterMenu(GameRegistry& registry) {
     RegisterStore(registry.behaviours());
     registry.screens().Register(registry.framework().screens.store,
                                 "menu/DefaultStoreManager.json");
-    registry.screens().Extend(registry.framework().screens.mainMenu, "menu/MainMenuExtension.json");
+    const std::string& mainMenu = registry.framework().screens.mainMenu;
+    registry.screens().Extend(mainMenu, "menu/MainMenuExtension.json");
+    // The framework's menu buttons play their entrance each time they appear.
+    registry.screens().Extend(mainMenu, [](ScreenBuild& build) {
+        for (const char* name : {"StoryModeButton", "FightModeButton", "OptionButton",
+                                 "CreditsButton", "ExitButton"}) {
+            GameObject* button = build.root->FindChild(name);
+            if (button == nullptr) {
+                throw std::logic_error(std::string("the main menu has no ") + name);
+            }
+            button->AddBehaviour<ButtonsFirstAnimation>();
+        }
+    });
 }
 
 }  // namespace fd

@@ -41,7 +41,7 @@ exe=$prefix/bin/fightdeck
 "$exe" --help | grep -q "fightdeck save show FILE" || fail "--help lacks the save commands"
 cat >short.fds <<'SCRIPT'
 await screen MainMenuScreen 5
-expect OnStoryMode shown
+await PlayButton shown
 screenshot menu.png
 SCRIPT
 "$exe" play --headless --data-dir "$work/saves" --script short.fds || fail "the script failed"

@@ -13,10 +13,10 @@ namespace fd::test {
 namespace {
 
 // The main menu's objects as the screen names them.
-constexpr const char* kMenuButtons[] = {"OnStoryMode", "OnFightMode", "OnOptions", "OnCredits",
-                                        "OnExit"};
-constexpr const char* kStoreButton = "GoToStore";
-constexpr const char* kTitle = "Title";
+constexpr const char* kMenuButtons[] = {"StoryModeButton", "FightModeButton", "OptionButton",
+                                        "CreditsButton", "ExitButton"};
+constexpr const char* kStoreButton = "StoreButton";
+constexpr const char* kTitle = "GameTitle";
 
 class MainMenuTest : public MenuFixture {
   protected:

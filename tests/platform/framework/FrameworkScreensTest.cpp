@@ -49,7 +49,7 @@ TEST_F(FrameworkScreensTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
     const ScreenNames& n = f().screens;
     const ScreenCase cases[] = {
         {n.mainMenu,
-         {"OnStoryMode", "OnFightMode", "OnOptions", "OnCredits", "OnExit", "GoToStore"}},
+         {"StoryModeButton", "FightModeButton", "OptionButton", "CreditsButton", "ExitButton"}},
         {n.options, {"OnMusicDown", "OnMusicUp", "OnSoundDown", "OnSoundUp", "OnBack"}},
         {n.credits, {"OnBack"}},
         {n.storyModeOpening, {"OnContinue", "OnBack"}},
@@ -115,10 +115,10 @@ TEST_F(FrameworkScreensTest, MainMenuButtonsLeadToTheirScreens) {
         std::string screen;
     };
     const Case cases[] = {
-        {"OnStoryMode", f().screens.characterSelection},
-        {"OnFightMode", f().screens.versusMode},
-        {"OnOptions", f().screens.options},
-        {"OnCredits", f().screens.credits},
+        {"StoryModeButton", f().screens.characterSelection},
+        {"FightModeButton", f().screens.versusMode},
+        {"OptionButton", f().screens.options},
+        {"CreditsButton", f().screens.credits},
     };
     for (const Case& c : cases) {
         Show(f().screens.mainMenu);
@@ -126,11 +126,11 @@ TEST_F(FrameworkScreensTest, MainMenuButtonsLeadToTheirScreens) {
         EXPECT_TRUE(Await(c.screen, 1.0)) << c.button;
     }
     Show(f().screens.mainMenu);
-    Tap("OnStoryMode");
+    Tap("StoryModeButton");
     EXPECT_EQ(f().gameMode, GameMode::StoryMode);
     Show(f().screens.mainMenu);
     EXPECT_FALSE(engine.quitRequested());
-    Tap("OnExit");
+    Tap("ExitButton");
     EXPECT_TRUE(engine.quitRequested());
 }
 
@@ -362,6 +362,13 @@ TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
     Tap("OnSpecial");
     EXPECT_TRUE(fight().lastBlow().special || fight().lastBlow().attacker == 2);
     EXPECT_FALSE(Widget<Button>("OnSpecial")->interactable);
+}
+
+TEST_F(FightScreenTest, ARoundTooLongForTheClockShowsItsLargestValue) {
+    f().fightRules.roundSeconds = 1e12;
+    f().StartFight();
+    Step();
+    EXPECT_EQ(Widget<Label>("roundClock")->text, "2147483647");
 }
 
 TEST_F(FightScreenTest, AFightLeftAloneEndsAndTheFlowGoesOn) {

@@ -66,7 +66,7 @@ TEST_F(ScreenRegistryTest, ExtensionsRunInOrderOnTheBuiltScreen) {
     Start([&](GameRegistry& game) {
         game.screens().Extend(menu, [&](ScreenBuild& b) {
             // The screen's own objects are there already.
-            EXPECT_NE(b.root->FindChild("OnStoryMode"), nullptr);
+            EXPECT_NE(b.root->FindChild("StoryModeButton"), nullptr);
             seen.push_back(b.root->name());
             b.engine.CreateObject("Panel", b.root);
         });

@@ -49,7 +49,7 @@ TEST(DurableWriteCrashTest, KilledWritesLeaveWholeOldOrNewFiles) {
     bool seenB = false;
     int changedRounds = 0;
     const std::vector<std::string> args = {FD_DURABLE_WRITER_CHILD, dir.path(),
-                                            std::to_string(kCopies)};
+                                           std::to_string(kCopies)};
 
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(kSeed));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/Mathf.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
@@ -113,7 +114,8 @@ void FightScreen::Refresh() {
         const float max = fight->maxLife(p + 1);
         lives_[p]->SetValue(max > 0.0f ? fight->life(p + 1) / max : 0.0f);
     }
-    const int seconds = static_cast<int>(std::ceil(std::max(fight->timeLeft(), 0.0)));
+    // A round longer than an int of seconds shows the largest one.
+    const int seconds = Mathf::TruncToInt(std::ceil(std::max(fight->timeLeft(), 0.0)));
     if (seconds != shownSeconds_) {
         shownSeconds_ = seconds;
         clock_->text = std::to_string(seconds);

@@ -11,8 +11,7 @@ void MainMenuScreen::Register(BehaviourCatalog& catalog) {
         .Operation("OnFightMode", &MainMenuScreen::OnFightMode)
         .Operation("OnOptions", &MainMenuScreen::OnOptions)
         .Operation("OnCredits", &MainMenuScreen::OnCredits)
-        .Operation("OnExit", &MainMenuScreen::OnExit)
-        .Operation("GoToStore", &MainMenuScreen::GoToStore);
+        .Operation("OnExit", &MainMenuScreen::OnExit);
 }
 
 void MainMenuScreen::OnStoryMode() {
@@ -34,10 +33,6 @@ void MainMenuScreen::OnCredits() {
 
 void MainMenuScreen::OnExit() {
     engine().RequestQuit();
-}
-
-void MainMenuScreen::GoToStore() {
-    framework().ShowStoreScreen();
 }
 
 }  // namespace fd

@@ -1,7 +1,7 @@
-// The main menu (data/scenes/MainMenuScreen.json): the five menu buttons (story mode, fight
-// mode, options, credits, exit) and the store button. The game adds its own objects to the
-// screen through screen extensions (ScreenRegistry::Extend), which run after these objects
-// exist, so a game behaviour can find the buttons by name.
+// The main menu (data/scenes/MainMenuScreen.json): the title and the five menu buttons (story
+// mode, fight mode, options, credits, exit). The game adds its own objects (the store button
+// among them) to the screen through screen extensions (ScreenRegistry::Extend), which run
+// after these objects exist, so a game behaviour can find the buttons by name.
 #pragma once
 
 #include "platform/framework/FrameworkScreen.h"
@@ -20,7 +20,6 @@ class MainMenuScreen : public FrameworkScreen {
     void OnOptions();
     void OnCredits();
     void OnExit();
-    void GoToStore();
 };
 
 }  // namespace fd
