@@ -21,6 +21,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/io/LocalClock.h"
 #include "platform/io/PreferenceStore.h"
+#include "platform/io/PrintableText.h"
 #include "platform/io/RecordingUrlOpener.h"
 
 namespace fd {
@@ -214,7 +215,7 @@ int ScriptRunner::RunFile(const std::string& path) {
     // A directory opens as a stream that reads as empty, which would pass as a script.
     if (!std::filesystem::is_directory(path, ec)) in.open(path);
     if (!in.is_open()) {
-        err_ << path << ": cannot open the script\n";
+        err_ << PrintableText(path) << ": cannot open the script\n";
         return 1;
     }
     return Run(in, path);
@@ -229,12 +230,14 @@ int ScriptRunner::Run(std::istream& script, std::string_view name) {
         try {
             Execute(line);
         } catch (const std::exception& e) {
-            err_ << name << ":" << number << ": " << e.what() << "\n";
+            // The message may quote the script or the game's texts: nothing of it may act on
+            // the terminal.
+            err_ << PrintableText(name) << ":" << number << ": " << PrintableText(e.what()) << "\n";
             return 1;
         }
     }
     if (script.bad()) {
-        err_ << name << ":" << number << ": cannot read the script\n";
+        err_ << PrintableText(name) << ":" << number << ": cannot read the script\n";
         return 1;
     }
     return 0;

@@ -74,6 +74,7 @@ void DefaultStoreManager::ShowFighter(std::size_t k) {
 }
 
 void DefaultStoreManager::ShowProgress(const FighterDefinition& fighter) {
+    if (Label* name = selectedFighter.Get()) name->text = fighter.characterName;
     SetText(level, fighter.currentLevel);
     if (Slider* s = xpSlider.Get()) s->SetValue(ExperienceBar(fighter));
 }

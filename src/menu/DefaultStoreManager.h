@@ -63,6 +63,8 @@ class DefaultStoreManager : public StoreManager {
     BehaviourRef<Label> level;
     BehaviourRef<Slider> xpSlider;
     ObjectRef MessagePanel;
+    // Names the fighter whose level and bar are shown (optional).
+    BehaviourRef<Label> selectedFighter;
     // The story-mode roster, fetched when the screen is shown.
     std::vector<FighterDefinition*> characters;
 

@@ -81,6 +81,7 @@ void RegisterStore(BehaviourCatalog& catalog) {
         .Setting("level", &Store::level)
         .Setting("xpSlider", &Store::xpSlider)
         .Setting("MessagePanel", &Store::MessagePanel)
+        .Setting("selectedFighter", &Store::selectedFighter)
         .Operation("OnTouchCharacters", &Store::OnTouchCharacters)
         .Operation("OnTouchIAP", &Store::OnTouchIAP)
         .Operation("OnClickZahakCard", &Store::OnClickZahakCard)

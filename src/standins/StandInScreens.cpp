@@ -1,7 +1,6 @@
 #include "standins/StandInScreens.h"
 
 #include "platform/framework/Framework.h"
-#include "standins/PlaceholderCharacterPool.h"
 #include "standins/PlaceholderStoryLoadingScreen.h"
 #include "standins/PlaceholderStoryResultScreen.h"
 #include "standins/PlaceholderVersusSelectionScreen.h"
@@ -18,7 +17,6 @@ void Add(ScreenRegistry& registry, const std::string& name) {
 void RegisterStandIns(Framework& framework) {
     ScreenRegistry& registry = framework.screenRegistry();
     const ScreenNames& n = framework.screens;
-    Add<PlaceholderCharacterPool>(registry, n.characterSelection);
     Add<PlaceholderVersusSelectionScreen>(registry, n.versusModeSelection);
     Add<PlaceholderStoryLoadingScreen>(registry, n.storyModeLoading);
     registry.RegisterStandIn(n.victory, [name = n.victory](ScreenBuild& b) {

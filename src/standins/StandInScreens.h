@@ -1,5 +1,5 @@
-// Stand-ins for the screens the game builds itself (card collection, store, versus
-// selection, story loading, victory, story completion), registered under the names in
+// Stand-ins for the screens the game builds itself (store, versus selection, story
+// loading, victory, story completion), registered under the names in
 // Framework::screens. Each serves only while the game registers no screen of that name; the
 // start lists the stand-ins still in use. They keep the flow going with the buttons the real
 // screens will have.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ScriptRunner.h"
+#include "cards/WrappedLabel.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -207,7 +208,11 @@ TEST_F(ReferenceImageTest, EveryShownTextFitsItsBox) {
             if (label == nullptr || !o.activeInHierarchy() || label->text.empty()) return;
             ++labels;
             const Rect r = o.WorldRect();
-            std::istringstream text(label->text);
+            // A wrapped label is measured as it is drawn, broken into lines.
+            const auto* wrapped = dynamic_cast<const WrappedLabel*>(label);
+            std::istringstream text(wrapped != nullptr ? WrappedLabel::Wrap(measure, label->text,
+                                                                          label->fontSize, r.width)
+                                                       : label->text);
             int lines = 0;
             for (std::string line; std::getline(text, line);) {
                 ++lines;

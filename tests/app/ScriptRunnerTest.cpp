@@ -236,6 +236,14 @@ TEST_F(ScriptRunnerTest, RunStopsAtTheFirstFailureAndNamesItsLine) {
     EXPECT_NE(err.str().find(dir_.path() + ": cannot open the script"), std::string::npos);
 }
 
+TEST_F(ScriptRunnerTest, MessagesShowControlCharactersOfTheScriptByTheirCode) {
+    std::istringstream script("tap \x1b]0;owned\x07\x1b[2J\n");
+    EXPECT_EQ(runner().Run(script, "s\x1b.fds"), 1);
+    EXPECT_EQ(err.str().find('\x1b'), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("s\\x1b.fds:1: "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptRunnerTest, TapPressesAndReleasesOnTheCentre) {
     EXPECT_EQ(ErrorOf("tap probeButton"), "");
     EXPECT_EQ(clicks, 1);

@@ -1,5 +1,6 @@
-// The framework with its screens and the match screens, the stock fighters, a game manager
-// that has run its start on a fresh data directory, and helpers to read the saves back.
+// The framework with its screens, the match screens (and the card screens, whose fighter card
+// they show), the stock fighters, a game manager that has run its start on a fresh data
+// directory, and helpers to read the saves back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/CardsRegistration.h"
 #include "core/FighterStockData.h"
 #include "core/GameManager.h"
 #include "core/SaveRecords.h"
@@ -28,6 +30,8 @@ class MatchFixture : public FrameworkFixture {
         services.preferences = &prefs;
         services.dataDirectory = dir.path();
         Rebuild(services, [](GameRegistry& registry) {
+            // The match screens' cards are the card collection's fighter cards.
+            RegisterCards(registry);
             RegisterMatch(registry);
             // A store to go to.
             registry.screens().Register(registry.framework().screens.store,

@@ -33,6 +33,7 @@ TEST_F(StoreTest, ShowingReloadsTheWalletAndFillsEveryLabel) {
     ShowStore();
     EXPECT_EQ(Text("coin"), "900");
     EXPECT_EQ(Text("energy"), "40");
+    EXPECT_EQ(Text("selectedFighter"), roster()[0]->characterName);
     EXPECT_EQ(Text("level"), "3");
     EXPECT_FLOAT_EQ(Widget<Slider>("xpSlider")->value(), 0.25f);
     EXPECT_EQ(Text("buyShaktiFuse"), "50000");
@@ -61,6 +62,7 @@ TEST_F(StoreTest, CardHandlersShowTheirFixedRosterEntryWhateverItsName) {
     roster()[9]->XPForNextLevel = 40;
     manager().SetGold(5);
     Tap("OnClickVodidavCard");
+    EXPECT_EQ(Text("selectedFighter"), "Zahak");
     EXPECT_EQ(Text("level"), "7");
     EXPECT_FLOAT_EQ(Widget<Slider>("xpSlider")->value(), 0.75f);
     // The handler reloads the wallet file first.

@@ -129,8 +129,9 @@ bar=$(pixel resized.png 860 480)
 inside=$(pixel resized.png 480 480)
 [ "$inside" != "srgb(0,0,0)" ] || fail "the canvas is not drawn in the resized window"
 
-# The back button's centre is (540, 170) on the canvas: (210 + 270, 875) in this window.
-xdotool mousemove --window "$win" 480 875 click 1
+# The card collection's back button's centre is (170, 150) on the canvas: (210 + 85, 885) in
+# this window.
+xdotool mousemove --window "$win" 295 885 click 1
 wait_for 300 test -s back.json || fail "the click on the back button did nothing in 30 s"
 grep -q '"screen":"MainMenuScreen"' back.json || fail "not back on the main menu: $(cat back.json)"
 

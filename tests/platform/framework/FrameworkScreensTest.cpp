@@ -30,6 +30,10 @@ bool HasWidget(const GameObject& o) {
 class FrameworkScreensTest : public FrameworkFixture {
   protected:
     FrameworkScreensTest() {
+        // The game's card collection screen is a plain scene of the game; a bare one stands
+        // in for it here.
+        engine.RegisterScene(f().screens.characterSelection,
+                             [this](Engine& e) { e.CreateObject(f().screens.characterSelection); });
         roster = UseFighters(4);
         f().SetPlayerCharacter(1, roster[0]);
         f().SetPlayerCharacter(2, roster[1]);
@@ -59,7 +63,6 @@ TEST_F(FrameworkScreensTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
         {n.networkGame, {"OnBack"}},
         {n.fight, {"OnAttack", "OnSpecial", "OnBlock"}},
         {n.gameOver, {"OnRetry", "GoToMainMenu"}},
-        {n.characterSelection, {"OnSelect", "OnBack"}},
         {n.versusModeSelection, {"OnFight", "OnBack"}},
         {n.storyModeLoading, {"OnNext"}},
         {n.victory, {"OnNext", "GoToMainMenu"}},
@@ -142,7 +145,7 @@ TEST_F(FrameworkScreensTest, FightModeChoicesSetTheGameMode) {
     };
     const Case cases[] = {
         {"OnVersusCPU", GameMode::VersusMode, f().screens.versusModeSelection},
-        {"OnTraining", GameMode::TrainingRoom, f().screens.versusModeSelection},
+        {"OnTraining", GameMode::TrainingRoom, f().screens.characterSelection},
         {"OnNetworkGame", GameMode::NetworkGame, f().screens.networkGame},
         {"OnBack", GameMode::None, f().screens.mainMenu},
     };
@@ -153,6 +156,11 @@ TEST_F(FrameworkScreensTest, FightModeChoicesSetTheGameMode) {
         EXPECT_TRUE(Await(c.screen, 1.0)) << c.button;
         EXPECT_EQ(f().gameMode, c.mode) << c.button;
     }
+    // Training is against the first fighter of the training-room roster.
+    f().UnsetPlayerCharacter(2);
+    Show(f().screens.versusMode);
+    Tap("OnTraining");
+    EXPECT_EQ(f().GetPlayerCharacter(2), roster[0]);
     EXPECT_EQ(Widget<Label>("networkMessage"), nullptr);
     Show(f().screens.networkGame);
     EXPECT_EQ(Widget<Label>("networkMessage")->text, "Network play is not available.");
@@ -291,27 +299,6 @@ TEST_F(FrameworkScreensTest, LoadingBattleWithoutFightersStaysWithAnError) {
     Run(1.0);
     EXPECT_EQ(f().currentScreenName(), f().screens.loadingBattle);
     EXPECT_TRUE(Log::Contains("player 2 has no fighter"));
-}
-
-TEST_F(FrameworkScreensTest, CharacterPoolStandInPicksTheFirstFighterAndMovesOnLater) {
-    struct Case {
-        GameMode mode;
-        std::string next;
-    };
-    const Case cases[] = {{GameMode::StoryMode, f().screens.storyModeOpening},
-                          {GameMode::TrainingRoom, f().screens.stageSelection}};
-    for (const Case& c : cases) {
-        f().UnsetPlayerCharacter(1);
-        f().gameMode = c.mode;
-        Show(f().screens.characterSelection);
-        EXPECT_EQ(f().currentScreen(), nullptr);  // a plain scene
-        Tap("OnSelect");                          // two frames
-        EXPECT_EQ(f().GetPlayerCharacter(1), roster[0]);
-        Run(0.7);
-        EXPECT_EQ(f().currentScreenName(), f().screens.characterSelection);
-        Run(0.2);
-        EXPECT_EQ(f().currentScreenName(), c.next);
-    }
 }
 
 TEST_F(FrameworkScreensTest, VersusSelectionStandInSetsBothFighters) {

@@ -20,8 +20,11 @@ void VersusModeScreen::OnVersusCPU() {
 }
 
 void VersusModeScreen::OnTraining() {
-    framework().gameMode = GameMode::TrainingRoom;
-    framework().ShowVersusModeSelectionScreen();
+    Framework& f = framework();
+    f.gameMode = GameMode::TrainingRoom;
+    const auto partners = f.GetTrainingRoomRoster();
+    if (!partners.empty()) f.SetPlayerCharacter(2, partners.front());
+    f.ShowCharacterSelectionScreen();
 }
 
 void VersusModeScreen::OnNetworkGame() {

@@ -1,5 +1,7 @@
 // The fight-mode choice: a fight against the computer, the training room, or the network
-// game. The first two set the game mode and go to the versus-mode selection screen.
+// game. Each sets the game mode. A fight against the computer goes to the versus-mode
+// selection screen; the training room to the card collection screen, where the player picks
+// a fighter to train against the first fighter of the training-room roster.
 #pragma once
 
 #include "platform/framework/FrameworkScreen.h"

@@ -1,0 +1,376 @@
+#include "cards/CharacterPool.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "cards/Fusing.h"
+#include "cards/RequireGameManager.h"
+#include "cards/StatFigures.h"
+#include "core/GameManager.h"
+#include "core/MoveGroups.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Mathf.h"
+#include "platform/engine/Ui.h"
+#include "platform/framework/FighterDefinition.h"
+#include "platform/framework/Framework.h"
+
+namespace fd {
+
+namespace {
+
+constexpr float kUpgradeDamageStep = 2.0f;
+constexpr std::int32_t kUpgradeOffsetStep = 2;
+constexpr std::int32_t kUpgradeLifeStep = 100;
+constexpr float kPurchaseExperience = 25.0f;
+
+// Base values of the normal attacks by move index; moves past the table take its last column.
+constexpr std::array<float, 13> kBaseHitDamage{30, 30, 60, 30, 30, 60, 50, 40, 30, 50, 30, 50, 30};
+constexpr std::array<float, 13> kBaseBlockDamage{5, 5, 10, 5, 5, 10, 10, 10, 5, 10, 5, 10, 5};
+
+std::int32_t Add(std::int32_t value, std::int64_t amount) {
+    return Mathf::SaturateToInt32(std::int64_t{value} + amount);
+}
+
+void SetText(const BehaviourRef<Label>& label, std::string text) {
+    if (Label* l = label.Get()) l->text = std::move(text);
+}
+
+std::string Decimal(std::int32_t v) {
+    return std::to_string(v);
+}
+
+}  // namespace
+
+CharacterPool::CharacterPool(Framework& framework) : framework_(framework) {}
+
+void CharacterPool::Start() {
+    selectableCharacter = framework_.GetStoryModeRoster();
+    currentCharacter = 0;
+    for (const ObjectRef& card : Characters) {
+        if (GameObject* o = card.Get()) o->SetActive(false);
+    }
+    if (Characters.size() != selectableCharacter.size()) {
+        Log::Error("CharacterPool: " + std::to_string(Characters.size()) + " card objects for " +
+                   std::to_string(selectableCharacter.size()) + " fighters of the roster");
+    }
+    RequireGameManager("CharacterPool").LoadData();
+    if (FighterDefinition* f = Shown()) ShowFirstCharacter(*f);
+}
+
+void CharacterPool::ShowFirstCharacter(FighterDefinition& info) {
+    ShowOnly(static_cast<std::size_t>(currentCharacter));
+    LoadData(info);
+}
+
+void CharacterPool::LoadData(FighterDefinition& info) {
+    // Figures first: a fighter whose moves cannot be read leaves the screen as it was.
+    const StatFigures figures = ComputeStatFigures(info);
+    const GameManager& manager = RequireGameManager("CharacterPool");
+    SetText(coin, Decimal(manager.GetGold()));
+    SetText(energy, Decimal(manager.GetEnergy()));
+    SetText(characterName, info.characterName);
+    SetText(characterLevel, Decimal(info.currentLevel));
+    SetText(characterDesc, info.description);
+    SetText(characterCurrentXP,
+            Mathf::FloatText(info.currentXP) + "/" + Mathf::FloatText(info.XPForNextLevel));
+    SetText(characterHealthPoints, Decimal(info.lifePoints));
+    if (Slider* s = xpSlider.Get()) s->SetValue(ExperienceBar(info));
+    SetText(hoverLevel, Decimal(info.currentLevel));
+    SetText(characterFuseGold, kFuseGoldText);
+    if (const char* numeral = FuseNumeral(info.fuseLevel)) SetText(characterFuseLevel, numeral);
+    attack = figures.attack;
+    SetText(characterAttackBaseDamage, Mathf::FloatText(attack));
+    specialAttack = figures.specialAttack;
+    SetText(characterSpecialAttackDamage, Mathf::FloatText(specialAttack));
+    toughness = figures.toughnessSum;
+    SetText(characterToughness, Mathf::FloatText(figures.toughness));
+    info.overall = figures.overall;
+    SetText(hoverOverall, Decimal(info.overall));
+    SetText(buyAttack, Decimal(info.goldNeededToUpgradeAttack));
+    SetText(buySpecialAttack, Decimal(info.goldNeededToUpgradeSpecialAttack));
+    SetText(buyHP, Decimal(info.goldNeededToUpgradeHP));
+    SetText(buyToughness, Decimal(info.goldNeededToUpgradeToughness));
+    SetText(buyEnergyFuse, Decimal(info.energyNeededToFuse));
+    LoadCardData(info);
+}
+
+void CharacterPool::LoadCardData(FighterDefinition& info) {
+    for (std::size_t i = 0; i < Characters.size(); ++i) {
+        GameObject* card = Characters[i].Get();
+        if (card == nullptr) continue;
+        if (i == static_cast<std::size_t>(currentCharacter)) {
+            card->SetActive(true);
+            engine().SendMessage(*card, "LoadData", &info);
+        } else {
+            card->SetActive(false);
+        }
+    }
+}
+
+std::size_t CharacterPool::FighterCount() const {
+    return std::min(Characters.size(), selectableCharacter.size());
+}
+
+FighterDefinition* CharacterPool::Shown() const {
+    const auto i = static_cast<std::size_t>(currentCharacter);
+    return currentCharacter >= 0 && i < FighterCount() ? selectableCharacter[i] : nullptr;
+}
+
+void CharacterPool::ShowOnly(std::size_t index) {
+    for (std::size_t i = 0; i < Characters.size(); ++i) {
+        if (GameObject* card = Characters[i].Get()) card->SetActive(i == index);
+    }
+}
+
+void CharacterPool::OnNext() {
+    if (closing || FighterCount() == 0) return;
+    if (static_cast<std::size_t>(currentCharacter) + 1 < FighterCount()) ++currentCharacter;
+    ShowOnly(static_cast<std::size_t>(currentCharacter));
+    LoadData(*Shown());
+}
+
+void CharacterPool::OnPrev() {
+    if (closing || FighterCount() == 0) return;
+    if (currentCharacter > 0) --currentCharacter;
+    ShowOnly(static_cast<std::size_t>(currentCharacter));
+    LoadData(*Shown());
+}
+
+void CharacterPool::OnSelect() {
+    if (closing) return;
+    FighterDefinition* f = Shown();
+    if (f == nullptr) return;
+    framework_.SetPlayerCharacter(1, f);
+    GoToNextScreen();
+}
+
+void CharacterPool::GoToNextScreen() {
+    closing = true;
+    if (framework_.gameMode == GameMode::StoryMode) {
+        framework_.DelaySynchronizedAction([this] { StartStoryMode(); },
+                                           delayBeforeLoadingNextScreen, objectRef());
+    } else {
+        framework_.DelaySynchronizedAction([this] { GoToStageSelectionScreen(); },
+                                           delayBeforeLoadingNextScreen, objectRef());
+    }
+}
+
+void CharacterPool::GoToMainMenuScreen() {
+    closing = true;
+    framework_.ShowMainMenuScreen();
+}
+
+void CharacterPool::GoToNetworkGameScreen() {
+    closing = true;
+    framework_.ShowNetworkGameScreen();
+}
+
+void CharacterPool::GoToStageSelectionScreen() {
+    closing = true;
+    framework_.ShowStageSelectionScreen();
+}
+
+void CharacterPool::GoToVersusModeScreen() {
+    closing = true;
+    framework_.ShowVersusModeScreen();
+}
+
+void CharacterPool::StartStoryMode() {
+    closing = true;
+    framework_.StartStoryMode();
+}
+
+void CharacterPool::GoToMainMenu() {
+    if (closing) return;
+    framework_.ShowMainMenuScreen();
+}
+
+// --- upgrades ---
+
+std::size_t CharacterPool::OffsetIndex() const {
+    const auto i = static_cast<std::size_t>(currentCharacter);
+    if (currentCharacter < 0 || i >= kRosterSize) {
+        throw std::out_of_range("CharacterPool: fighter " + std::to_string(currentCharacter) +
+                                " has no entry in the stat offsets");
+    }
+    return i;
+}
+
+bool CharacterPool::CapAllows(const FighterDefinition& f, Stat stat) const {
+    const BehaviourRef<Label>* label = nullptr;
+    std::int32_t cap = 0;
+    const char* what = "";
+    switch (stat) {
+        case Stat::Attack:
+            label = &characterAttackBaseDamage;
+            cap = f.maxAttack;
+            what = "attack";
+            break;
+        case Stat::SpecialAttack:
+            label = &characterSpecialAttackDamage;
+            cap = f.maxSpecialAttackPower;
+            what = "special-attack";
+            break;
+        case Stat::Toughness:
+            label = &characterToughness;
+            cap = f.maxToughness;
+            what = "toughness";
+            break;
+        case Stat::Health:
+            return f.lifePoints <= f.maxHP;
+    }
+    const Label* shown = label->Get();
+    const std::string text = shown != nullptr ? shown->text : std::string();
+    const std::optional<std::int32_t> figure = ParseDisplayedFigure(text);
+    if (!figure) {
+        Log::Warning("CharacterPool: the displayed " + std::string(what) + " figure \"" + text +
+                     "\" of " + f.characterName + " is not a whole number; upgrade refused");
+        return false;
+    }
+    return *figure <= cap;
+}
+
+void CharacterPool::Purchase(Stat stat) {
+    if (closing) return;
+    FighterDefinition* shown = Shown();
+    if (shown == nullptr) return;
+    FighterDefinition& f = *shown;
+    GameManager& manager = RequireGameManager("CharacterPool");
+    if (stat == Stat::Toughness) Log::Debug("Outside if");
+    manager.LoadData();
+    std::int32_t* price = nullptr;
+    switch (stat) {
+        case Stat::Attack:
+            price = &f.goldNeededToUpgradeAttack;
+            break;
+        case Stat::SpecialAttack:
+            price = &f.goldNeededToUpgradeSpecialAttack;
+            break;
+        case Stat::Toughness:
+            price = &f.goldNeededToUpgradeToughness;
+            break;
+        case Stat::Health:
+            price = &f.goldNeededToUpgradeHP;
+            break;
+    }
+    const std::int64_t left = std::int64_t{manager.GetGold()} - *price;
+    if (left < 0 || !CapAllows(f, stat)) return;
+    if (stat == Stat::Toughness) Log::Debug("Inside if");
+    // Checked before the payment, so a fault costs the player nothing.
+    const std::size_t index = OffsetIndex();
+    CheckMoveGroups(f);
+
+    manager.SetGold(Mathf::SaturateToInt32(left));
+    manager.SaveData();
+    const std::int32_t doubled = Mathf::SaturateToInt32(std::int64_t{*price} * 2);
+    switch (stat) {
+        case Stat::Attack:
+            manager.attackOffset[index] = Add(manager.attackOffset[index], kUpgradeOffsetStep);
+            *price = doubled;
+            ForEachNormalAttackHit(f, [](Hit& hit) { hit.hitDamage += kUpgradeDamageStep; });
+            break;
+        case Stat::SpecialAttack:
+            manager.specialAttackOffset[index] =
+                Add(manager.specialAttackOffset[index], kUpgradeOffsetStep);
+            *price = doubled;
+            ForEachSpecialAttack(f, [](Damage& d) { d.hitDamage += kUpgradeDamageStep; });
+            break;
+        case Stat::Toughness:
+            manager.toughnessOffset[index] =
+                Add(manager.toughnessOffset[index], kUpgradeOffsetStep);
+            *price = doubled;
+            ForEachNormalAttackHit(f, [](Hit& hit) { hit.blockDamage -= kUpgradeDamageStep; });
+            break;
+        case Stat::Health:
+            manager.healthOffset[index] = Add(manager.healthOffset[index], kUpgradeLifeStep);
+            *price = doubled;
+            f.lifePoints = Add(f.lifePoints, kUpgradeLifeStep);
+            break;
+    }
+    if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
+    manager.SaveCharacters();
+    framework_.PlaySound(purchaseSound);
+    LoadData(f);
+}
+
+void CharacterPool::OnUpgradeAttack() {
+    Purchase(Stat::Attack);
+}
+void CharacterPool::OnUpgradeSpecialAttack() {
+    Purchase(Stat::SpecialAttack);
+}
+void CharacterPool::OnUpgradeToughness() {
+    Purchase(Stat::Toughness);
+}
+void CharacterPool::OnUpgradeHP() {
+    Purchase(Stat::Health);
+}
+
+void CharacterPool::UpgradeStats(FighterDefinition& info) {
+    const std::size_t index = OffsetIndex();
+    GameManager& manager = RequireGameManager("CharacterPool");
+    CheckMoveGroups(info);
+    ForEachNormalAttackHit(info, [](Hit& hit) { hit.hitDamage += kUpgradeDamageStep; });
+    ForEachSpecialAttack(info, [](Damage& d) { d.hitDamage += kUpgradeDamageStep; });
+    ForEachNormalAttackHit(info, [](Hit& hit) { hit.blockDamage -= kUpgradeDamageStep; });
+    info.lifePoints = Add(info.lifePoints, kUpgradeLifeStep);
+    manager.toughnessOffset[index] = Add(manager.toughnessOffset[index], kUpgradeOffsetStep);
+    manager.specialAttackOffset[index] =
+        Add(manager.specialAttackOffset[index], kUpgradeOffsetStep);
+    manager.attackOffset[index] = Add(manager.attackOffset[index], kUpgradeOffsetStep);
+    manager.healthOffset[index] = Add(manager.healthOffset[index], kUpgradeLifeStep);
+    manager.SaveCharacters();
+}
+
+void CharacterPool::OnBaseStats() {
+    if (closing) return;
+    FighterDefinition* shown = Shown();
+    if (shown == nullptr) return;
+    FighterDefinition& f = *shown;
+    CheckMoveGroups(f);
+    const auto column = [](std::size_t move) { return std::min(move, kBaseHitDamage.size() - 1); };
+    ForEachNormalAttackHit(f, [&](std::size_t move, Hit& hit) {
+        hit.hitDamage = kBaseHitDamage[column(move)];
+        hit.blockDamage = kBaseBlockDamage[column(move)];
+    });
+    const bool projectileFighter = f.characterName == kProjectileFighterName;
+    ForEachSpecialAttack(f, [&](MoveSlot slot, Damage& d) {
+        if (slot.kind == BlowKind::Hit) {
+            d.hitDamage = 50.0f;
+            d.blockDamage = 30.0f;
+        } else {
+            d.hitDamage = 40.0f;
+            d.blockDamage = projectileFighter && slot.move != kFirstSpecialMove + 1 ? 20.0f : 10.0f;
+        }
+    });
+    f.lifePoints = 1000;
+    f.fuseLevel = 1;
+    f.goldNeededToUpgradeAttack = 2000;
+    f.goldNeededToUpgradeSpecialAttack = 2000;
+    f.goldNeededToUpgradeToughness = 2000;
+    f.goldNeededToUpgradeHP = 2000;
+    f.currentXP = 0.0f;
+    f.XPForNextLevel = 200.0f;
+    f.currentLevel = 1;
+    LoadData(f);
+}
+
+// --- fusing ---
+
+void CharacterPool::OnClickFuse() {
+    if (closing) return;
+    if (FighterDefinition* f = Shown()) OnFuse(*f);
+}
+
+void CharacterPool::OnFuse(FighterDefinition& info) {
+    if (closing) return;
+    if (!FuseFighter(RequireGameManager("CharacterPool"), info, OffsetIndex())) return;
+    framework_.PlaySound(purchaseSound);
+    LoadData(info);
+}
+
+}  // namespace fd

@@ -1,0 +1,56 @@
+#include "cards/Fusing.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/MoveGroups.h"
+#include "platform/engine/Mathf.h"
+#include "platform/framework/FighterDefinition.h"
+
+namespace fd {
+
+namespace {
+
+std::int32_t Add(std::int32_t value, std::int64_t amount) {
+    return Mathf::SaturateToInt32(std::int64_t{value} + amount);
+}
+
+}  // namespace
+
+float FuseStep(std::int32_t fuseLevel) {
+    if (fuseLevel == 1) return 10.0f;
+    if (fuseLevel == 2) return 20.0f;
+    return 0.0f;
+}
+
+bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t offsetIndex) {
+    if (offsetIndex >= kRosterSize) {
+        throw std::out_of_range("fuse: roster index " + std::to_string(offsetIndex) +
+                                " is outside the roster of " + std::to_string(kRosterSize));
+    }
+    const std::int64_t left = std::int64_t{manager.GetEnergy()} - fighter.energyNeededToFuse;
+    if (left < 0 || fighter.fuseLevel > 2) return false;
+    CheckMoveGroups(fighter);
+
+    manager.SetEnergy(Mathf::SaturateToInt32(left));
+    manager.SaveData();
+
+    const float x = FuseStep(fighter.fuseLevel);
+    ForEachNormalAttackHit(fighter, [x](Hit& hit) { hit.hitDamage += x; });
+    ForEachSpecialAttack(fighter, [x](Damage& d) { d.hitDamage += x; });
+    ForEachNormalAttackHit(fighter, [x](Hit& hit) { hit.blockDamage -= x; });
+    const std::int32_t gain = Mathf::RoundToInt(20.0f * x + static_cast<float>(fighter.lifePoints));
+    fighter.lifePoints = Add(fighter.lifePoints, gain);
+    fighter.fuseLevel += 1;
+
+    const std::int32_t step = Mathf::RoundToInt(x);
+    manager.toughnessOffset[offsetIndex] = Add(manager.toughnessOffset[offsetIndex], step);
+    manager.specialAttackOffset[offsetIndex] = Add(manager.specialAttackOffset[offsetIndex], step);
+    manager.attackOffset[offsetIndex] = Add(manager.attackOffset[offsetIndex], step);
+    manager.healthOffset[offsetIndex] = Add(manager.healthOffset[offsetIndex], gain);
+    manager.SaveCharacters();
+    return true;
+}
+
+}  // namespace fd
