@@ -6,6 +6,7 @@
 #
 # Installed layout (the game finds its data from its own executable, see app/AssetLocator.h):
 #   bin/fightdeck (games/fightdeck in the Debian package)
+#   lib/games/fightdeck/fightdeck_frontend.so
 #   share/fightdeck/data/...  share/fightdeck/assets/...
 #   share/applications/fightdeck.desktop
 #   share/icons/hicolor/128x128/apps/fightdeck.png
@@ -27,7 +28,7 @@ foreach(dir data assets)
 endforeach()
 
 # Every program and loadable module the game is made of: whatever app/ (and any folder below
-# it) builds besides static libraries. Modules go to lib/fightdeck, out of the linker's path.
+# it) builds besides static libraries. Modules go to FD_MODULE_INSTALL_DIR (lib/games/fightdeck).
 function(fd_collect_app_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -47,7 +48,7 @@ endfunction()
 fd_collect_app_targets(${PROJECT_SOURCE_DIR}/app fd_installed_targets)
 install(TARGETS ${fd_installed_targets}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fightdeck)
+  LIBRARY DESTINATION ${FD_MODULE_INSTALL_DIR})
 
 install(DIRECTORY data assets DESTINATION ${CMAKE_INSTALL_DATADIR}/fightdeck
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

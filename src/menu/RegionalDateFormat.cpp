@@ -30,18 +30,7 @@ RegionalDateFormat RegionalDateFormat::FromEnvironment() {
 }
 
 std::string RegionalDateFormat::Format(const LocalDateTime& t) const {
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    tm.tm_isdst = -1;
-    // The weekday and day of the year, for locales whose short date names them.
-    const std::int64_t days = ToCalendarSeconds(t) / 86400;
-    tm.tm_wday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
-    tm.tm_yday = static_cast<int>(days - ToCalendarSeconds({t.year, 1, 1, 0, 0, 0}) / 86400);
+    const std::tm tm = ToTm(t);
     std::ostringstream out;
     out.imbue(locale_);
     out << std::put_time(&tm, kPattern);
@@ -55,17 +44,7 @@ std::optional<LocalDateTime> RegionalDateFormat::Parse(std::string_view text) co
     in.imbue(locale_);
     in >> std::get_time(&tm, kPattern);
     if (in.fail()) return std::nullopt;
-    // Out-of-range fields are refused before the arithmetic below could overflow.
-    if (tm.tm_year < 1 - 1900 || tm.tm_year > 9999 - 1900 || tm.tm_mon < 0 || tm.tm_mon > 11) {
-        return std::nullopt;
-    }
-    LocalDateTime t;
-    t.year = tm.tm_year + 1900;
-    t.month = tm.tm_mon + 1;
-    t.day = tm.tm_mday;
-    t.hour = tm.tm_hour;
-    t.minute = tm.tm_min;
-    t.second = tm.tm_sec;
+    const LocalDateTime t = FromTm(tm);
     if (!IsValid(t)) return std::nullopt;
     // Only the exact form the locale writes counts, so trailing text, a shifted field or a
     // lenient read never passes for a date.

@@ -65,7 +65,7 @@ for f in usr/games/fightdeck usr/share/fightdeck/data/fighters.json \
   usr/share/fightdeck/assets/fonts/DejaVuSans.ttf usr/share/fightdeck/assets/fonts/LICENSE \
   usr/share/applications/fightdeck.desktop usr/share/icons/hicolor/128x128/apps/fightdeck.png \
   usr/share/man/man6/fightdeck.6.gz usr/share/doc/fightdeck/copyright \
-  usr/share/doc/fightdeck/changelog.gz usr/lib/fightdeck/fightdeck_frontend.so; do
+  usr/share/doc/fightdeck/changelog.gz usr/lib/games/fightdeck/fightdeck_frontend.so; do
   grep -qx "$f" files.txt || fail "the package lacks $f"
 done
 outside=$(grep -v -e '^$' -e '^usr/$' -e '^usr/games/' -e '^usr/share/' -e '^usr/lib/' files.txt || true)

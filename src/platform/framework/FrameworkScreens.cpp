@@ -8,6 +8,7 @@
 #include "platform/framework/screens/MainMenuScreen.h"
 #include "platform/framework/screens/NetworkGameScreen.h"
 #include "platform/framework/screens/OptionsScreen.h"
+#include "platform/framework/screens/PlayerCardsScreen.h"
 #include "platform/framework/screens/StageSelectionScreen.h"
 #include "platform/framework/screens/StoryModeOpeningScreen.h"
 #include "platform/framework/screens/VersusModeScreen.h"
@@ -24,6 +25,8 @@ void Register(Framework& framework, const std::string& name) {
 
 void RegisterFrameworkScreens(Framework& framework) {
     const ScreenNames& n = framework.screens;
+    // The base of the stage-selection and loading-battle screens' types.
+    PlayerCardsScreen::Register(framework.behaviours());
     Register<MainMenuScreen>(framework, n.mainMenu);
     Register<OptionsScreen>(framework, n.options);
     Register<CreditsScreen>(framework, n.credits);

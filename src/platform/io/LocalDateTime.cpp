@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/engine/Mathf.h"
+
 namespace fd {
 
 namespace {
@@ -85,6 +87,32 @@ std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text) {
                       ReadNumber(text, pos, 1, 2, t.minute) && Expect(text, pos, ':') &&
                       ReadNumber(text, pos, 1, 2, t.second);
     if (!read || pos != text.size() || !IsValid(t)) return std::nullopt;
+    return t;
+}
+
+std::tm ToTm(const LocalDateTime& t) {
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    const std::int64_t days = DaysFromCivil(t.year, t.month, t.day);
+    tm.tm_wday = static_cast<int>((days % 7 + 11) % 7);  // 1970-01-01 was a Thursday
+    tm.tm_yday = static_cast<int>(days - DaysFromCivil(t.year, 1, 1));
+    return tm;
+}
+
+LocalDateTime FromTm(const std::tm& tm) {
+    LocalDateTime t;
+    t.year = Mathf::SaturateToInt32(static_cast<std::int64_t>(tm.tm_year) + 1900);
+    t.month = Mathf::SaturateToInt32(static_cast<std::int64_t>(tm.tm_mon) + 1);
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;
     return t;
 }
 

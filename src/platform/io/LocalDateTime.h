@@ -9,6 +9,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ std::string FormatLocalDateTime(const LocalDateTime& t);
 // the year four. Nothing else may surround it; an unreadable text or an impossible date
 // gives nothing.
 std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
+
+// The C library's broken-down time of a valid value (weekday and day of the year filled in,
+// daylight saving unknown), and back. FromTm reads a leap second as the last second of its
+// minute; fields out of any calendar's range saturate, so IsValid tells whether it was one.
+std::tm ToTm(const LocalDateTime& t);
+LocalDateTime FromTm(const std::tm& tm);
 
 // Seconds since 1970-01-01 00:00:00 of the same calendar, and back.
 std::int64_t ToCalendarSeconds(const LocalDateTime& t);

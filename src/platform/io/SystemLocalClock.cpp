@@ -13,15 +13,7 @@ LocalDateTime SystemLocalClock::Now() const {
     if (::localtime_r(&now, &tm) == nullptr) {
         throw std::runtime_error("cannot convert the current time to local time");
     }
-    LocalDateTime t;
-    t.year = tm.tm_year + 1900;
-    t.month = tm.tm_mon + 1;
-    t.day = tm.tm_mday;
-    t.hour = tm.tm_hour;
-    t.minute = tm.tm_min;
-    // A leap second reads as the last second of its minute.
-    t.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;
-    return t;
+    return FromTm(tm);
 }
 
 }  // namespace fd

@@ -63,6 +63,7 @@ BehaviourType& BehaviourCatalog::NewType(std::string name, std::string_view base
         type->settings_ = b->settings_;
         type->operations_ = b->operations_;
         type->lineage_ = b->lineage_;
+        type->required_ = b->required_;
     }
     type->lineage_.insert(type->lineage_.begin(), name);
     type->name_ = std::move(name);

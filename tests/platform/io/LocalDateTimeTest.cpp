@@ -24,6 +24,24 @@ TEST(LocalDateTimeTest, TextFormReadsBack) {
     EXPECT_EQ(ParseLocalDateTime("5/1/2024 7:30:05"), (LocalDateTime{2024, 5, 1, 7, 30, 5}));
 }
 
+TEST(LocalDateTimeTest, BrokenDownTimeBothWays) {
+    const std::tm tm = ToTm({2024, 5, 1, 7, 30, 5});
+    EXPECT_EQ(tm.tm_year, 124);
+    EXPECT_EQ(tm.tm_mon, 4);
+    EXPECT_EQ(tm.tm_mday, 1);
+    EXPECT_EQ(tm.tm_wday, 3);  // a Wednesday
+    EXPECT_EQ(tm.tm_yday, 121);
+    EXPECT_EQ(ToTm({1969, 12, 31, 0, 0, 0}).tm_wday, 3);
+    EXPECT_EQ(FromTm(tm), (LocalDateTime{2024, 5, 1, 7, 30, 5}));
+
+    std::tm leap = tm;
+    leap.tm_sec = 60;
+    EXPECT_EQ(FromTm(leap).second, 59);
+    std::tm huge = tm;
+    huge.tm_year = std::numeric_limits<int>::max();
+    EXPECT_FALSE(IsValid(FromTm(huge)));
+}
+
 TEST(LocalDateTimeTest, UnreadableTextGivesNothing) {
     for (const char* text :
          {"", "05/01/2024", "05/01/2024 07:30", "2024-05-01 07:30:05", "13/01/2024 07:30:05",

@@ -206,6 +206,9 @@ TEST_F(SceneLibraryTest, RefusedFilesNameFileAndLineAndBuildNothing) {
             EXPECT_EQ(e.line(), c.line) << c.text << "\n" << e.what();
             EXPECT_NE(e.why().find(c.why), std::string::npos) << e.what();
         }
+        // Nothing of a refused file is found, and it is all gone by the end of the frame.
+        EXPECT_TRUE(engine.FindAll("A").empty()) << c.text;
+        EXPECT_TRUE(engine.FindAll("B").empty()) << c.text;
         Step();
         EXPECT_EQ(engine.ObjectCount(), before) << c.text;
     }

@@ -8,15 +8,13 @@
 #pragma once
 
 #include "platform/engine/Routine.h"
-#include "platform/framework/FrameworkScreen.h"
+#include "platform/framework/screens/PlayerCardsScreen.h"
 
 namespace fd {
 
 class BehaviourCatalog;
-class GameObject;
-class Label;
 
-class LoadingBattleScreen : public FrameworkScreen {
+class LoadingBattleScreen : public PlayerCardsScreen {
   public:
     static void Register(BehaviourCatalog& catalog);
 
@@ -27,9 +25,6 @@ class LoadingBattleScreen : public FrameworkScreen {
 
   private:
     Routine StartAfterDelay();
-    BehaviourRef<Label> names_[2];
-    ObjectRef cards_[2];
-    BehaviourRef<Label> stage_;
     bool closing_ = false;
 };
 

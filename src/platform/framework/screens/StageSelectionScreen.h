@@ -6,16 +6,14 @@
 // game's card loaders (a PlayerCardLoader on the root), then the stage display.
 #pragma once
 
-#include "platform/framework/FrameworkScreen.h"
+#include "platform/framework/screens/PlayerCardsScreen.h"
 
 namespace fd {
 
 class BehaviourCatalog;
-class GameObject;
 class Image;
-class Label;
 
-class StageSelectionScreen : public FrameworkScreen {
+class StageSelectionScreen : public PlayerCardsScreen {
   public:
     static void Register(BehaviourCatalog& catalog);
 
@@ -26,10 +24,7 @@ class StageSelectionScreen : public FrameworkScreen {
     void OnBack();
 
   private:
-    BehaviourRef<Label> names_[2];
     BehaviourRef<Image> portraits_[2];
-    ObjectRef cards_[2];
-    BehaviourRef<Label> stage_;
 };
 
 }  // namespace fd
