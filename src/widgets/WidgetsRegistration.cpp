@@ -13,6 +13,7 @@
 #include "widgets/ExampleGUIBorders.h"
 #include "widgets/SwipeCharacters.h"
 #include "widgets/SwipeControl.h"
+#include "widgets/SwipePager.h"
 
 namespace fd {
 
@@ -119,6 +120,27 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
         .Setting("borderOffsetTop", &ExampleGUIBorders::borderOffsetTop)
         .Setting("borderOffsetBottom", &ExampleGUIBorders::borderOffsetBottom)
         .Setting("swipeCtrl", &ExampleGUIBorders::swipeCtrl);
+
+    // A pager's calls name operations without argument of registered behaviours.
+    auto call = [&catalog](std::string SwipePager::*field) {
+        return [&catalog, field](SwipePager& pager, const std::string& value) {
+            std::string type;
+            std::string operation;
+            if (!SwipePager::SplitCall(value, type, operation)) {
+                throw SettingError("expected \"Type.Operation\", got \"" + value + "\"");
+            }
+            const BehaviourType* t = catalog.Find(type);
+            if (t == nullptr) throw SettingError("no behaviour is registered as " + type);
+            if (t->FindOperation(operation) == nullptr) {
+                throw SettingError(type + " has no operation " + operation);
+            }
+            pager.*field = value;
+        };
+    };
+    catalog.Add<SwipePager>("SwipePager")
+        .Setting("swipeCtrl", &SwipePager::swipeCtrl)
+        .Setting<std::string>("onPrevious", call(&SwipePager::onPrevious))
+        .Setting<std::string>("onNext", call(&SwipePager::onNext));
 
     catalog.Add<DestroyScript>("DestroyScript").Setting("destroyTime", &DestroyScript::destroyTime);
     catalog.Add<SwipeCharacters>("SwipeCharacters");
