@@ -19,6 +19,7 @@
 #include "platform/framework/GameRegistry.h"
 #include "platform/io/File.h"
 #include "platform/io/PreferenceStore.h"
+#include "widgets/WidgetsRegistration.h"
 #include "support/TempDir.h"
 
 namespace fd::test {
@@ -31,6 +32,7 @@ class MatchFixture : public FrameworkFixture {
         services.dataDirectory = dir.path();
         Rebuild(services, [](GameRegistry& registry) {
             // The match screens' cards are the card collection's fighter cards.
+            RegisterWidgets(registry);
             RegisterCards(registry);
             RegisterMatch(registry);
             // A store to go to.
