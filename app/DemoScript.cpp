@@ -28,6 +28,9 @@ tap OnBack
 await screen MainMenuScreen
 tap StoryModeButton
 await screen CharacterPool
+wait 1
+tap OnNext
+tap OnNext
 screenshot fightdeck-demo/4-fighters.png
 tap OnSelect
 await screen StoryModeOpeningScreen

@@ -1,8 +1,8 @@
 // The whole game headless, one frame at a time: the main menu's opening standing idle, the
-// ready main menu, the credits scrolling through their pages, the store, and a running versus
-// fight (restarted, outside the measurement,
-// whenever it ends). Reported: time per frame (target under 100 us) and heap allocations per
-// steady-state frame (target none).
+// ready main menu, the credits scrolling through their pages, the store, the card collection,
+// and a running versus fight (restarted, outside the measurement, whenever it ends).
+// Reported: time per frame (target under 100 us) and heap allocations per steady-state frame
+// (target none).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -95,6 +95,11 @@ void BM_StoreFrame(benchmark::State& state) {
     MeasureScreen(state, &fd::Framework::ShowStoreScreen, 600);
 }
 BENCHMARK(BM_StoreFrame);
+
+void BM_CardCollectionFrame(benchmark::State& state) {
+    MeasureScreen(state, &fd::Framework::ShowCharacterSelectionScreen, 600);
+}
+BENCHMARK(BM_CardCollectionFrame);
 
 void BM_FightFrame(benchmark::State& state) {
     fd::test::TempDir dir;
