@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cards/CardsRegistration.h"
-#include "widgets/WidgetsRegistration.h"
 #include "cards/CharacterPool.h"
 #include "cards/UpdateCardStats.h"
 #include "core/GameManager.h"
@@ -81,10 +80,7 @@ class CardsFixture : public FrameworkFixture {
         PlatformServices services;
         services.preferences = &prefs;
         services.dataDirectory = dir.path();
-        Rebuild(services, [](GameRegistry& registry) {
-            RegisterWidgets(registry);  // the card screen swipes
-            RegisterCards(registry);
-        });
+        Rebuild(services, [](GameRegistry& registry) { RegisterCards(registry); });
         std::vector<std::shared_ptr<FighterDefinition>> all;
         for (const std::string& name : kRosterNames) all.push_back(MakeBaseFighter(name));
         framework->SetFighters(all);
