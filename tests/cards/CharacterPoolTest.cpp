@@ -582,5 +582,31 @@ TEST_F(CharacterPoolTest, TheMenusLeadToTheCardScreen) {
     EXPECT_EQ(f().gameMode, GameMode::TrainingRoom);
 }
 
+// Training: the card collection, the stage selection (whose back button returns here), the
+// fight against the training partner, and back to the card collection.
+TEST_F(CharacterPoolTest, TrainingComesBackToTheCardScreen) {
+    Show("VersusModeScreen");
+    Tap("OnTraining");
+    ASSERT_TRUE(Await("CharacterPool", 1.0));
+    Step();
+    pool = Find("CharacterPool")->GetBehaviour<CharacterPool>();
+    pool->OnNext();
+    pool->OnSelect();
+    ASSERT_TRUE(Await("StageSelectionScreen", 1.0));
+    EXPECT_EQ(f().GetPlayerCharacter(1), roster[1]);
+    EXPECT_EQ(f().GetPlayerCharacter(2), roster[0]);
+    Tap("OnBack");
+    ASSERT_TRUE(Await("CharacterPool", 1.0));
+    Step();
+    Find("CharacterPool")->GetBehaviour<CharacterPool>()->OnSelect();
+    ASSERT_TRUE(Await("StageSelectionScreen", 1.0));
+    Tap("Stage1");
+    ASSERT_TRUE(Await("LoadingBattleScreen", 1.0));
+    f().StartFight();
+    ASSERT_TRUE(Await("FightScreen", 1.0));
+    f().EndFight(1, 500.0f);
+    EXPECT_TRUE(Await("CharacterPool", 1.0));
+}
+
 }  // namespace
 }  // namespace fd

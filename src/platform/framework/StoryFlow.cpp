@@ -36,8 +36,10 @@ void StoryFlow::ShowNextFight() {
 void StoryFlow::FightFinished(int winner) {
     Framework& f = framework_;
     if (f.gameMode != GameMode::StoryMode) {
-        f.ShowScreen(f.gameMode == GameMode::None ? f.screens.mainMenu
-                                                  : f.screens.versusModeSelection);
+        // Training picks its fighter on the card collection, versus play on the selection.
+        f.ShowScreen(f.gameMode == GameMode::None           ? f.screens.mainMenu
+                     : f.gameMode == GameMode::TrainingRoom ? f.screens.characterSelection
+                                                            : f.screens.versusModeSelection);
         return;
     }
     if (winner != 1) {
