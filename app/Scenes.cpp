@@ -53,6 +53,7 @@ void RegisterScreens(Framework& framework) {
     RegisterCards(registry);
     RegisterMenu(registry);
     RegisterMatch(registry);
+    AddGallerySwipes(registry);
     registry.screens().Install();
 }
 

@@ -148,4 +148,10 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
     registry.screens().Extend(registry.framework().screens.credits, "widgets/CreditsPages.json");
 }
 
+void AddGallerySwipes(GameRegistry& registry) {
+    if (registry.screens().IsRegistered("CharacterPool")) {
+        registry.screens().Extend("CharacterPool", "widgets/CardSwipe.json");
+    }
+}
+
 }  // namespace fd

@@ -20,4 +20,8 @@ using ImageLoader = std::function<TexturePtr(const std::string& file)>;
 // Without a loader the pages named by scene files stay empty, and the display says so.
 void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage = {});
 
+// Lets the galleries of the other subsystems' screens page by finger (the card collection:
+// data/scenes/widgets/CardSwipe.json), for those registered; called after their registration.
+void AddGallerySwipes(GameRegistry& registry);
+
 }  // namespace fd
