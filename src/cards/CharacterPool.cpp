@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "cards/Fusing.h"
 #include "cards/RequireGameManager.h"
@@ -53,12 +54,45 @@ void CharacterPool::Start() {
     for (const ObjectRef& card : Characters) {
         if (GameObject* o = card.Get()) o->SetActive(false);
     }
+    ReportMissingReferences();
     if (Characters.size() != selectableCharacter.size()) {
         Log::Error("CharacterPool: " + std::to_string(Characters.size()) + " card objects for " +
                    std::to_string(selectableCharacter.size()) + " fighters of the roster");
     }
     RequireGameManager("CharacterPool").LoadData();
     if (FighterDefinition* f = Shown()) ShowFirstCharacter(*f);
+}
+
+void CharacterPool::ReportMissingReferences() const {
+    const std::pair<const char*, const BehaviourRef<Label>*> labels[] = {
+        {"characterName", &characterName},
+        {"characterFuseLevel", &characterFuseLevel},
+        {"characterFuseGold", &characterFuseGold},
+        {"characterLevel", &characterLevel},
+        {"characterCurrentXP", &characterCurrentXP},
+        {"characterAttackBaseDamage", &characterAttackBaseDamage},
+        {"characterSpecialAttackDamage", &characterSpecialAttackDamage},
+        {"characterHealthPoints", &characterHealthPoints},
+        {"characterToughness", &characterToughness},
+        {"hoverLevel", &hoverLevel},
+        {"hoverOverall", &hoverOverall},
+        {"characterDesc", &characterDesc},
+        {"buyAttack", &buyAttack},
+        {"buySpecialAttack", &buySpecialAttack},
+        {"buyHP", &buyHP},
+        {"buyToughness", &buyToughness},
+        {"buyEnergyFuse", &buyEnergyFuse},
+        {"energy", &energy},
+        {"coin", &coin},
+    };
+    std::string missing;
+    for (const auto& [name, ref] : labels) {
+        if (!*ref) missing += std::string(missing.empty() ? "" : ", ") + name;
+    }
+    if (!xpSlider) missing += std::string(missing.empty() ? "" : ", ") + "xpSlider";
+    if (!missing.empty()) {
+        Log::Error("CharacterPool: no object assigned to " + missing + "; those stay blank");
+    }
 }
 
 void CharacterPool::ShowFirstCharacter(FighterDefinition& info) {

@@ -117,6 +117,8 @@ class CharacterPool : public Behaviour {
     bool closing = false;
 
   private:
+    // Logs one error naming every label or slider the scene left unassigned.
+    void ReportMissingReferences() const;
     void ShowFirstCharacter(FighterDefinition& info);
     void LoadData(FighterDefinition& info);
     void Purchase(const UpgradeRule& rule);

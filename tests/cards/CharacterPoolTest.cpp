@@ -42,6 +42,16 @@ TEST_F(CharacterPoolTest, StartShowsTheFirstFighterAndItsCardOnly) {
     EXPECT_EQ(Text("Zahak/fuseLevel"), "I");
 }
 
+TEST_F(CharacterPoolTest, AScreenBuiltWithoutSomeLabelsNamesThemAndShowsTheRest) {
+    GameObject& root = engine.CreateObject("BarePool");
+    auto& bare = root.AddBehaviour<CharacterPool>(*framework);
+    bare.characterName = AddLabel(root, "characterName");
+    Step();
+    EXPECT_TRUE(Log::Contains("no object assigned to characterFuseLevel"));
+    EXPECT_TRUE(Log::Contains("coin, xpSlider; those stay blank"));
+    EXPECT_EQ(bare.characterName->text, "");  // no cards: nobody to show
+}
+
 TEST_F(CharacterPoolTest, PagingStopsAtBothEndsWithExactlyOneCardShown) {
     roster[1]->currentXP = 50.0f;
     roster[1]->fuseLevel = 3;
