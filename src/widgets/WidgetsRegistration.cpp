@@ -159,8 +159,12 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
 }
 
 void AddGallerySwipes(GameRegistry& registry) {
-    if (registry.screens().IsRegistered("CharacterPool")) {
-        registry.screens().Extend("CharacterPool", "widgets/CardSwipe.json");
+    const std::pair<const char*, const char*> galleries[] = {
+        {"CharacterPool", "widgets/CardSwipe.json"},
+        {"DefaultVSModeCharacterSelectionGUI", "widgets/VersusSwipe.json"},
+    };
+    for (const auto& [screen, fragment] : galleries) {
+        if (registry.screens().IsRegistered(screen)) registry.screens().Extend(screen, fragment);
     }
 }
 
