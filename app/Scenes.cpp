@@ -15,7 +15,6 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkScreens.h"
 #include "platform/framework/GameRegistry.h"
-#include "standins/StandInScreens.h"
 #include "widgets/WidgetsRegistration.h"
 
 namespace fd {
@@ -44,15 +43,14 @@ TexturePtr LoadAssetImage(const std::string& file) {
 
 void RegisterScreens(Framework& framework) {
     RegisterFrameworkScreens(framework);
-    RegisterStandIns(framework);
-    // Each subsystem registers its behaviours, screens and screen extensions; stand-ins fill
-    // in the screens nobody registered.
+    // Each subsystem registers its behaviours, screens and screen extensions.
     GameRegistry registry(framework);
     RegisterCore(registry);
     RegisterWidgets(registry, LoadAssetImage);
     RegisterCards(registry);
     RegisterMenu(registry);
     RegisterMatch(registry);
+    AddGallerySwipes(registry);
     registry.screens().Install();
 }
 

@@ -16,12 +16,11 @@ Run it on a release build and a quiet machine.
 import argparse
 import json
 import os
-import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PEER_SOURCE = os.path.join(ROOT, "tests", "platform", "nrbf", "peer", "Peer.cs")
+from peer_tools import ROOT, Tool
+
 SIZES = [10, 100000]
 # Peer iterations per size: enough for a stable mean, short enough for a few seconds' run.
 PEER_ITERATIONS = {10: 20000, 100000: 3}
@@ -29,20 +28,12 @@ SPEEDUP_TARGET = 50.0
 SCALING_TARGET = 1.5
 
 
-def fail(msg):
-    print("compare-peer: " + msg, file=sys.stderr)
-    sys.exit(2)
+TOOL = Tool("compare-peer")
+fail = TOOL.fail
 
 
 def run(argv):
-    try:
-        p = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    except OSError as e:
-        fail("cannot run %s: %s" % (argv[0], e))
-    if p.returncode != 0:
-        fail("%s exited %d: %s" % (" ".join(argv), p.returncode,
-                                   p.stderr.decode("utf-8", "replace").strip()))
-    return p.stdout.decode("utf-8")
+    return TOOL.run(argv).decode("utf-8")
 
 
 def cpp_times(bench, repetitions):
@@ -68,9 +59,7 @@ def cpp_times(bench, repetitions):
 
 
 def peer_times(mcs, mono, work):
-    exe = os.path.join(work, "Fightdeck", "Fightdeck.exe")
-    os.makedirs(os.path.dirname(exe), exist_ok=True)
-    run([mcs, "-optimize+", "-out:" + exe, PEER_SOURCE])
+    exe = TOOL.build_peer(mcs, work)
     times = {}
     for n in SIZES:
         r = json.loads(run([mono, exe, "bench", str(n), str(PEER_ITERATIONS[n])]))

@@ -17,31 +17,18 @@ Run it on a release build and a quiet machine.
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PEER_SOURCE = os.path.join(ROOT, "tests", "platform", "nrbf", "peer", "Peer.cs")
+from peer_tools import ROOT, Tool
+
 SHOW_TARGET = 5.0
 START_TARGET_MS = 10.0
 
 
-def fail(msg):
-    print("compare-save-show: " + msg, file=sys.stderr)
-    sys.exit(2)
-
-
-def run(argv):
-    try:
-        p = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    except OSError as e:
-        fail("cannot run %s: %s" % (argv[0], e))
-    if p.returncode != 0:
-        fail("%s exited %d: %s" % (" ".join(argv), p.returncode,
-                                   p.stderr.decode("utf-8", "replace").strip()))
-    return p.stdout
+TOOL = Tool("compare-save-show")
+run = TOOL.run
 
 
 def main():
@@ -55,9 +42,7 @@ def main():
     args = ap.parse_args()
 
     with tempfile.TemporaryDirectory() as work:
-        peer = os.path.join(work, "Fightdeck", "Fightdeck.exe")
-        os.makedirs(os.path.dirname(peer))
-        run([args.mcs, "-optimize+", "-out:" + peer, PEER_SOURCE])
+        peer = TOOL.build_peer(args.mcs, work)
         script = os.path.join(work, "empty.fds")
         open(script, "w").close()
         saves = os.path.join(work, "saves")

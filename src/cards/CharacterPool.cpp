@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "cards/Fusing.h"
 #include "cards/RequireGameManager.h"
@@ -22,8 +23,8 @@ namespace fd {
 
 namespace {
 
-constexpr float kUpgradeDamageStep = 2.0f;
-constexpr std::int32_t kUpgradeOffsetStep = 2;
+// The damage step of an upgrade and of a level-up (also what they book), and their life step.
+constexpr std::int32_t kUpgradeStep = 2;
 constexpr std::int32_t kUpgradeLifeStep = 100;
 constexpr float kPurchaseExperience = 25.0f;
 
@@ -53,12 +54,45 @@ void CharacterPool::Start() {
     for (const ObjectRef& card : Characters) {
         if (GameObject* o = card.Get()) o->SetActive(false);
     }
+    ReportMissingReferences();
     if (Characters.size() != selectableCharacter.size()) {
         Log::Error("CharacterPool: " + std::to_string(Characters.size()) + " card objects for " +
                    std::to_string(selectableCharacter.size()) + " fighters of the roster");
     }
     RequireGameManager("CharacterPool").LoadData();
     if (FighterDefinition* f = Shown()) ShowFirstCharacter(*f);
+}
+
+void CharacterPool::ReportMissingReferences() const {
+    const std::pair<const char*, const BehaviourRef<Label>*> labels[] = {
+        {"characterName", &characterName},
+        {"characterFuseLevel", &characterFuseLevel},
+        {"characterFuseGold", &characterFuseGold},
+        {"characterLevel", &characterLevel},
+        {"characterCurrentXP", &characterCurrentXP},
+        {"characterAttackBaseDamage", &characterAttackBaseDamage},
+        {"characterSpecialAttackDamage", &characterSpecialAttackDamage},
+        {"characterHealthPoints", &characterHealthPoints},
+        {"characterToughness", &characterToughness},
+        {"hoverLevel", &hoverLevel},
+        {"hoverOverall", &hoverOverall},
+        {"characterDesc", &characterDesc},
+        {"buyAttack", &buyAttack},
+        {"buySpecialAttack", &buySpecialAttack},
+        {"buyHP", &buyHP},
+        {"buyToughness", &buyToughness},
+        {"buyEnergyFuse", &buyEnergyFuse},
+        {"energy", &energy},
+        {"coin", &coin},
+    };
+    std::string missing;
+    for (const auto& [name, ref] : labels) {
+        if (!*ref) missing += std::string(missing.empty() ? "" : ", ") + name;
+    }
+    if (!xpSlider) missing += std::string(missing.empty() ? "" : ", ") + "xpSlider";
+    if (!missing.empty()) {
+        Log::Error("CharacterPool: no object assigned to " + missing + "; those stay blank");
+    }
 }
 
 void CharacterPool::ShowFirstCharacter(FighterDefinition& info) {
@@ -200,97 +234,92 @@ std::size_t CharacterPool::OffsetIndex() const {
     return i;
 }
 
-bool CharacterPool::CapAllows(const FighterDefinition& f, Stat stat) const {
-    const BehaviourRef<Label>* label = nullptr;
-    std::int32_t cap = 0;
-    const char* what = "";
-    switch (stat) {
-        case Stat::Attack:
-            label = &characterAttackBaseDamage;
-            cap = f.maxAttack;
-            what = "attack";
-            break;
-        case Stat::SpecialAttack:
-            label = &characterSpecialAttackDamage;
-            cap = f.maxSpecialAttackPower;
-            what = "special-attack";
-            break;
-        case Stat::Toughness:
-            label = &characterToughness;
-            cap = f.maxToughness;
-            what = "toughness";
-            break;
-        case Stat::Health:
-            return f.lifePoints <= f.maxHP;
-    }
-    const Label* shown = label->Get();
+// One of the four upgrades: what it costs, what caps it, what it changes and books.
+struct UpgradeRule {
+    const char* what;
+    std::int32_t FighterDefinition::*price;
+    std::int32_t FighterDefinition::*cap;
+    // The label whose figure the cap tests; none: the cap tests the life points.
+    BehaviourRef<Label> CharacterPool::*figure;
+    StatOffsets GameManager::*offset;
+    std::int32_t step;
+    void (*apply)(FighterDefinition&, std::int32_t);
+};
+
+namespace {
+
+void AddLifePoints(FighterDefinition& f, std::int32_t amount) {
+    f.lifePoints = Add(f.lifePoints, amount);
+}
+
+const UpgradeRule kAttack{"attack",
+                          &FighterDefinition::goldNeededToUpgradeAttack,
+                          &FighterDefinition::maxAttack,
+                          &CharacterPool::characterAttackBaseDamage,
+                          &GameManager::attackOffset,
+                          kUpgradeStep,
+                          ApplyAttackOffset};
+const UpgradeRule kSpecialAttack{"special-attack",
+                                 &FighterDefinition::goldNeededToUpgradeSpecialAttack,
+                                 &FighterDefinition::maxSpecialAttackPower,
+                                 &CharacterPool::characterSpecialAttackDamage,
+                                 &GameManager::specialAttackOffset,
+                                 kUpgradeStep,
+                                 ApplySpecialAttackOffset};
+const UpgradeRule kToughness{"toughness",
+                             &FighterDefinition::goldNeededToUpgradeToughness,
+                             &FighterDefinition::maxToughness,
+                             &CharacterPool::characterToughness,
+                             &GameManager::toughnessOffset,
+                             kUpgradeStep,
+                             ApplyToughnessOffset};
+const UpgradeRule kHealth{"life-points",
+                          &FighterDefinition::goldNeededToUpgradeHP,
+                          &FighterDefinition::maxHP,
+                          nullptr,
+                          &GameManager::healthOffset,
+                          kUpgradeLifeStep,
+                          AddLifePoints};
+
+}  // namespace
+
+bool CharacterPool::CapAllows(const FighterDefinition& f, const UpgradeRule& rule) const {
+    const std::int32_t cap = f.*rule.cap;
+    if (rule.figure == nullptr) return f.lifePoints <= cap;
+    const Label* shown = (this->*rule.figure).Get();
     const std::string text = shown != nullptr ? shown->text : std::string();
     const std::optional<std::int32_t> figure = ParseDisplayedFigure(text);
     if (!figure) {
-        Log::Warning("CharacterPool: the displayed " + std::string(what) + " figure \"" + text +
-                     "\" of " + f.characterName + " is not a whole number; upgrade refused");
+        Log::Warning("CharacterPool: the displayed " + std::string(rule.what) + " figure \"" +
+                     text + "\" of " + f.characterName + " is not a whole number; upgrade refused");
         return false;
     }
     return *figure <= cap;
 }
 
-void CharacterPool::Purchase(Stat stat) {
+void CharacterPool::Purchase(const UpgradeRule& rule) {
     if (closing) return;
     FighterDefinition* shown = Shown();
     if (shown == nullptr) return;
     FighterDefinition& f = *shown;
     GameManager& manager = RequireGameManager("CharacterPool");
-    if (stat == Stat::Toughness) Log::Debug("Outside if");
+    const bool toughnessRule = &rule == &kToughness;
+    if (toughnessRule) Log::Debug("Outside if");
     manager.LoadData();
-    std::int32_t* price = nullptr;
-    switch (stat) {
-        case Stat::Attack:
-            price = &f.goldNeededToUpgradeAttack;
-            break;
-        case Stat::SpecialAttack:
-            price = &f.goldNeededToUpgradeSpecialAttack;
-            break;
-        case Stat::Toughness:
-            price = &f.goldNeededToUpgradeToughness;
-            break;
-        case Stat::Health:
-            price = &f.goldNeededToUpgradeHP;
-            break;
-    }
-    const std::int64_t left = std::int64_t{manager.GetGold()} - *price;
-    if (left < 0 || !CapAllows(f, stat)) return;
-    if (stat == Stat::Toughness) Log::Debug("Inside if");
+    std::int32_t& price = f.*rule.price;
+    const std::int64_t left = std::int64_t{manager.GetGold()} - price;
+    if (left < 0 || !CapAllows(f, rule)) return;
+    if (toughnessRule) Log::Debug("Inside if");
     // Checked before the payment, so a fault costs the player nothing.
     const std::size_t index = OffsetIndex();
     CheckMoveGroups(f);
 
     manager.SetGold(Mathf::SaturateToInt32(left));
     manager.SaveData();
-    const std::int32_t doubled = Mathf::SaturateToInt32(std::int64_t{*price} * 2);
-    switch (stat) {
-        case Stat::Attack:
-            manager.attackOffset[index] = Add(manager.attackOffset[index], kUpgradeOffsetStep);
-            *price = doubled;
-            ForEachNormalAttackHit(f, [](Hit& hit) { hit.hitDamage += kUpgradeDamageStep; });
-            break;
-        case Stat::SpecialAttack:
-            manager.specialAttackOffset[index] =
-                Add(manager.specialAttackOffset[index], kUpgradeOffsetStep);
-            *price = doubled;
-            ForEachSpecialAttack(f, [](Damage& d) { d.hitDamage += kUpgradeDamageStep; });
-            break;
-        case Stat::Toughness:
-            manager.toughnessOffset[index] =
-                Add(manager.toughnessOffset[index], kUpgradeOffsetStep);
-            *price = doubled;
-            ForEachNormalAttackHit(f, [](Hit& hit) { hit.blockDamage -= kUpgradeDamageStep; });
-            break;
-        case Stat::Health:
-            manager.healthOffset[index] = Add(manager.healthOffset[index], kUpgradeLifeStep);
-            *price = doubled;
-            f.lifePoints = Add(f.lifePoints, kUpgradeLifeStep);
-            break;
-    }
+    StatOffsets& offsets = manager.*rule.offset;
+    offsets[index] = Add(offsets[index], rule.step);
+    price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
+    rule.apply(f, rule.step);
     if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
     manager.SaveCharacters();
     framework_.PlaySound(purchaseSound);
@@ -298,30 +327,31 @@ void CharacterPool::Purchase(Stat stat) {
 }
 
 void CharacterPool::OnUpgradeAttack() {
-    Purchase(Stat::Attack);
+    Purchase(kAttack);
 }
 void CharacterPool::OnUpgradeSpecialAttack() {
-    Purchase(Stat::SpecialAttack);
+    Purchase(kSpecialAttack);
 }
 void CharacterPool::OnUpgradeToughness() {
-    Purchase(Stat::Toughness);
+    Purchase(kToughness);
 }
 void CharacterPool::OnUpgradeHP() {
-    Purchase(Stat::Health);
+    Purchase(kHealth);
 }
 
 void CharacterPool::UpgradeStats(FighterDefinition& info) {
     const std::size_t index = OffsetIndex();
     GameManager& manager = RequireGameManager("CharacterPool");
     CheckMoveGroups(info);
-    ForEachNormalAttackHit(info, [](Hit& hit) { hit.hitDamage += kUpgradeDamageStep; });
-    ForEachSpecialAttack(info, [](Damage& d) { d.hitDamage += kUpgradeDamageStep; });
-    ForEachNormalAttackHit(info, [](Hit& hit) { hit.blockDamage -= kUpgradeDamageStep; });
-    info.lifePoints = Add(info.lifePoints, kUpgradeLifeStep);
-    manager.toughnessOffset[index] = Add(manager.toughnessOffset[index], kUpgradeOffsetStep);
-    manager.specialAttackOffset[index] =
-        Add(manager.specialAttackOffset[index], kUpgradeOffsetStep);
-    manager.attackOffset[index] = Add(manager.attackOffset[index], kUpgradeOffsetStep);
+    ApplyAttackOffset(info, kUpgradeStep);
+    ApplySpecialAttackOffset(info, kUpgradeStep);
+    ApplyToughnessOffset(info, kUpgradeStep);
+    AddLifePoints(info, kUpgradeLifeStep);
+    for (StatOffsets GameManager::*offset :
+         {&GameManager::toughnessOffset, &GameManager::specialAttackOffset,
+          &GameManager::attackOffset}) {
+        (manager.*offset)[index] = Add((manager.*offset)[index], kUpgradeStep);
+    }
     manager.healthOffset[index] = Add(manager.healthOffset[index], kUpgradeLifeStep);
     manager.SaveCharacters();
 }

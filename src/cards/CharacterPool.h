@@ -36,6 +36,7 @@ class Framework;
 class Label;
 class Slider;
 struct FighterDefinition;
+struct UpgradeRule;
 
 class CharacterPool : public Behaviour {
   public:
@@ -116,12 +117,12 @@ class CharacterPool : public Behaviour {
     bool closing = false;
 
   private:
-    enum class Stat { Attack, SpecialAttack, Toughness, Health };
-
+    // Logs one error naming every label or slider the scene left unassigned.
+    void ReportMissingReferences() const;
     void ShowFirstCharacter(FighterDefinition& info);
     void LoadData(FighterDefinition& info);
-    void Purchase(Stat stat);
-    bool CapAllows(const FighterDefinition& f, Stat stat) const;
+    void Purchase(const UpgradeRule& rule);
+    bool CapAllows(const FighterDefinition& f, const UpgradeRule& rule) const;
     // The number of fighters the screen pages through: cards that have a roster entry.
     std::size_t FighterCount() const;
     FighterDefinition* Shown() const;

@@ -37,14 +37,15 @@ bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t o
     manager.SaveData();
 
     const float x = FuseStep(fighter.fuseLevel);
-    ForEachNormalAttackHit(fighter, [x](Hit& hit) { hit.hitDamage += x; });
-    ForEachSpecialAttack(fighter, [x](Damage& d) { d.hitDamage += x; });
-    ForEachNormalAttackHit(fighter, [x](Hit& hit) { hit.blockDamage -= x; });
+    // The step is a whole number, so the int32 offset helpers add exactly x.
+    const std::int32_t step = Mathf::RoundToInt(x);
+    ApplyAttackOffset(fighter, step);
+    ApplySpecialAttackOffset(fighter, step);
+    ApplyToughnessOffset(fighter, step);
     const std::int32_t gain = Mathf::RoundToInt(20.0f * x + static_cast<float>(fighter.lifePoints));
     fighter.lifePoints = Add(fighter.lifePoints, gain);
     fighter.fuseLevel += 1;
 
-    const std::int32_t step = Mathf::RoundToInt(x);
     manager.toughnessOffset[offsetIndex] = Add(manager.toughnessOffset[offsetIndex], step);
     manager.specialAttackOffset[offsetIndex] = Add(manager.specialAttackOffset[offsetIndex], step);
     manager.attackOffset[offsetIndex] = Add(manager.attackOffset[offsetIndex], step);

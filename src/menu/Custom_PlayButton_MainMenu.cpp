@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "menu/RegionalDateFormat.h"
+#include "menu/SetShown.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -14,14 +15,6 @@
 #include "platform/io/PreferenceStore.h"
 
 namespace fd {
-
-namespace {
-
-void SetShown(const ObjectRef& ref, bool shown) {
-    if (GameObject* o = ref.Get()) o->SetActive(shown);
-}
-
-}  // namespace
 
 void Custom_PlayButton_MainMenu::Start() {
     if (Framework::once) {

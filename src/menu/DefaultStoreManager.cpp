@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/MoveGroups.h"
+#include "menu/SetShown.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/framework/FighterDefinition.h"
@@ -12,10 +13,6 @@
 namespace fd {
 
 namespace {
-
-void SetShown(const ObjectRef& ref, bool shown) {
-    if (GameObject* o = ref.Get()) o->SetActive(shown);
-}
 
 void SetText(const BehaviourRef<Label>& label, std::int32_t value) {
     if (Label* l = label.Get()) l->text = std::to_string(value);

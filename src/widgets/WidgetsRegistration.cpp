@@ -96,6 +96,16 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
         .Setting("mouseRect", &SwipeControl::mouseRect)
         .Setting("leftEdgeRectForClickSwitch", &SwipeControl::leftEdgeRectForClickSwitch)
         .Setting("rightEdgeRectForClickSwitch", &SwipeControl::rightEdgeRectForClickSwitch)
+        .Setting<std::vector<float>>(
+            "matrix",
+            [](SwipeControl& swipe, const std::vector<float>& m) {
+                // Column by column, as the transform keeps them.
+                if (m.size() != 16) {
+                    throw SettingError("expected 16 numbers, column by column");
+                }
+                for (std::size_t i = 0; i < 16; ++i) swipe.matrix.m[i] = m[i];
+            })
+        .Setting("smoothValue", &SwipeControl::smoothValue)
         .Setting("maxSpeed", &SwipeControl::maxSpeed)
         .Setting("debug", &SwipeControl::debug)
         .Operation("Setup", &SwipeControl::Setup);
@@ -146,6 +156,16 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
     catalog.Add<SwipeCharacters>("SwipeCharacters");
 
     registry.screens().Extend(registry.framework().screens.credits, "widgets/CreditsPages.json");
+}
+
+void AddGallerySwipes(GameRegistry& registry) {
+    const std::pair<const char*, const char*> galleries[] = {
+        {"CharacterPool", "widgets/CardSwipe.json"},
+        {"DefaultVSModeCharacterSelectionGUI", "widgets/VersusSwipe.json"},
+    };
+    for (const auto& [screen, fragment] : galleries) {
+        if (registry.screens().IsRegistered(screen)) registry.screens().Extend(screen, fragment);
+    }
 }
 
 }  // namespace fd

@@ -42,6 +42,16 @@ TEST_F(CharacterPoolTest, StartShowsTheFirstFighterAndItsCardOnly) {
     EXPECT_EQ(Text("Zahak/fuseLevel"), "I");
 }
 
+TEST_F(CharacterPoolTest, AScreenBuiltWithoutSomeLabelsNamesThemAndShowsTheRest) {
+    GameObject& root = engine.CreateObject("BarePool");
+    auto& bare = root.AddBehaviour<CharacterPool>(*framework);
+    bare.characterName = AddLabel(root, "characterName");
+    Step();
+    EXPECT_TRUE(Log::Contains("no object assigned to characterFuseLevel"));
+    EXPECT_TRUE(Log::Contains("coin, xpSlider; those stay blank"));
+    EXPECT_EQ(bare.characterName->text, "");  // no cards: nobody to show
+}
+
 TEST_F(CharacterPoolTest, PagingStopsAtBothEndsWithExactlyOneCardShown) {
     roster[1]->currentXP = 50.0f;
     roster[1]->fuseLevel = 3;
@@ -77,7 +87,7 @@ TEST_F(CharacterPoolTest, AFuseLevelOutsideOneToThreeKeepsTheLabel) {
 
 struct UpgradeCase {
     const char* name;
-    void (CharacterPool::*operation)();
+    void (*operation)(CharacterPool&);
     std::int32_t FighterDefinition::*price;
     std::int32_t Characters::*savedPrice;
     StatOffsets GameManager::*offset;
@@ -85,15 +95,16 @@ struct UpgradeCase {
 };
 
 const UpgradeCase kUpgrades[] = {
-    {"attack", &CharacterPool::OnUpgradeAttack, &FighterDefinition::goldNeededToUpgradeAttack,
-     &Characters::goldNeededToUpgradeAttack, &GameManager::attackOffset, 2},
-    {"special", &CharacterPool::OnUpgradeSpecialAttack,
+    {"attack", [](CharacterPool& p) { p.OnUpgradeAttack(); },
+     &FighterDefinition::goldNeededToUpgradeAttack, &Characters::goldNeededToUpgradeAttack,
+     &GameManager::attackOffset, 2},
+    {"special", [](CharacterPool& p) { p.OnUpgradeSpecialAttack(); },
      &FighterDefinition::goldNeededToUpgradeSpecialAttack,
      &Characters::goldNeededToUpgradeSpecialAttack, &GameManager::specialAttackOffset, 2},
-    {"toughness", &CharacterPool::OnUpgradeToughness,
+    {"toughness", [](CharacterPool& p) { p.OnUpgradeToughness(); },
      &FighterDefinition::goldNeededToUpgradeToughness, &Characters::goldNeededToUpgradeToughness,
      &GameManager::toughnessOffset, 2},
-    {"health", &CharacterPool::OnUpgradeHP, &FighterDefinition::goldNeededToUpgradeHP,
+    {"health", [](CharacterPool& p) { p.OnUpgradeHP(); }, &FighterDefinition::goldNeededToUpgradeHP,
      &Characters::goldNeededToUpgradeHP, &GameManager::healthOffset, 100},
 };
 
@@ -109,7 +120,7 @@ TEST_F(CharacterPoolTest, EachPurchasePaysDoublesItsPriceBooksItsOffsetAndSaves)
         f.*c.price = 2000;
         f.currentXP = 0.0f;
         audio.Clear();
-        (pool->*c.operation)();
+        c.operation(*pool);
         EXPECT_EQ(gm().GetGold(), 4000);
         EXPECT_EQ(DecodeGameCurrency(WalletBytes()).gold, 4000);
         EXPECT_EQ(f.*c.price, 4000);
@@ -119,7 +130,7 @@ TEST_F(CharacterPoolTest, EachPurchasePaysDoublesItsPriceBooksItsOffsetAndSaves)
         const Characters saved = DecodeCharacterList(RosterBytes()).characterList[2];
         EXPECT_EQ(saved.*c.savedPrice, 4000);
         // The screen shows the new price at once.
-        (pool->*c.operation)();
+        c.operation(*pool);
         EXPECT_EQ(f.*c.price, 8000);
         EXPECT_EQ(gm().GetGold(), 0);
     }
@@ -147,7 +158,7 @@ TEST_F(CharacterPoolTest, GoldExactlyThePriceIsEnoughAndOneShortChangesNothing) 
         const auto rosterBefore = RosterBytes();
         const FighterDefinition before = *roster[0];
         audio.Clear();
-        (pool->*c.operation)();
+        c.operation(*pool);
         EXPECT_EQ(gm().GetGold(), 1999);
         EXPECT_EQ(roster[0]->*c.price, 2000);
         EXPECT_EQ((gm().*c.offset)[0], 0);
@@ -158,7 +169,7 @@ TEST_F(CharacterPoolTest, GoldExactlyThePriceIsEnoughAndOneShortChangesNothing) 
         EXPECT_EQ(SoundsPlayed("purchase"), 0U);
 
         SetWallet(2000, 3);
-        (pool->*c.operation)();
+        c.operation(*pool);
         EXPECT_EQ(gm().GetGold(), 0);
         EXPECT_EQ(roster[0]->*c.price, 4000);
     }
@@ -176,16 +187,18 @@ TEST_F(CharacterPoolTest, APurchaseReadsTheWalletFileFirst) {
 TEST_F(CharacterPoolTest, CapsTestTheDisplayedFigureEqualPassesOneAboveRefuses) {
     struct Case {
         const char* name;
-        void (CharacterPool::*operation)();
+        void (*operation)(CharacterPool&);
         std::int32_t FighterDefinition::*cap;
         std::int32_t shown;  // the figure the base fighter shows
     };
     const Case cases[] = {
-        {"attack", &CharacterPool::OnUpgradeAttack, &FighterDefinition::maxAttack, 41},
-        {"special", &CharacterPool::OnUpgradeSpecialAttack,
+        {"attack", [](CharacterPool& p) { p.OnUpgradeAttack(); }, &FighterDefinition::maxAttack,
+         41},
+        {"special", [](CharacterPool& p) { p.OnUpgradeSpecialAttack(); },
          &FighterDefinition::maxSpecialAttackPower, 47},
-        {"toughness", &CharacterPool::OnUpgradeToughness, &FighterDefinition::maxToughness, 12},
-        {"health", &CharacterPool::OnUpgradeHP, &FighterDefinition::maxHP, 1000},
+        {"toughness", [](CharacterPool& p) { p.OnUpgradeToughness(); },
+         &FighterDefinition::maxToughness, 12},
+        {"health", [](CharacterPool& p) { p.OnUpgradeHP(); }, &FighterDefinition::maxHP, 1000},
     };
     OpenPool();
     for (const Case& c : cases) {
@@ -210,14 +223,14 @@ TEST_F(CharacterPoolTest, CapsTestTheDisplayedFigureEqualPassesOneAboveRefuses) 
             f.maxToughness = 21;
         }
         SetWallet(10000, 0);
-        (pool->*c.operation)();
+        c.operation(*pool);
         EXPECT_EQ(gm().GetGold(), 10000) << "one above the cap is refused";
         if (c.cap == &FighterDefinition::maxToughness) {
             f.maxToughness = 22;
         } else {
             f.*c.cap = c.shown;
         }
-        (pool->*c.operation)();
+        c.operation(*pool);
         EXPECT_EQ(gm().GetGold(), 8000) << "equal to the cap passes";
         f.*c.cap = 100000;
     }
@@ -577,6 +590,34 @@ TEST_F(CharacterPoolTest, TheMenusLeadToTheCardScreen) {
         EXPECT_TRUE(Await("CharacterPool", 1.0));
     }
     EXPECT_EQ(f().gameMode, GameMode::TrainingRoom);
+}
+
+// Training: the card collection, the stage selection (whose back button returns here), the
+// fight against the training partner, and back to the card collection.
+TEST_F(CharacterPoolTest, TrainingComesBackToTheCardScreen) {
+    Show("VersusModeScreen");
+    Tap("OnTraining");
+    ASSERT_TRUE(Await("CharacterPool", 1.0));
+    Step();
+    pool = Find("CharacterPool")->GetBehaviour<CharacterPool>();
+    pool->OnNext();
+    pool->OnSelect();
+    ASSERT_TRUE(Await("StageSelectionScreen", 1.0));
+    EXPECT_EQ(f().GetPlayerCharacter(1), roster[1]);
+    EXPECT_EQ(f().GetPlayerCharacter(2), roster[0]);
+    Tap("OnBack");
+    ASSERT_TRUE(Await("CharacterPool", 1.0));
+    Step();
+    Find("CharacterPool")->GetBehaviour<CharacterPool>()->OnSelect();
+    ASSERT_TRUE(Await("StageSelectionScreen", 1.0));
+    Tap("Stage1");
+    ASSERT_TRUE(Await("LoadingBattleScreen", 1.0));
+    f().StartFight();
+    ASSERT_TRUE(Await("FightScreen", 1.0));
+    f().EndFight(1, 500.0f);
+    Step();
+    Tap("FightResult/OnBack");  // the fight's result, then back
+    EXPECT_TRUE(Await("CharacterPool", 1.0));
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ void StoryFlow::ShowNextFight() {
 
 void StoryFlow::LeaveFight() {
     Framework& f = framework_;
-    f.ShowScreen(f.gameMode == GameMode::None ? f.screens.mainMenu : f.screens.versusModeSelection);
+    // Training picks its fighter on the card collection, versus play on the selection.
+    f.ShowScreen(f.gameMode == GameMode::None           ? f.screens.mainMenu
+                 : f.gameMode == GameMode::TrainingRoom ? f.screens.characterSelection
+                                                        : f.screens.versusModeSelection);
 }
 
 void StoryFlow::FightFinished(int winner) {

@@ -44,7 +44,6 @@ void StageSelectionScreen::SelectStage(int stage) {
 void StageSelectionScreen::OnBack() {
     switch (framework().gameMode) {
         case GameMode::VersusMode:
-        case GameMode::TrainingRoom:
         case GameMode::NetworkGame:
             framework().ShowVersusModeSelectionScreen();
             break;

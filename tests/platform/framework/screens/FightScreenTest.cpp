@@ -16,6 +16,9 @@ using test::FrameworkFixture;
 class FightScreenTest : public FrameworkFixture {
   protected:
     FightScreenTest() {
+        // Training leaves for the game's card collection; a bare screen stands in for it.
+        engine.RegisterScene(f().screens.characterSelection,
+                             [this](Engine& e) { e.CreateObject(f().screens.characterSelection); });
         roster = UseFighters(3);
         f().SetPlayerCharacter(1, roster[0]);
         f().SetPlayerCharacter(2, roster[1]);
@@ -194,7 +197,7 @@ TEST_F(FightScreenTest, TrainingHasNoClockAndTheComputerNeverStrikes) {
     Run(0.3);
     EXPECT_EQ(fight().lastBlow().attacker, 1);
     Tap("TrainingControls/OnBack");
-    EXPECT_TRUE(Await(f().screens.versusModeSelection, 0.5));
+    EXPECT_TRUE(Await(f().screens.characterSelection, 0.5));
 }
 
 TEST_F(FightScreenTest, TheResultOffersARematchAndTheWayBack) {

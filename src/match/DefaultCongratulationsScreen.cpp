@@ -1,0 +1,42 @@
+#include "match/DefaultCongratulationsScreen.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/engine/Mathf.h"
+#include "platform/engine/Ui.h"
+#include "platform/framework/FighterDefinition.h"
+#include "platform/framework/Framework.h"
+
+namespace fd {
+
+void DefaultCongratulationsScreen::OnShow() {
+    StoryRewardScreen::OnShow();
+    ReloadWallet();
+    ScheduleClips();
+    const FighterDefinition* fighter = framework_.GetPlayerCharacter(1);
+    if (fighter == nullptr) return;
+    const std::vector<FighterDefinition*> roster = framework_.GetStoryModeRoster();
+    LoadPlayer1Card(*fighter);
+    for (const FighterDefinition* entry : roster) {
+        if (entry != nullptr && entry->characterName == fighter->characterName)
+            ShowExperience(*entry);
+    }
+    StartRoutine(AddEnergy());
+}
+
+void DefaultCongratulationsScreen::LoadPlayer1Card(const FighterDefinition& info) {
+    ShowOnlyCard(player1Cards, FighterCardIndex(info.characterName));
+}
+
+Routine DefaultCongratulationsScreen::AddEnergy() {
+    co_await WaitForSeconds(kWaitBeforeReward);
+    GameManager& manager = Manager();
+    manager.SetEnergy(
+        Mathf::SaturateToInt32(static_cast<std::int64_t>(manager.GetEnergy()) + kEnergyReward));
+    ShowWallet();
+    manager.SaveData();
+    AnnounceReward("+" + std::to_string(kEnergyReward) + " energy", {energy.Get()});
+}
+
+}  // namespace fd

@@ -1,0 +1,64 @@
+#include "match/DefaultVSModeCharacterSelectionGUI.h"
+
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/framework/Framework.h"
+
+namespace fd {
+
+void DefaultVSModeCharacterSelectionGUI::Start() {
+    Characters = framework_.GetVersusModeRoster();
+    for (const CardGallery* gallery : {&player1Card, &CPUCard}) {
+        for (const ObjectRef& card : *gallery) {
+            if (GameObject* o = card.Get()) o->SetActive(false);
+        }
+    }
+    currentPlayerCharacter = 0;
+    currentCPUCharacter = 0;
+    ShowOnlyCard(player1Card, currentPlayerCharacter);
+    ShowOnlyCard(CPUCard, currentCPUCharacter);
+}
+
+void DefaultVSModeCharacterSelectionGUI::Page(const CardGallery& gallery, std::int32_t& position,
+                                              int step) {
+    const auto last = static_cast<std::int64_t>(gallery.size()) - 1;
+    if (step > 0 && position < last) ++position;
+    if (step < 0 && position > 0) --position;
+    ShowOnlyCard(gallery, position);
+}
+
+void DefaultVSModeCharacterSelectionGUI::OnPlayerNext1() {
+    Page(player1Card, currentPlayerCharacter, +1);
+}
+void DefaultVSModeCharacterSelectionGUI::OnPlayerPrev() {
+    Page(player1Card, currentPlayerCharacter, -1);
+}
+void DefaultVSModeCharacterSelectionGUI::OnCPUNext1() {
+    Page(CPUCard, currentCPUCharacter, +1);
+}
+void DefaultVSModeCharacterSelectionGUI::OnCPUPrev() {
+    Page(CPUCard, currentCPUCharacter, -1);
+}
+
+void DefaultVSModeCharacterSelectionGUI::OnBack() {
+    GoToPreviousScreen();
+}
+
+void DefaultVSModeCharacterSelectionGUI::OnFight() {
+    // A gallery longer than the roster would point past it: no fight then.
+    for (const std::int32_t position : {currentPlayerCharacter, currentCPUCharacter}) {
+        if (position < 0 || static_cast<std::size_t>(position) >= Characters.size()) {
+            Log::Error("OnFight: card " + std::to_string(position) +
+                       " has no fighter in the versus roster of " +
+                       std::to_string(Characters.size()));
+            return;
+        }
+    }
+    framework_.SetPlayerCharacter(1, Characters[static_cast<std::size_t>(currentPlayerCharacter)]);
+    framework_.SetPlayerCharacter(2, Characters[static_cast<std::size_t>(currentCPUCharacter)]);
+    framework_.ShowStageSelectionScreen();
+}
+
+}  // namespace fd

@@ -1,0 +1,129 @@
+#include "match/DefaultVictoryScreen.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/MoveGroups.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Mathf.h"
+#include "platform/engine/Ui.h"
+#include "platform/framework/FighterDefinition.h"
+#include "platform/framework/Framework.h"
+
+namespace fd {
+
+namespace {
+// Sums that a long-played (or edited) save could push past the int32 range stop at its end.
+std::int32_t Add(std::int32_t a, std::int32_t b) {
+    return Mathf::SaturateToInt32(static_cast<std::int64_t>(a) + b);
+}
+void SetShown(const ObjectRef& ref, bool shown) {
+    if (GameObject* o = ref.Get()) o->SetActive(shown);
+}
+}  // namespace
+
+void DefaultVictoryScreen::OnShow() {
+    StoryRewardScreen::OnShow();
+    ReloadWallet();
+    ScheduleClips();
+    FighterDefinition* fighter = framework_.GetPlayerCharacter(1);
+    if (fighter == nullptr) return;
+    LoadPlayer1Card(*fighter);
+    ShowExperience(*fighter);
+    StartRoutine(DisplayChanges());
+    RateFight(*fighter);
+}
+
+int DefaultVictoryScreen::StarsFor(std::int32_t lifePoints, float lifeLeft) {
+    const auto full = static_cast<float>(lifePoints);
+    if (lifeLeft == full) return 3;
+    const auto half = static_cast<float>(lifePoints / 2);
+    if (half <= lifeLeft && lifeLeft < full) return 2;
+    return 1;
+}
+
+void DefaultVictoryScreen::RateFight(const FighterDefinition& fighter) {
+    const int stars = StarsFor(fighter.lifePoints, framework_.GetCurrentLifePoints(1));
+    SetShown(firstStar, true);
+    SetShown(secondStar, stars >= 2);
+    SetShown(thirdStar, stars >= 3);
+}
+
+Routine DefaultVictoryScreen::DisplayChanges() {
+    co_await WaitForSeconds(kWaitBeforeReward);
+    GameManager& manager = Manager();
+    manager.SetGold(Add(manager.GetGold(), kGoldPerVictory));
+    ShowWallet();
+    manager.SaveData();
+    std::string reward = "+" + std::to_string(kGoldPerVictory) + " gold";
+    bool levelledUp = false;
+    bool gainedExperience = false;
+    const FighterDefinition* player = framework_.GetPlayerCharacter(1);
+    if (player != nullptr) {
+        const std::string name = player->characterName;
+        for (FighterDefinition* entry : framework_.GetStoryModeRoster()) {
+            if (entry == nullptr || entry->characterName != name) continue;
+            // A fighter whose moves cannot take the bonus changes in nothing.
+            CheckMoveGroups(*entry);
+            gainedExperience = true;
+            entry->currentXP += kExperiencePerVictory;
+            if (ApplyLevelUpRule(*entry)) {
+                LevelUp(*entry);
+                levelledUp = true;
+            }
+            ShowExperience(*entry);
+        }
+    }
+    if (gainedExperience) reward += "   +" + Mathf::FloatText(kExperiencePerVictory) + " XP";
+    if (levelledUp) reward += "   Level up!";
+    AnnounceReward(reward, {coin.Get(), gainedExperience ? xpSlider.Get() : nullptr,
+                            levelledUp ? level.Get() : nullptr});
+}
+
+void DefaultVictoryScreen::LevelUp(FighterDefinition& entry) {
+    OnUpgradeAttack(entry);
+    OnUpgradeSpecialAttack(entry);
+    OnUpgradeToughness(entry);
+    OnUpgradeHP(entry);
+    GameManager& manager = Manager();
+    if (currentCharacter >= 0 && static_cast<std::size_t>(currentCharacter) < kRosterSize) {
+        const auto i = static_cast<std::size_t>(currentCharacter);
+        manager.toughnessOffset[i] = Add(manager.toughnessOffset[i], kDamageOffsetStep);
+        manager.specialAttackOffset[i] = Add(manager.specialAttackOffset[i], kDamageOffsetStep);
+        manager.attackOffset[i] = Add(manager.attackOffset[i], kDamageOffsetStep);
+        manager.healthOffset[i] = Add(manager.healthOffset[i], kHealthOffsetStep);
+    } else {
+        Log::Error("DefaultVictoryScreen: currentCharacter " + std::to_string(currentCharacter) +
+                   " is not a roster index; no stat offsets booked");
+    }
+    manager.SaveCharacters();
+    LoadPlayer1Card(entry);
+}
+
+void DefaultVictoryScreen::LoadPlayer1Card(FighterDefinition& info) {
+    const std::optional<std::int32_t> known = FindFighterCard(info.characterName);
+    if (known) currentCharacter = *known;
+    if (GameObject* card = ShowOnlyCard(player1Cards, known.value_or(0))) {
+        engine().SendMessage(*card, "LoadData", &info, SendMessageOptions::RequireReceiver);
+    }
+}
+
+void DefaultVictoryScreen::OnUpgradeAttack(FighterDefinition& info) {
+    ForEachNormalAttackHit(info, [](Hit& hit) { hit.hitDamage += kHitDamageBonus; });
+}
+
+void DefaultVictoryScreen::OnUpgradeSpecialAttack(FighterDefinition& info) {
+    ForEachSpecialAttack(info, [](Damage& d) { d.hitDamage += kHitDamageBonus; });
+}
+
+void DefaultVictoryScreen::OnUpgradeToughness(FighterDefinition& info) {
+    ForEachNormalAttackHit(info, [](Hit& hit) { hit.blockDamage += kBlockDamageChange; });
+}
+
+void DefaultVictoryScreen::OnUpgradeHP(FighterDefinition& info) {
+    info.lifePoints = Add(info.lifePoints, kLifeBonus);
+}
+
+}  // namespace fd

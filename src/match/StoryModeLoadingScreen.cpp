@@ -1,0 +1,47 @@
+#include "match/StoryModeLoadingScreen.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Ui.h"
+#include "platform/framework/FighterDefinition.h"
+#include "platform/framework/Framework.h"
+
+namespace fd {
+
+void StoryModeLoadingScreen::OnShow() {
+    StoryScreen::OnShow();
+    Framework& f = framework_;
+    if (!music.empty())
+        f.DelayLocalAction([&f, clip = music] { f.PlayMusic(clip); }, delayBeforePlayingMusic);
+    // The music and the loading sound are only scheduled yet, so they play all the same.
+    if (stopPreviousSoundEffectsOnLoad) f.StopAllSounds();
+    if (!onLoadSound.empty())
+        f.DelayLocalAction([&f, clip = onLoadSound] { f.PlaySound(clip); },
+                           delayBeforePlayingMusic);
+    for (int player = 1; player <= 2; ++player) {
+        Label* name = (player == 1 ? player1Name : player2Name).Get();
+        const FighterDefinition* fighter = f.GetPlayerCharacter(player);
+        if (name != nullptr) name->text = fighter != nullptr ? fighter->characterName : "";
+    }
+    if (GameObject* hint = skipHint.Get()) hint->SetActive(skippable);
+    StartRoutine(ShowScreen());
+}
+
+Routine StoryModeLoadingScreen::ShowScreen() {
+    const double start = engine().time().realtimeSinceStartup();
+    double elapsed = 0.0;
+    while (true) {
+        if (elapsed >= static_cast<double>(delayBeforeGoingToNextScreen)) {
+            GoToNextScreen();
+            co_return;
+        }
+        if (skippable && engine().input().AnyKeyDown() &&
+            elapsed > static_cast<double>(minDelayBeforeSkipping)) {
+            GoToNextScreen();
+            co_return;
+        }
+        co_await NextFrame();
+        elapsed = engine().time().realtimeSinceStartup() - start;
+    }
+}
+
+}  // namespace fd

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/MoveGroups.h"
+#include "match/DefaultVictoryScreen.h"
+#include "match/MatchFixture.h"
+
+namespace fd {
+namespace {
+
+// Counts the "LoadData" messages a card receives, and with which fighter.
+class LoadDataProbe : public Behaviour {
+  public:
+    void Awake() override {
+        OnMessage("LoadData", [this](const std::any& arg) {
+            if (const auto* f = std::any_cast<FighterDefinition*>(&arg)) received.push_back(*f);
+        });
+    }
+    std::vector<FighterDefinition*> received;
+};
+
+class VictoryTest : public test::MatchFixture {
+  protected:
+    // Player 1 fights as `name` and ends the fight with `lifeLeft`; the victory screen is
+    // shown.
+    void ShowVictory(const std::string& name, float lifeLeft = 500.0f) {
+        f().gameMode = GameMode::StoryMode;
+        f().SetPlayerCharacter(1, &fighter(name));
+        f().SetCurrentLifePoints(1, lifeLeft);
+        Show(f().screens.victory);
+        screen = dynamic_cast<DefaultVictoryScreen*>(f().currentScreen());
+        ASSERT_NE(screen, nullptr);
+    }
+    float Bar() const { return Widget<Slider>("xpSlider")->value(); }
+
+    DefaultVictoryScreen* screen = nullptr;
+};
+
+TEST_F(VictoryTest, StarsRateTheLifeLeft) {
+    const struct {
+        std::int32_t lifePoints;
+        float left;
+        int stars;
+    } cases[] = {{1000, 1000.0f, 3}, {1000, 500.0f, 2}, {1000, 999.5f, 2}, {1000, 499.5f, 1},
+                 {1001, 500.0f, 2},  {1001, 499.9f, 1}, {1000, 0.0f, 1},   {1000, 1200.0f, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DefaultVictoryScreen::StarsFor(c.lifePoints, c.left), c.stars)
+            << c.lifePoints << " / " << c.left;
+    }
+    fighter("Tania").lifePoints = 1000;
+    const struct {
+        float left;
+        bool second, third;
+    } shown[] = {{1000.0f, true, true}, {500.0f, true, false}, {499.5f, false, false}};
+    for (const auto& s : shown) {
+        ShowVictory("Tania", s.left);
+        EXPECT_TRUE(Shown("firstStar"));
+        EXPECT_EQ(Shown("secondStar"), s.second) << s.left;
+        EXPECT_EQ(Shown("thirdStar"), s.third) << s.left;
+    }
+}
+
+TEST_F(VictoryTest, TheRewardArrivesOneSecondLaterAndTheWalletIsSavedAtOnce) {
+    StoreWallet(250, 7);
+    ShowVictory("Raina");
+    EXPECT_EQ(Text("coin"), "250");
+    EXPECT_EQ(Text("energy"), "7");
+    EXPECT_FALSE(Shown("rewardText"));
+    Run(0.95);
+    EXPECT_EQ(Text("coin"), "250");
+    EXPECT_EQ(SavedWallet().gold, 250);
+    Run(0.1);
+    EXPECT_EQ(Text("coin"), "1250");
+    EXPECT_EQ(SavedWallet(), (GameCurrency{1250, 7}));
+    EXPECT_TRUE(Shown("rewardText"));
+    EXPECT_EQ(Text("rewardText").rfind("+1000 gold", 0), 0U);
+    // Leaving at once keeps it.
+    f().ShowMainMenuScreen();
+    Step();
+    EXPECT_EQ(SavedWallet().gold, 1250);
+}
+
+TEST_F(VictoryTest, ExperienceAndAtMostOneLevelUp) {
+    const struct {
+        float xp, threshold;
+        std::int32_t level, maxLevel;
+        float xpAfter, thresholdAfter;
+        std::int32_t levelAfter;
+        float barBefore, barAfter;
+    } cases[] = {
+        {100, 200, 1, 10, 0, 400, 2, 0.5f, 0.0f},
+        {0, 200, 1, 10, 100, 200, 1, 0.0f, 0.5f},
+        {125, 200, 1, 10, 25, 400, 2, 0.625f, 0.0625f},
+        {0, 25, 1, 10, 75, 50, 2, 0.0f, 1.0f},           // the surplus waits for the next victory
+        {350, 400, 10, 10, 450, 400, 10, 0.875f, 1.0f},  // at the top level
+    };
+    for (const auto& c : cases) {
+        FighterDefinition& raina = fighter("Raina");
+        raina.currentXP = c.xp;
+        raina.XPForNextLevel = c.threshold;
+        raina.currentLevel = c.level;
+        raina.maxLevel = c.maxLevel;
+        const std::int32_t life = raina.lifePoints;
+        RemoveRosterFile();
+        ShowVictory("Raina");
+        EXPECT_FLOAT_EQ(Bar(), c.barBefore);
+        EXPECT_EQ(Text("level"), std::to_string(c.level));
+        Run(1.05);
+        EXPECT_FLOAT_EQ(raina.currentXP, c.xpAfter) << c.xp << "/" << c.threshold;
+        EXPECT_FLOAT_EQ(raina.XPForNextLevel, c.thresholdAfter);
+        EXPECT_EQ(raina.currentLevel, c.levelAfter);
+        EXPECT_FLOAT_EQ(Bar(), c.barAfter);
+        EXPECT_EQ(Text("level"), std::to_string(c.levelAfter));
+        const bool levelled = c.levelAfter != c.level;
+        EXPECT_EQ(RosterSaved(), levelled);
+        EXPECT_EQ(raina.lifePoints, life + (levelled ? 100 : 0));
+    }
+}
+
+TEST_F(VictoryTest, ALevelUpStrengthensTheFighterAndBooksItsOffsets) {
+    const struct {
+        std::string name;
+        std::size_t index;
+        std::vector<std::size_t> specialHits, specialProjectiles;
+    } cases[] = {{"Vodidav", 9, {12}, {13, 14}}, {"Zahak", 0, {12, 13}, {14}}};
+    for (const auto& c : cases) {
+        FighterDefinition& f1 = fighter(c.name);
+        f1.currentXP = f1.XPForNextLevel;
+        const FighterDefinition before = f1;
+        const StatOffsets attackBefore = gm().attackOffset;
+        const std::int32_t offsets[4] = {gm().attackOffset[c.index],
+                                         gm().specialAttackOffset[c.index],
+                                         gm().toughnessOffset[c.index], gm().healthOffset[c.index]};
+        ShowVictory(c.name);
+        Run(1.05);
+        const auto& moves = f1.moveSets[0].attackMoves;
+        const auto& old = before.moveSets[0].attackMoves;
+        for (std::size_t m = 0; m < 12; ++m) {
+            EXPECT_FLOAT_EQ(moves[m].hits[0].hitDamage, old[m].hits[0].hitDamage + 5.0f);
+            EXPECT_FLOAT_EQ(moves[m].hits[0].blockDamage, old[m].hits[0].blockDamage - 1.0f);
+        }
+        for (const std::size_t m : c.specialHits)
+            EXPECT_FLOAT_EQ(moves[m].hits[0].hitDamage, old[m].hits[0].hitDamage + 5.0f) << m;
+        for (const std::size_t m : c.specialProjectiles) {
+            EXPECT_FLOAT_EQ(moves[m].projectiles[0].hitDamage,
+                            old[m].projectiles[0].hitDamage + 5.0f)
+                << m;
+        }
+        // Untouched: the special moves' block damage and any hit outside the groups.
+        for (std::size_t m = 12; m < moves.size(); ++m) {
+            if (moves[m].hits.empty()) continue;
+            EXPECT_FLOAT_EQ(moves[m].hits[0].blockDamage, old[m].hits[0].blockDamage) << m;
+            const bool special =
+                std::find(c.specialHits.begin(), c.specialHits.end(), m) != c.specialHits.end();
+            if (!special) {
+                EXPECT_FLOAT_EQ(moves[m].hits[0].hitDamage, old[m].hits[0].hitDamage);
+            }
+        }
+        EXPECT_EQ(f1.lifePoints, before.lifePoints + 100);
+        EXPECT_EQ(screen->currentCharacter, static_cast<std::int32_t>(c.index));
+        EXPECT_EQ(gm().attackOffset[c.index], offsets[0] + 2);
+        EXPECT_EQ(gm().specialAttackOffset[c.index], offsets[1] + 2);
+        EXPECT_EQ(gm().toughnessOffset[c.index], offsets[2] + 2);
+        EXPECT_EQ(gm().healthOffset[c.index], offsets[3] + 100);
+        for (std::size_t other = 0; other < kRosterSize; ++other) {
+            if (other == c.index) continue;
+            EXPECT_EQ(gm().attackOffset[other], attackBefore[other]) << other;
+        }
+    }
+}
+
+TEST_F(VictoryTest, TheCardIsShownByNameAndGetsLoadDataOnEveryLoad) {
+    ShowVictory("Jolie");
+    EXPECT_EQ(ShownCards("player1Cards"), std::vector<std::string>{"Jolie"});
+    EXPECT_EQ(screen->currentCharacter, 8);
+    auto& probe = Find("player1Cards/Jolie")->AddBehaviour<LoadDataProbe>();
+    FighterDefinition& jolie = fighter("Jolie");
+    screen->LoadPlayer1Card(jolie);
+    screen->LoadPlayer1Card(jolie);
+    EXPECT_EQ(probe.received, (std::vector<FighterDefinition*>{&jolie, &jolie}));
+    EXPECT_EQ(ShownCards("player1Cards"), std::vector<std::string>{"Jolie"});
+
+    FighterDefinition stranger = jolie;
+    stranger.characterName = "jolie";
+    screen->LoadPlayer1Card(stranger);
+    EXPECT_EQ(ShownCards("player1Cards"), std::vector<std::string>{"Zahak"});
+    EXPECT_EQ(screen->currentCharacter, 8);
+}
+
+TEST_F(VictoryTest, TakenDownWithinTheFirstSecondItPaysNothing) {
+    StoreWallet(250, 0);
+    FighterDefinition& raina = fighter("Raina");
+    raina.currentXP = raina.XPForNextLevel;
+    const FighterDefinition before = raina;
+    RemoveRosterFile();
+    ShowVictory("Raina");
+    Run(0.5);
+    f().ShowMainMenuScreen();
+    Run(2.0);
+    EXPECT_EQ(SavedWallet().gold, 250);
+    EXPECT_EQ(gm().GetGold(), 250);
+    EXPECT_FLOAT_EQ(raina.currentXP, before.currentXP);
+    EXPECT_EQ(raina.currentLevel, before.currentLevel);
+    EXPECT_FALSE(RosterSaved());
+}
+
+TEST_F(VictoryTest, WithoutAPlayerOneFighterOnlyTheWalletIsShown) {
+    StoreWallet(40, 3);
+    f().gameMode = GameMode::StoryMode;
+    f().UnsetPlayerCharacter(1);
+    Show(f().screens.victory);
+    EXPECT_EQ(Text("coin"), "40");
+    EXPECT_TRUE(ShownCards("player1Cards").empty());
+    Run(2.0);
+    EXPECT_EQ(SavedWallet().gold, 40);
+    EXPECT_FALSE(Shown("firstStar"));
+}
+
+TEST_F(VictoryTest, AFighterMissingFromTheStoryRosterGetsGoldButNoExperience) {
+    StoreWallet(0, 0);
+    FighterDefinition guest = fighter("Tulip");
+    guest.characterName = "Guest";
+    f().gameMode = GameMode::StoryMode;
+    f().SetPlayerCharacter(1, &guest);
+    Show(f().screens.victory);
+    EXPECT_EQ(ShownCards("player1Cards"), std::vector<std::string>{"Zahak"});
+    Run(1.05);
+    EXPECT_EQ(SavedWallet().gold, 1000);
+    EXPECT_FLOAT_EQ(guest.currentXP, fighter("Tulip").currentXP);
+    EXPECT_EQ(Text("rewardText"), "+1000 gold");
+}
+
+TEST_F(VictoryTest, AWalletAtTheTopStaysThere) {
+    StoreWallet(INT32_MAX - 10, 0);
+    ShowVictory("Raina");
+    Run(1.05);
+    EXPECT_EQ(SavedWallet().gold, INT32_MAX);
+}
+
+TEST_F(VictoryTest, MusicAndSoundShortlyAfterAndTheButtons) {
+    ShowVictory("Raina");
+    audio.Clear();
+    Run(0.12);
+    ASSERT_EQ(audio.events().size(), 2U);
+    EXPECT_EQ(audio.events()[0].kind, RecordingAudioDevice::Event::Kind::Music);
+    EXPECT_EQ(audio.events()[1].kind, RecordingAudioDevice::Event::Kind::Sound);
+
+    Tap("GoToStore");
+    Tap("GoToStore");
+    EXPECT_EQ(f().pendingDelayedActions(), 2U);
+    Run(2.9);
+    EXPECT_EQ(f().currentScreenName(), f().screens.victory);
+    EXPECT_TRUE(Await(f().screens.store, 0.2));
+    // The second press shows the store once more.
+    const ObjectRef firstStore = Find(f().screens.store)->ref();
+    Run(0.1);
+    EXPECT_EQ(f().currentScreenName(), f().screens.store);
+    EXPECT_FALSE(firstStore.Alive());
+    EXPECT_EQ(f().pendingDelayedActions(), 0U);
+}
+
+TEST_F(VictoryTest, NextContinuesTheStoryAtOnce) {
+    f().SetPlayerCharacter(1, &fighter("Zahak"));
+    f().StartStoryMode();
+    ASSERT_TRUE(Await(f().screens.storyModeOpening));
+    f().EndFight(1, 800.0f);
+    ASSERT_TRUE(Await(f().screens.victory));
+    Tap("OnNext");
+    EXPECT_TRUE(Await(f().screens.storyModeLoading, 0.1));
+}
+
+TEST_F(VictoryTest, TheMainMenuButtonChangesScreenAfterTheDelay) {
+    ShowVictory("Raina");
+    Tap("GoToMainMenu");
+    Run(2.9);
+    EXPECT_EQ(f().currentScreenName(), f().screens.victory);
+    EXPECT_TRUE(Await(f().screens.mainMenu, 0.2));
+}
+
+}  // namespace
+}  // namespace fd
