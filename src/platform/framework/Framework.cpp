@@ -55,6 +55,7 @@ Framework::Framework(Engine& engine, PlatformServices services)
       controllers_{{*this, 1}, {*this, 2}},
       fightRules(fights_.rules) {
     g_instance = this;
+    catalog_->UseTextures(services_.textures);
     engine_.AddFrameHook(this);
     random_.seed(seed_);
     fights_.SetFinishedCallback([this](int winner) { OnFightFinished(winner); });
