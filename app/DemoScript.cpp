@@ -42,6 +42,16 @@ fight-end 1 1000
 await screen DefaultVictoryScreen
 wait 2
 screenshot fightdeck-demo/6-victory.png
+tap GoToMainMenu
+await screen MainMenuScreen 5
+await FightModeButton shown
+tap FightModeButton
+await screen VersusModeScreen
+tap OnVersusCPU
+await screen DefaultVSModeCharacterSelectionGUI
+tap OnCPUNext1
+tap OnCPUNext1
+screenshot fightdeck-demo/7-versus.png
 )";
 }
 

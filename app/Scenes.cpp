@@ -13,16 +13,13 @@
 #include "platform/framework/FrameworkScreens.h"
 #include "platform/framework/GameRegistry.h"
 #include "platform/scene/TextureSource.h"
-#include "standins/StandInScreens.h"
 #include "widgets/WidgetsRegistration.h"
 
 namespace fd {
 
 void RegisterScreens(Framework& framework) {
     RegisterFrameworkScreens(framework);
-    RegisterStandIns(framework);
-    // Each subsystem registers its behaviours, screens and screen extensions; stand-ins fill
-    // in the screens nobody registered.
+    // Each subsystem registers its behaviours, screens and screen extensions.
     GameRegistry registry(framework);
     RegisterCore(registry);
     // The credit pages come from the same pictures as the images scene files name.

@@ -1,6 +1,7 @@
 // The whole game headless, one frame at a time: the main menu's opening standing idle, the
 // ready main menu, the credits scrolling through their pages, the store, the card collection,
-// and a running versus fight (restarted, outside the measurement, whenever it ends).
+// the versus selection, the victory screen after its reward, and a running versus fight
+// (restarted, outside the measurement, whenever it ends).
 // Reported: time per frame (target under 100 us) and heap allocations per steady-state frame
 // (target none).
 #include <benchmark/benchmark.h>
@@ -100,6 +101,25 @@ void BM_CardCollectionFrame(benchmark::State& state) {
     MeasureScreen(state, &fd::Framework::ShowCharacterSelectionScreen, 600);
 }
 BENCHMARK(BM_CardCollectionFrame);
+
+void BM_VersusSelectionFrame(benchmark::State& state) {
+    MeasureScreen(state, &fd::Framework::ShowVersusModeSelectionScreen, 600);
+}
+BENCHMARK(BM_VersusSelectionFrame);
+
+// After a story win: the stars, the card, and the reward paid and flashed a second later.
+void BM_VictoryFrame(benchmark::State& state) {
+    fd::test::TempDir dir;
+    auto game = StartGame(dir);
+    fd::Framework& f = game->framework();
+    f.gameMode = fd::GameMode::StoryMode;
+    f.SetPlayerCharacter(1, f.GetStoryModeRoster().at(0));
+    f.SetCurrentLifePoints(1, 600.0f);
+    f.ShowScreen(f.screens.victory);
+    for (int i = 0; i < 600; ++i) game->Frame();
+    MeasureFrames(state, *game);
+}
+BENCHMARK(BM_VictoryFrame);
 
 void BM_FightFrame(benchmark::State& state) {
     fd::test::TempDir dir;

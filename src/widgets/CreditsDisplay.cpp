@@ -15,10 +15,6 @@ namespace fd {
 
 namespace {
 
-bool IsZero(const Rect& r) {
-    return r.x == 0.0f && r.y == 0.0f && r.width == 0.0f && r.height == 0.0f;
-}
-
 // t wrapped into 0 .. length; a length that is not positive wraps everything to 0.
 float Repeat(float t, float length) {
     if (!(length > 0.0f)) return 0.0f;
@@ -28,11 +24,7 @@ float Repeat(float t, float length) {
 }  // namespace
 
 void CreditsDisplay::Awake() {
-    if (!swipeCtrl) {
-        if (auto* own = gameObject().GetBehaviour<SwipeControl>()) {
-            swipeCtrl = BehaviourRef<SwipeControl>(objectRef(), own);
-        }
-    }
+    if (!swipeCtrl) swipeCtrl = SwipeControl::On(gameObject());
     if (centerMatrixOnScreen) {
         const Vec2 centre = ScreenCentre(ScreenPixelWidth(), ScreenPixelHeight());
         matrixPosition.x += centre.x;
@@ -42,7 +34,7 @@ void CreditsDisplay::Awake() {
     const Texture* second = img[1].get();
     const float w = second != nullptr ? static_cast<float>(second->width()) : 0.0f;
     const float h = second != nullptr ? static_cast<float>(second->height()) : 0.0f;
-    if (IsZero(myRect)) myRect = {-w * 0.5f, -h * 0.5f, w, h};
+    if (myRect == Rect{}) myRect = {-w * 0.5f, -h * 0.5f, w, h};
     SwipeControl& swipe = *swipeCtrl.Get();
     swipe.partWidth = w;
     swipe.maxValue = static_cast<std::int32_t>(img.size()) - 1;

@@ -7,10 +7,7 @@
 namespace fd {
 
 void ExampleGUIBorders::Awake() {
-    if (swipeCtrl) return;
-    if (auto* own = gameObject().GetBehaviour<SwipeControl>()) {
-        swipeCtrl = BehaviourRef<SwipeControl>(objectRef(), own);
-    }
+    if (!swipeCtrl) swipeCtrl = SwipeControl::On(gameObject());
 }
 
 void ExampleGUIBorders::OnGUI(Gui& gui) {

@@ -13,10 +13,6 @@ namespace fd {
 
 namespace {
 
-bool IsZero(const Rect& r) {
-    return r.x == 0.0f && r.y == 0.0f && r.width == 0.0f && r.height == 0.0f;
-}
-
 // Every column's squared length below 1e-10.
 bool IsZeroMatrix(const Matrix4x4& m) {
     for (int col = 0; col < 4; ++col) {
@@ -51,6 +47,12 @@ std::string RectText(const Rect& r) {
 
 SwipeControl::SwipeControl() = default;
 
+BehaviourRef<SwipeControl> SwipeControl::On(const GameObject& object) {
+    SwipeControl* own = object.GetBehaviour<SwipeControl>();
+    return own != nullptr ? BehaviourRef<SwipeControl>(object.ref(), own)
+                          : BehaviourRef<SwipeControl>{};
+}
+
 void SwipeControl::Setup() {
     if (partWidth == 0.0f) {
         // 1 / 0 would make every drag position infinite; without a page width drags stay put.
@@ -62,7 +64,7 @@ void SwipeControl::Setup() {
     }
     smoothValue = static_cast<float>(currentValue);
     currentValue = startValue;
-    if (IsZero(leftEdgeRectForClickSwitch)) CalculateEdgeRectsFromMouseRect(mouseRect);
+    if (leftEdgeRectForClickSwitch == Rect{}) CalculateEdgeRectsFromMouseRect(mouseRect);
     if (IsZeroMatrix(matrix)) matrix = Matrix4x4::Identity();
 }
 

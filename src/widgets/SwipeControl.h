@@ -25,11 +25,10 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ObjectRef.h"
 #include "platform/render/Geometry.h"
 
 namespace fd {
-
-struct Touch;
 
 class SwipeControl : public Behaviour {
   public:
@@ -44,6 +43,8 @@ class SwipeControl : public Behaviour {
         "disabled!";
 
     SwipeControl();
+    // The swipe control on `object`, or none.
+    static BehaviourRef<SwipeControl> On(const GameObject& object);
 
     bool controlEnabled = true;
     bool skipAutoSetup = false;

@@ -25,11 +25,7 @@ bool SwipePager::SplitCall(const std::string& call, std::string& type, std::stri
 }
 
 void SwipePager::Awake() {
-    if (!swipeCtrl) {
-        if (auto* own = gameObject().GetBehaviour<SwipeControl>()) {
-            swipeCtrl = BehaviourRef<SwipeControl>(objectRef(), own);
-        }
-    }
+    if (!swipeCtrl) swipeCtrl = SwipeControl::On(gameObject());
     SwipeControl* swipe = swipeCtrl.Get();
     if (swipe == nullptr) {
         Log::Warning("SwipePager on " + gameObject().Path() + ": no SwipeControl to page with");

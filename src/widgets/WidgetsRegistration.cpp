@@ -96,6 +96,16 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
         .Setting("mouseRect", &SwipeControl::mouseRect)
         .Setting("leftEdgeRectForClickSwitch", &SwipeControl::leftEdgeRectForClickSwitch)
         .Setting("rightEdgeRectForClickSwitch", &SwipeControl::rightEdgeRectForClickSwitch)
+        .Setting<std::vector<float>>(
+            "matrix",
+            [](SwipeControl& swipe, const std::vector<float>& m) {
+                // Column by column, as the transform keeps them.
+                if (m.size() != 16) {
+                    throw SettingError("expected 16 numbers, column by column");
+                }
+                for (std::size_t i = 0; i < 16; ++i) swipe.matrix.m[i] = m[i];
+            })
+        .Setting("smoothValue", &SwipeControl::smoothValue)
         .Setting("maxSpeed", &SwipeControl::maxSpeed)
         .Setting("debug", &SwipeControl::debug)
         .Operation("Setup", &SwipeControl::Setup);
@@ -149,8 +159,12 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
 }
 
 void AddGallerySwipes(GameRegistry& registry) {
-    if (registry.screens().IsRegistered("CharacterPool")) {
-        registry.screens().Extend("CharacterPool", "widgets/CardSwipe.json");
+    const std::pair<const char*, const char*> galleries[] = {
+        {"CharacterPool", "widgets/CardSwipe.json"},
+        {"DefaultVSModeCharacterSelectionGUI", "widgets/VersusSwipe.json"},
+    };
+    for (const auto& [screen, fragment] : galleries) {
+        if (registry.screens().IsRegistered(screen)) registry.screens().Extend(screen, fragment);
     }
 }
 

@@ -20,8 +20,9 @@ using ImageLoader = std::function<TexturePtr(const std::string& file)>;
 // Without a loader the pages named by scene files stay empty, and the display says so.
 void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage = {});
 
-// Lets the galleries of the other subsystems' screens page by finger (the card collection:
-// data/scenes/widgets/CardSwipe.json), for those registered; called after their registration.
+// Lets the galleries of the other subsystems' screens page by finger, for those registered:
+// the card collection (data/scenes/widgets/CardSwipe.json) and the versus selection's two
+// sides (VersusSwipe.json). Called after the subsystems that own those screens registered.
 void AddGallerySwipes(GameRegistry& registry);
 
 }  // namespace fd

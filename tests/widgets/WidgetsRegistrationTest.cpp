@@ -83,6 +83,8 @@ TEST_F(WidgetSettingsTest, RectanglesStylesAndImagesAreCheckedAtLoad) {
               "f.json:4: ExampleGUIBorders.borderStyle: a style has no \"fill\" (known: "
               "background, border, borderWidth, "
               "textColor, fontSize, alignment)");
+    EXPECT_EQ(BuildWith(R"({"type": "SwipeControl", "matrix": [1, 0, 0]})"),
+              "f.json:3: SwipeControl.matrix: expected 16 numbers, column by column");
     EXPECT_EQ(BuildWith(R"({"type": "DestroyScript", "destroyTime": 2})"), "");
     EXPECT_EQ(BuildWith(R"({"type": "SwipeCharacters"})"), "");
 

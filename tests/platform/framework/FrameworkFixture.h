@@ -14,7 +14,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkScreens.h"
 #include "platform/framework/GameRegistry.h"
-#include "standins/StandInScreens.h"
+#include "platform/framework/standins/StandInScreens.h"
 #include "support/EngineFixture.h"
 
 namespace fd::test {

@@ -301,26 +301,6 @@ TEST_F(FrameworkScreensTest, LoadingBattleWithoutFightersStaysWithAnError) {
     EXPECT_TRUE(Log::Contains("player 2 has no fighter"));
 }
 
-TEST_F(FrameworkScreensTest, VersusSelectionStandInSetsBothFighters) {
-    f().UnsetPlayerCharacter(1);
-    f().UnsetPlayerCharacter(2);
-    f().SetVersusModeRoster({roster[3], roster[2]});
-    Show(f().screens.versusModeSelection);
-    Tap("OnFight");
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[3]);
-    EXPECT_EQ(f().GetPlayerCharacter(2), roster[2]);
-    EXPECT_TRUE(Await(f().screens.stageSelection, 0.1));
-}
-
-TEST_F(FrameworkScreensTest, StoryLoadingStandInMovesOnByItself) {
-    f().ShowScreen(f().screens.storyModeLoading, [this] { f().ShowMainMenuScreen(); });
-    Step();
-    Run(2.9);
-    EXPECT_EQ(f().currentScreenName(), f().screens.storyModeLoading);
-    Run(0.2);
-    EXPECT_EQ(f().currentScreenName(), f().screens.mainMenu);
-}
-
 class FightScreenTest : public FrameworkScreensTest {
   protected:
     FightScreenTest() {

@@ -1,4 +1,4 @@
-#include "standins/PlaceholderVersusSelectionScreen.h"
+#include "platform/framework/standins/PlaceholderVersusSelectionScreen.h"
 
 #include "platform/engine/Log.h"
 #include "platform/framework/Framework.h"

@@ -1,6 +1,6 @@
-// Stands in for the game's story-mode loading screen until the game registers its own under
-// the same name: it moves the story on by itself after `delayBeforeNextScreen` seconds (a
-// routine of the screen), or at once on OnNext, whichever comes first.
+// A plain story loading screen for the framework's tests: it moves the story on by itself
+// after `delayBeforeNextScreen` seconds (a routine of the screen), or at once on OnNext,
+// whichever comes first.
 #pragma once
 
 #include "platform/engine/Routine.h"

@@ -1,6 +1,5 @@
-// Stands in for the game's victory and story-completion screens until the game registers
-// its own under those names: a title, player 1's fighter, OnNext (the story's next-screen
-// action) and GoToMainMenu.
+// A plain victory or story-completion screen for the framework's tests: a title, player 1's
+// fighter, OnNext (the story's next-screen action) and GoToMainMenu.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "standins/PlaceholderStoryResultScreen.h"
+#include "platform/framework/standins/PlaceholderStoryResultScreen.h"
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"

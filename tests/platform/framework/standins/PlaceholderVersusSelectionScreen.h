@@ -1,7 +1,6 @@
-// Stands in for the game's versus-mode selection screen until the game registers its own
-// under the same name. OnFight makes the first fighter of the versus roster player 1's and
-// the second player 2's (the first again when there is only one) and shows the stage
-// selection at once.
+// A plain versus-mode selection screen for the framework's tests. OnFight makes the first
+// fighter of the versus roster player 1's and the second player 2's (the first again when
+// there is only one) and shows the stage selection at once.
 #pragma once
 
 #include "platform/framework/FrameworkScreen.h"

@@ -1,9 +1,9 @@
-#include "standins/StandInScreens.h"
+#include "platform/framework/standins/StandInScreens.h"
 
 #include "platform/framework/Framework.h"
-#include "standins/PlaceholderStoryLoadingScreen.h"
-#include "standins/PlaceholderStoryResultScreen.h"
-#include "standins/PlaceholderVersusSelectionScreen.h"
+#include "platform/framework/standins/PlaceholderStoryLoadingScreen.h"
+#include "platform/framework/standins/PlaceholderStoryResultScreen.h"
+#include "platform/framework/standins/PlaceholderVersusSelectionScreen.h"
 
 namespace fd {
 

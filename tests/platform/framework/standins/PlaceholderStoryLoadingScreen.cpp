@@ -1,4 +1,4 @@
-#include "standins/PlaceholderStoryLoadingScreen.h"
+#include "platform/framework/standins/PlaceholderStoryLoadingScreen.h"
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
