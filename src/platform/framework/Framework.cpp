@@ -42,10 +42,7 @@ Framework::Framework(Engine& engine, PlatformServices services)
     : engine_(engine),
       services_(std::move(services)),
       catalog_(std::make_unique<BehaviourCatalog>()),
-      scenes_(std::make_unique<SceneLibrary>(services_.sceneDirectory.empty()
-                                                 ? SceneLibrary::DefaultDirectory()
-                                                 : services_.sceneDirectory,
-                                             *catalog_, this)),
+      scenes_(std::make_unique<SceneLibrary>(services_.sceneDirectory, *catalog_, this)),
       screenRegistry_(std::make_unique<ScreenRegistry>(*this)),
       screenFlow_(engine),
       delayed_(engine),

@@ -23,7 +23,7 @@ struct PlatformServices {
     TextureSource* textures = nullptr;
     // Without a trailing separator.
     std::string dataDirectory;
-    // The scene files (data/scenes); empty: SceneLibrary::DefaultDirectory().
+    // The scene files (data/scenes); empty: none (a game that builds no screen from a file).
     std::string sceneDirectory;
 };
 
