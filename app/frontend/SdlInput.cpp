@@ -3,12 +3,66 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "frontend/SdlWindow.h"
 
 namespace fd {
 
 namespace {
+
+// Arrows move, Z / J attack, X / K special, C / L block (Space blocks too), Escape pauses.
+std::optional<Key> GameKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_z:
+        case SDLK_j:
+            return Key::Attack;
+        case SDLK_x:
+        case SDLK_k:
+            return Key::Special;
+        case SDLK_c:
+        case SDLK_l:
+        case SDLK_SPACE:
+            return Key::Block;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The pad moves, A attacks, B blocks, X / Y special, Start pauses.
+std::optional<Key> ControllerKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::Down;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::Attack;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::Block;
+        case SDL_CONTROLLER_BUTTON_X:
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::Special;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::Escape;
+        default:
+            return std::nullopt;
+    }
+}
 
 int MouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
@@ -143,10 +197,25 @@ void SdlInput::Handle(const SDL_Event& e, const Viewport& viewport, Input& input
                      input);
             break;
         case SDL_KEYDOWN:
-            if (e.key.repeat == 0) input.PressKey();
+            if (e.key.repeat != 0) break;
+            if (const auto k = GameKey(e.key.keysym.sym)) {
+                input.PressKey(*k);
+            } else {
+                input.PressKey();
+            }
+            break;
+        case SDL_KEYUP:
+            if (const auto k = GameKey(e.key.keysym.sym)) input.ReleaseKey(*k);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            input.PressKey();
+            if (const auto k = ControllerKey(e.cbutton.button)) {
+                input.PressKey(*k);
+            } else {
+                input.PressKey();
+            }
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (const auto k = ControllerKey(e.cbutton.button)) input.ReleaseKey(*k);
             break;
         case SDL_QUIT:
             quit_ = true;

@@ -1,5 +1,6 @@
 #include "match/VSModeCharacterSelectionScreen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -23,9 +24,9 @@ void VSModeCharacterSelectionScreen::OnShow() {
     framework_.UnsetPlayerCharacter(1);
     framework_.UnsetPlayerCharacter(2);
     SetHoverIndex(1, 0);
-    const auto count = static_cast<std::int64_t>(GetSelectableCharacters().size());
-    // An empty roster asks for -1, which is refused.
-    SetHoverIndex(2, static_cast<std::int32_t>(count > INT32_MAX ? INT32_MAX : count - 1));
+    // The last fighter; an empty roster asks for -1, which is refused.
+    const std::size_t count = GetSelectableCharacters().size();
+    SetHoverIndex(2, static_cast<std::int32_t>(std::min<std::size_t>(count, INT32_MAX)) - 1);
 }
 
 void VSModeCharacterSelectionScreen::OnOptionSelected(int player, int option) {

@@ -15,9 +15,8 @@
 // may be set by the scene and by other behaviours at any time. The widget draws nothing but
 // its optional debug output.
 //
-// A gallery pages through its cards the same way: put a SwipeControl on the gallery with
-// `partWidth` one card's width and `maxValue` the last card's index, and show card
-// `currentValue` (or place the cards by `smoothValue` for a sliding strip).
+// A gallery of another subsystem pages with it through a SwipePager, which runs the
+// gallery's own previous/next operations by name.
 #pragma once
 
 #include <array>

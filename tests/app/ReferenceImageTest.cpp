@@ -210,9 +210,10 @@ TEST_F(ReferenceImageTest, EveryShownTextFitsItsBox) {
             const Rect r = o.WorldRect();
             // A wrapped label is measured as it is drawn, broken into lines.
             const auto* wrapped = dynamic_cast<const WrappedLabel*>(label);
-            std::istringstream text(wrapped != nullptr ? WrappedLabel::Wrap(measure, label->text,
-                                                                          label->fontSize, r.width)
-                                                       : label->text);
+            std::istringstream text(
+                wrapped != nullptr
+                    ? WrappedLabel::Wrap(measure, label->text, label->fontSize, r.width)
+                    : label->text);
             int lines = 0;
             for (std::string line; std::getline(text, line);) {
                 ++lines;

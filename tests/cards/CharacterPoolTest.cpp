@@ -615,6 +615,8 @@ TEST_F(CharacterPoolTest, TrainingComesBackToTheCardScreen) {
     f().StartFight();
     ASSERT_TRUE(Await("FightScreen", 1.0));
     f().EndFight(1, 500.0f);
+    Step();
+    Tap("FightResult/OnBack");  // the fight's result, then back
     EXPECT_TRUE(Await("CharacterPool", 1.0));
 }
 

@@ -19,8 +19,8 @@
 #include "platform/framework/GameRegistry.h"
 #include "platform/io/File.h"
 #include "platform/io/PreferenceStore.h"
-#include "widgets/WidgetsRegistration.h"
 #include "support/TempDir.h"
+#include "widgets/WidgetsRegistration.h"
 
 namespace fd::test {
 

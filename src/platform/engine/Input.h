@@ -14,6 +14,11 @@ namespace fd {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keys (and controller buttons) the game gives a meaning; any other key only counts as
+// "any key".
+enum class Key { Left, Right, Up, Down, Attack, Special, Block, Escape };
+inline constexpr int kKeyCount = 8;
+
 struct Touch {
     int fingerId = 0;
     Vec2 position;
@@ -37,6 +42,8 @@ class Input {
     }
     const std::vector<Touch>& Touches() const { return touches_; }
     bool AnyKeyDown() const { return anyKeyDown_; }
+    bool GetKey(Key k) const { return keyHeld_[KeyIndex(k)]; }
+    bool GetKeyDown(Key k) const { return keyDown_[KeyIndex(k)]; }
 
     // --- written by the front-end ---
     void SetMousePosition(Vec2 p) { mousePosition_ = p; }
@@ -57,12 +64,19 @@ class Input {
         if (t.phase == TouchPhase::Began) anyKeyDown_ = true;
     }
     void PressKey() { anyKeyDown_ = true; }
+    void PressKey(Key k) {
+        if (!keyHeld_[KeyIndex(k)]) keyDown_[KeyIndex(k)] = true;
+        keyHeld_[KeyIndex(k)] = true;
+        anyKeyDown_ = true;
+    }
+    void ReleaseKey(Key k) { keyHeld_[KeyIndex(k)] = false; }
 
     // Called by the engine after each frame: clears the edges and the touches that ended.
     void EndFrame() {
         down_.fill(false);
         up_.fill(false);
         anyKeyDown_ = false;
+        keyDown_.fill(false);
         std::erase_if(touches_, [](const Touch& t) {
             return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         });
@@ -75,6 +89,10 @@ class Input {
   private:
     static bool Valid(int b) { return b >= 0 && b < kMouseButtons; }
     static std::size_t Index(int b) { return static_cast<std::size_t>(b); }
+    static std::size_t KeyIndex(Key k) {
+        const auto i = static_cast<std::size_t>(k);
+        return i < kKeyCount ? i : 0U;
+    }
 
     Vec2 mousePosition_;
     std::array<bool, kMouseButtons> held_{};
@@ -82,6 +100,8 @@ class Input {
     std::array<bool, kMouseButtons> up_{};
     std::vector<Touch> touches_;
     bool anyKeyDown_ = false;
+    std::array<bool, kKeyCount> keyHeld_{};
+    std::array<bool, kKeyCount> keyDown_{};
 };
 
 }  // namespace fd

@@ -8,17 +8,44 @@
 namespace fd {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
 // The computer never thinks more often than this, whatever the rules say.
 constexpr double kShortestInterval = 0.05;
+// No duration is longer than this (about 30 000 years): tick counts stay far inside int64.
+constexpr double kLongestDuration = 1e12;
+// One Advance plays at most this much fight time; a longer one stops there.
+constexpr double kLongestAdvance = 3600.0;
+// Where a projectile meets the fighter it flies at, from the fighter's centre line.
+constexpr float kBodyHalfWidth = 45.0f;
+// Where a projectile leaves its thrower.
+constexpr float kThrowOffset = 70.0f;
 
 float CleanDamage(float d) {
     return std::isnan(d) || d < 0.0f ? 0.0f : d;
 }
 
 double CleanDuration(double d, double fallback) {
-    return std::isfinite(d) && d >= 0.0 ? d : fallback;
+    if (!std::isfinite(d) || d < 0.0) return fallback;
+    return std::min(d, kLongestDuration);
 }
+
+float CleanLength(float d, float fallback) {
+    return std::isfinite(d) && d >= 0.0f && d <= 1e6f ? d : fallback;
+}
+
+// One row a difficulty: think interval, reaction, then chances in 100 of guarding a blow seen
+// coming, of a special when ready, of a normal attack.
+struct SkillRow {
+    double interval;
+    double reaction;
+    unsigned guard;
+    unsigned special;
+    unsigned attack;
+};
+constexpr SkillRow kSkills[] = {
+    {0.85, 0.30, 30, 15, 55},
+    {0.65, 0.17, 55, 25, 62},
+    {0.50, 0.10, 75, 35, 68},
+};
 }  // namespace
 
 Fight::Side Fight::MakeSide(const FighterDefinition& fighter, FighterControl control) {
@@ -29,15 +56,17 @@ Fight::Side Fight::MakeSide(const FighterDefinition& fighter, FighterControl con
     const auto& moves = fighter.moveSets[0].attackMoves;
     const std::size_t firstSpecial = moves.size() > 3 ? moves.size() - 3 : 0;
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        MoveDamage d{0.0f, 0.0f};
+        Move m;
+        m.index = static_cast<int>(i);
         if (!moves[i].hits.empty()) {
-            d = {CleanDamage(moves[i].hits[0].hitDamage),
-                 CleanDamage(moves[i].hits[0].blockDamage)};
+            m.hit = CleanDamage(moves[i].hits[0].hitDamage);
+            m.block = CleanDamage(moves[i].hits[0].blockDamage);
         } else if (!moves[i].projectiles.empty()) {
-            d = {CleanDamage(moves[i].projectiles[0].hitDamage),
-                 CleanDamage(moves[i].projectiles[0].blockDamage)};
+            m.hit = CleanDamage(moves[i].projectiles[0].hitDamage);
+            m.block = CleanDamage(moves[i].projectiles[0].blockDamage);
+            m.projectile = true;
         }
-        (i < firstSpecial ? s.normals : s.specials).push_back(d);
+        (i < firstSpecial ? s.normals : s.specials).push_back(m);
     }
     return s;
 }
@@ -45,111 +74,318 @@ Fight::Side Fight::MakeSide(const FighterDefinition& fighter, FighterControl con
 Fight::Fight(const FighterDefinition& player1, const FighterDefinition& player2, std::uint32_t seed,
              FightRules rules, FighterControl control1, FighterControl control2)
     : rules_(rules), random_(seed) {
-    const FightRules defaults;
-    rules_.roundSeconds = CleanDuration(rules_.roundSeconds, defaults.roundSeconds);
-    rules_.attackRecovery = CleanDuration(rules_.attackRecovery, defaults.attackRecovery);
-    rules_.specialCooldown = CleanDuration(rules_.specialCooldown, defaults.specialCooldown);
-    rules_.blockSeconds = CleanDuration(rules_.blockSeconds, defaults.blockSeconds);
-    rules_.computerInterval = std::max(
-        CleanDuration(rules_.computerInterval, defaults.computerInterval), kShortestInterval);
+    const FightRules d;
+    FightRules& r = rules_;
+    r.roundSeconds = CleanDuration(r.roundSeconds, d.roundSeconds);
+    r.introSeconds = CleanDuration(r.introSeconds, d.introSeconds);
+    r.attackRecovery = CleanDuration(r.attackRecovery, d.attackRecovery);
+    r.specialCooldown = CleanDuration(r.specialCooldown, d.specialCooldown);
+    r.blockSeconds = CleanDuration(r.blockSeconds, d.blockSeconds);
+    r.attackWindup = CleanDuration(r.attackWindup, d.attackWindup);
+    r.specialWindup = CleanDuration(r.specialWindup, d.specialWindup);
+    r.staggerSeconds = CleanDuration(r.staggerSeconds, d.staggerSeconds);
+    r.stepSeconds = CleanDuration(r.stepSeconds, d.stepSeconds);
+    r.computerInterval =
+        std::max(CleanDuration(r.computerInterval, d.computerInterval), kShortestInterval);
+    r.difficulty = std::clamp(r.difficulty, 0, 2);
+    r.stageLeft = CleanLength(r.stageLeft, d.stageLeft);
+    r.stageRight = CleanLength(r.stageRight, d.stageRight);
+    if (r.stageRight <= r.stageLeft) {
+        r.stageLeft = d.stageLeft;
+        r.stageRight = d.stageRight;
+    }
+    const float width = r.stageRight - r.stageLeft;
+    r.startGap = std::min(CleanLength(r.startGap, d.startGap), width);
+    r.closestGap = std::min(CleanLength(r.closestGap, d.closestGap), r.startGap);
+    r.reach = CleanLength(r.reach, d.reach);
+    r.stepDistance = CleanLength(r.stepDistance, d.stepDistance);
+    r.knockback = CleanLength(r.knockback, d.knockback);
+    r.blockedKnockback = CleanLength(r.blockedKnockback, d.blockedKnockback);
+    r.projectileSpeed = std::max(CleanLength(r.projectileSpeed, d.projectileSpeed), 1.0f);
+
+    const SkillRow& row = kSkills[r.difficulty];
+    const double pace = r.computerInterval / d.computerInterval;
+    skill_ = {std::max<std::int64_t>(Ticks(std::max(row.interval * pace, kShortestInterval)), 1),
+              Ticks(row.reaction), row.guard, row.special, row.attack};
+    introTicks_ = Ticks(r.introSeconds);
+    roundTicks_ = Ticks(r.roundSeconds);
+
     sides_[0] = MakeSide(player1, control1);
     sides_[1] = MakeSide(player2, control2);
-    for (Side& s : sides_) s.nextChoice = rules_.computerInterval;
+    const float middle = (r.stageLeft + r.stageRight) * 0.5f;
+    sides_[0].x = middle - r.startGap * 0.5f;
+    sides_[1].x = middle + r.startGap * 0.5f;
+    // The first choices fall at different moments, so neither side always moves first.
+    for (Side& s : sides_) {
+        s.nextChoice =
+            skill_.interval / 2 +
+            static_cast<std::int64_t>(random_() % static_cast<std::uint32_t>(skill_.interval + 1));
+    }
     CheckEnd();
+}
+
+std::int64_t Fight::Ticks(double seconds) const {
+    return static_cast<std::int64_t>(std::llround(CleanDuration(seconds, 0.0) / kTick));
+}
+
+double Fight::openingLeft() const {
+    return opening() ? static_cast<double>(introTicks_ - tick_) * kTick : 0.0;
+}
+
+double Fight::elapsed() const {
+    return static_cast<double>(std::max<std::int64_t>(tick_ - introTicks_, 0)) * kTick;
 }
 
 bool Fight::specialReady(int player) const {
     const Side& s = side(player);
-    return !over() && !s.specials.empty() && s.recovery <= 0.0 && s.cooldown <= 0.0;
+    return !over() && !opening() && !s.specials.empty() && s.recovery <= 0 && s.cooldown <= 0 &&
+           s.windup <= 0 && s.stagger <= 0;
+}
+
+float Fight::specialCharge(int player) const {
+    const Side& s = side(player);
+    if (s.specials.empty()) return 0.0f;
+    const std::int64_t full = Ticks(rules_.specialCooldown);
+    if (full <= 0 || s.cooldown <= 0) return 1.0f;
+    return 1.0f - static_cast<float>(s.cooldown) / static_cast<float>(full);
+}
+
+FighterPose Fight::pose(int player) const {
+    return side(player).pose;
+}
+
+double Fight::poseTime(int player) const {
+    return static_cast<double>(tick_ - side(player).poseStart) * kTick;
+}
+
+void Fight::SetPose(Side& s, FighterPose pose) {
+    s.pose = pose;
+    s.poseStart = tick_;
 }
 
 bool Fight::Act(int player, FightAction action) {
-    if (over() || (player != 1 && player != 2)) return false;
+    if (over() || opening() || (player != 1 && player != 2)) return false;
+    Side& me = side(player);
     switch (action) {
         case FightAction::Attack:
             return Strike(player, false);
         case FightAction::Special:
             return Strike(player, true);
         case FightAction::Block:
-            sides_[player - 1].block = rules_.blockSeconds;
+            if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return false;
+            me.block = std::max<std::int64_t>(Ticks(rules_.blockSeconds), 1);
+            SetPose(me, FighterPose::Block);
+            return true;
+        case FightAction::StepForward:
+        case FightAction::StepBack:
+            if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return false;
+            Step(player, action == FightAction::StepForward);
             return true;
     }
     return false;
 }
 
+void Fight::Step(int player, bool forward) {
+    Side& me = side(player);
+    const Side& other = side(3 - player);
+    const float toward = other.x > me.x ? 1.0f : -1.0f;
+    float x = me.x + (forward ? toward : -toward) * rules_.stepDistance;
+    x = std::clamp(x, rules_.stageLeft, rules_.stageRight);
+    if (std::abs(other.x - x) < rules_.closestGap) x = other.x - toward * rules_.closestGap;
+    me.x = x;
+    me.block = 0;
+    me.recovery = Ticks(rules_.stepSeconds);
+    SetPose(me, forward ? FighterPose::StepForward : FighterPose::StepBack);
+}
+
 bool Fight::Strike(int player, bool special) {
-    Side& me = sides_[player - 1];
-    Side& other = sides_[2 - player];
-    if (me.recovery > 0.0) return false;
-    if (special && (me.cooldown > 0.0 || me.specials.empty())) return false;
-    const std::vector<MoveDamage>& group = special || me.normals.empty() ? me.specials : me.normals;
-    const bool blocked = other.block > 0.0;
-    float damage = 0.0f;
+    Side& me = side(player);
+    if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return false;
+    if (special && (me.cooldown > 0 || me.specials.empty())) return false;
+    std::vector<Move>& group = special || me.normals.empty() ? me.specials : me.normals;
+    std::size_t& next = special || me.normals.empty() ? me.nextSpecial : me.nextNormal;
+    me.pending = {};
     if (!group.empty()) {
-        const MoveDamage& move = group[static_cast<std::size_t>(random_() % group.size())];
-        damage = blocked ? move.block : move.hit;
+        me.pending = group[next % group.size()];
+        next = (next + 1) % group.size();
     }
-    other.life = std::max(0.0f, other.life - damage);
-    me.block = 0.0;
-    me.recovery = rules_.attackRecovery;
-    if (special) me.cooldown = rules_.specialCooldown;
-    lastBlow_ = {player, special, blocked, damage, lastBlow_.number + 1};
-    CheckEnd();
+    me.pendingSpecial = special;
+    me.lastMove = me.pending.index;
+    me.block = 0;
+    me.recovery = Ticks(rules_.attackRecovery);
+    if (special) me.cooldown = Ticks(rules_.specialCooldown);
+    SetPose(me, special ? FighterPose::Special : FighterPose::Attack);
+    me.windup = Ticks(special ? rules_.specialWindup : rules_.attackWindup);
+    SeeBlowComing(3 - player);
+    if (me.windup <= 0) Resolve(player);
     return true;
 }
 
+void Fight::SeeBlowComing(int defender) {
+    Side& d = side(defender);
+    if (d.control != FighterControl::Computer || d.reaction >= 0) return;
+    if (random_() % 100U < skill_.guard) d.reaction = skill_.reaction;
+}
+
+void Fight::Resolve(int player) {
+    Side& me = side(player);
+    Side& other = side(3 - player);
+    me.windup = 0;
+    const Move move = me.pending;
+    const bool special = me.pendingSpecial;
+    me.pending = {};
+    if (move.projectile) {
+        Shot* slot = &shots_[0];
+        for (Shot& s : shots_) {
+            if (s.owner == 0) {
+                slot = &s;
+                break;
+            }
+        }
+        *slot = {player, me.x + facing(player) * kThrowOffset, move.hit, move.block, move.index};
+        return;
+    }
+    if (!inReach()) {
+        lastBlow_ = {
+            player, special, false, true, false, 0.0f, other.x, move.index, lastBlow_.number + 1};
+        return;
+    }
+    Land(player, move, special, other.x - facing(player) * kBodyHalfWidth);
+}
+
+void Fight::Land(int attacker, const Move& move, bool special, float x) {
+    Side& other = side(3 - attacker);
+    const bool blocked = other.block > 0;
+    const float damage = blocked ? move.block : move.hit;
+    other.life = std::max(0.0f, other.life - damage);
+    float push = blocked ? rules_.blockedKnockback : rules_.knockback;
+    if (special) push *= 2.0f;
+    other.x = std::clamp(other.x + facing(attacker) * push, rules_.stageLeft, rules_.stageRight);
+    if (!blocked) {
+        other.stagger = Ticks(rules_.staggerSeconds);
+        other.windup = 0;
+        other.pending = {};
+        other.block = 0;
+        SetPose(other, FighterPose::Hit);
+    } else if (other.control == FighterControl::Computer && rules_.computerAttacks) {
+        // A blow on the guard is the moment to answer.
+        other.nextChoice = std::min(other.nextChoice, std::max<std::int64_t>(skill_.reaction, 1));
+    }
+    lastBlow_ = {attacker, special,         blocked,
+                 false,    move.projectile, damage,
+                 x,        move.index,      lastBlow_.number + 1};
+    CheckEnd();
+}
+
+void Fight::Tick() {
+    if (tick_ < introTicks_) {
+        ++tick_;
+        return;
+    }
+    ++tick_;
+    const std::int64_t stepTicks = Ticks(rules_.stepSeconds);
+    for (int p = 1; p <= 2 && !over(); ++p) {
+        Side& s = side(p);
+        if (s.recovery > 0) --s.recovery;
+        if (s.cooldown > 0) --s.cooldown;
+        if (s.stagger > 0) --s.stagger;
+        if (s.block > 0) --s.block;
+        if (s.windup > 0 && --s.windup == 0) Resolve(p);
+        const std::int64_t inPose = tick_ - s.poseStart;
+        switch (s.pose) {
+            case FighterPose::Block:
+                if (s.block <= 0) SetPose(s, FighterPose::Idle);
+                break;
+            case FighterPose::Hit:
+                if (s.stagger <= 0) SetPose(s, FighterPose::Idle);
+                break;
+            case FighterPose::StepForward:
+            case FighterPose::StepBack:
+                if (inPose >= stepTicks) SetPose(s, FighterPose::Idle);
+                break;
+            case FighterPose::Attack:
+            case FighterPose::Special:
+                if (s.recovery <= 0 && s.windup <= 0) SetPose(s, FighterPose::Idle);
+                break;
+            default:
+                break;
+        }
+    }
+    for (Shot& shot : shots_) {
+        if (shot.owner == 0 || over()) continue;
+        const float dir = facing(shot.owner);
+        shot.x += dir * rules_.projectileSpeed * static_cast<float>(kTick);
+        const float target = side(3 - shot.owner).x - dir * kBodyHalfWidth;
+        if ((dir > 0.0f && shot.x >= target) || (dir < 0.0f && shot.x <= target)) {
+            const Shot done = shot;
+            shot = {};
+            Land(done.owner, {done.hit, done.block, true, done.move}, true, target);
+        }
+    }
+    for (int p = 1; p <= 2 && !over(); ++p) {
+        Side& s = side(p);
+        if (s.control != FighterControl::Computer) continue;
+        if (s.reaction > 0) --s.reaction;
+        if (s.reaction == 0) {
+            s.reaction = -1;
+            if (s.recovery <= 0 && s.windup <= 0 && s.stagger <= 0) {
+                s.block = std::max<std::int64_t>(Ticks(rules_.blockSeconds), 1);
+                SetPose(s, FighterPose::Block);
+            }
+        }
+        if (--s.nextChoice <= 0) {
+            s.nextChoice = skill_.interval;
+            ComputerChoice(p);
+        }
+    }
+    if (!over() && rules_.timed && tick_ - introTicks_ >= roundTicks_) {
+        winner_ = sides_[0].life > sides_[1].life ? 1 : 2;
+        SetPose(side(winner_), FighterPose::Win);
+    }
+}
+
 void Fight::ComputerChoice(int player) {
+    if (!rules_.computerAttacks) return;
+    const Side& me = side(player);
+    if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return;
+    if (!inReach()) {
+        Step(player, true);
+        return;
+    }
     const auto roll = random_() % 100U;
-    if (specialReady(player) && roll < 25U) {
+    if (specialReady(player) && roll < skill_.special) {
         Strike(player, true);
-    } else if (roll < 75U) {
+    } else if (roll < skill_.special + skill_.attack) {
         Strike(player, false);
-    } else {
+    } else if (roll < 92U) {
         Act(player, FightAction::Block);
+    } else {
+        Step(player, false);
     }
 }
 
 void Fight::Advance(double seconds) {
     if (over() || !(seconds > 0.0)) return;
-    double remaining = seconds;
-    while (remaining > 0.0 && !over()) {
-        // Stop at the next computer choice or the bell, whichever comes first, so one long
-        // step plays out exactly like many short ones.
-        double step = std::min(remaining, std::max(timeLeft(), 0.0));
-        for (const Side& s : sides_) {
-            if (s.control == FighterControl::Computer)
-                step = std::min(step, std::max(s.nextChoice, 0.0));
-        }
-        for (Side& s : sides_) {
-            s.recovery = std::max(0.0, s.recovery - step);
-            s.cooldown = std::max(0.0, s.cooldown - step);
-            s.block = std::max(0.0, s.block - step);
-            if (s.control == FighterControl::Computer) s.nextChoice -= step;
-        }
-        elapsed_ += step;
-        remaining -= step;
-        for (int p = 1; p <= 2 && !over(); ++p) {
-            Side& s = sides_[p - 1];
-            if (s.control != FighterControl::Computer || s.nextChoice > kTimeEpsilon) continue;
-            s.nextChoice += rules_.computerInterval;
-            ComputerChoice(p);
-        }
-        if (!over() && elapsed_ + kTimeEpsilon >= rules_.roundSeconds) {
-            elapsed_ = rules_.roundSeconds;
-            winner_ = sides_[0].life > sides_[1].life ? 1 : 2;
-        }
-    }
+    carry_ += std::min(seconds, kLongestAdvance);
+    const auto ticks = static_cast<std::int64_t>(std::floor((carry_ + 1e-9) / kTick));
+    carry_ = std::max(0.0, carry_ - static_cast<double>(ticks) * kTick);
+    for (std::int64_t i = 0; i < ticks && !over(); ++i) Tick();
+    if (over()) carry_ = 0.0;
 }
 
 void Fight::CheckEnd() {
     if (over()) return;
     if (sides_[0].life <= 0.0f) {
         winner_ = 2;
-        knockOut_ = true;
     } else if (sides_[1].life <= 0.0f) {
         winner_ = 1;
-        knockOut_ = true;
+    } else {
+        return;
     }
+    knockOut_ = true;
+    SetPose(side(winner_), FighterPose::Win);
+    SetPose(side(3 - winner_), FighterPose::KnockedOut);
+    for (Shot& s : shots_) s = {};
 }
 
 }  // namespace fd

@@ -13,7 +13,8 @@ namespace fd {
 FightSession::FightSession(Rosters& rosters, std::mt19937& random)
     : rosters_(rosters), random_(random) {}
 
-bool FightSession::Begin() {
+bool FightSession::Begin(const FightRules& fightRules) {
+    endingLeft_ = slowMotionLeft_ = 0.0;
     FighterDefinition* p1 = rosters_.GetPlayerCharacter(1);
     FighterDefinition* p2 = rosters_.GetPlayerCharacter(2);
     if (p1 == nullptr || p2 == nullptr) {
@@ -22,13 +23,20 @@ bool FightSession::Begin() {
         running_ = false;
         return false;
     }
-    fight_ = std::make_unique<Fight>(*p1, *p2, static_cast<std::uint32_t>(random_()), rules);
+    fight_ = std::make_unique<Fight>(*p1, *p2, static_cast<std::uint32_t>(random_()), fightRules);
     running_ = true;
     Sync();
     return true;
 }
 
 void FightSession::Advance(double seconds) {
+    if (ending()) {
+        if (!(seconds > 0.0)) return;
+        slowMotionLeft_ = std::max(0.0, slowMotionLeft_ - seconds);
+        endingLeft_ -= seconds;
+        if (endingLeft_ <= 0.0) Finish(fight_->winner());
+        return;
+    }
     if (!running()) return;
     fight_->Advance(seconds);
     Sync();
@@ -42,8 +50,9 @@ bool FightSession::Act(int player, FightAction action) {
 }
 
 void FightSession::Abandon() {
-    if (running_) fight_.reset();
+    if (running_ || ending()) fight_.reset();
     running_ = false;
+    endingLeft_ = slowMotionLeft_ = 0.0;
 }
 
 bool FightSession::End(int winner, float player1Life) {
@@ -52,6 +61,7 @@ bool FightSession::End(int winner, float player1Life) {
         return false;
     }
     running_ = false;
+    endingLeft_ = slowMotionLeft_ = 0.0;
     rosters_.SetCurrentLifePoints(1, std::isnan(player1Life) ? 0.0f : std::max(player1Life, 0.0f));
     if (finished_) finished_(winner);
     return true;
@@ -60,10 +70,19 @@ bool FightSession::End(int winner, float player1Life) {
 void FightSession::Sync() {
     rosters_.SetCurrentLifePoints(1, fight_->life(1));
     rosters_.SetCurrentLifePoints(2, fight_->life(2));
-    if (fight_->over()) {
-        running_ = false;
-        if (finished_) finished_(fight_->winner());
+    if (!fight_->over()) return;
+    running_ = false;
+    if (fight_->knockOut()) {
+        slowMotionLeft_ = kSlowMotionSeconds;
+        endingLeft_ = kSlowMotionSeconds + kWinnerPoseSeconds;
+    } else {
+        endingLeft_ = kTimeUpSeconds;
     }
+}
+
+void FightSession::Finish(int winner) {
+    endingLeft_ = slowMotionLeft_ = 0.0;
+    if (finished_) finished_(winner);
 }
 
 }  // namespace fd

@@ -1,9 +1,11 @@
 // The running fight between player 1 (played by the local player) and player 2 (played by
 // the computer): begun when the fight screen is shown, advanced every frame, acted on by the
 // player's buttons, abandoned when the screen is taken down. The players' current life
-// points follow the fight; when it is over, the finished callback runs once with the
-// winner. Part of the Framework (Framework::fightSession()); the rules of a fight are
-// Fight's.
+// points follow the fight. When it is over the session plays the ending first: a knockout
+// runs about a second of slow motion (timeScale(), which the fight screen applies), then the
+// winner's pose; a round ended by the clock holds "Time" a moment. Then the finished
+// callback runs once with the winner. Part of the Framework (Framework::fightSession()); the
+// rules of a fight are Fight's.
 #pragma once
 
 #include <functional>
@@ -24,9 +26,18 @@ class FightSession {
         finished_ = std::move(finished);
     }
 
-    // A fight of the two players' fighters, seeded from the random source; refused with an
-    // error (and no fight) when a player has no fighter.
-    bool Begin();
+    // Game seconds of the ending: slow motion (at kSlowMotionScale) and the winner's pose
+    // after a knockout, the hold after the clock ran out.
+    static constexpr double kSlowMotionSeconds = 0.25;
+    static constexpr double kSlowMotionScale = 0.25;
+    static constexpr double kWinnerPoseSeconds = 1.2;
+    static constexpr double kTimeUpSeconds = 1.5;
+
+    // A fight of the two players' fighters under `rules`, seeded from the random source;
+    // refused with an error (and no fight) when a player has no fighter.
+    bool Begin(const FightRules& fightRules);
+    bool Begin() { return Begin(rules); }
+    // Fight time, or the ending's time once the fight is over.
     void Advance(double seconds);
     // The local player's action; false when refused or no fight runs.
     bool Act(int player, FightAction action);
@@ -40,15 +51,24 @@ class FightSession {
     // one was abandoned.
     const Fight* fight() const { return fight_.get(); }
     bool running() const { return fight_ != nullptr && running_; }
+    // The fight is over and its ending plays; the flow has not gone on yet.
+    bool ending() const { return fight_ != nullptr && endingLeft_ > 0.0; }
+    // In slow motion after a knockout.
+    bool slowMotion() const { return ending() && slowMotionLeft_ > 0.0; }
+    // The time scale the ending asks for: kSlowMotionScale in slow motion, else 1.
+    double timeScale() const { return slowMotion() ? kSlowMotionScale : 1.0; }
     FightRules rules;
 
   private:
     void Sync();
+    void Finish(int winner);
     Rosters& rosters_;
     std::mt19937& random_;
     std::function<void(int)> finished_;
     std::unique_ptr<Fight> fight_;
     bool running_ = false;
+    double endingLeft_ = 0.0;
+    double slowMotionLeft_ = 0.0;
 };
 
 }  // namespace fd

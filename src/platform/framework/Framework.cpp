@@ -1,5 +1,7 @@
 #include "platform/framework/Framework.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/framework/FighterDefinition.h"
 
@@ -90,6 +92,17 @@ void Framework::StartFight() {
         }
     }
     ShowScreen(screens.fight);
+}
+
+FightRules Framework::RulesForMode() const {
+    FightRules r = fights_.rules;
+    if (gameMode == GameMode::TrainingRoom) {
+        r.timed = false;
+        r.computerAttacks = false;
+    } else if (gameMode == GameMode::StoryMode) {
+        r.difficulty = std::clamp(story_.stage(), 0, 2);
+    }
+    return r;
 }
 
 void Framework::OnFrame() {

@@ -195,8 +195,13 @@ class Framework final : public FrameHook {
     void OnFightFinished(int winner) { story_.FightFinished(winner); }
     void RetryStoryFight() { story_.Retry(); }
     // The fight screen calls these: BeginFight when shown, AdvanceFight every frame, Act for
-    // the player's buttons and AbandonFight when taken down.
-    bool BeginFight() { return fights_.Begin(); }
+    // the player's buttons and AbandonFight when taken down. BeginFight plays fightRules
+    // as the game mode has them: in training without the round clock and with a computer
+    // that only blocks or stands; in story mode the opponents grow harder one by one.
+    bool BeginFight() { return fights_.Begin(RulesForMode()); }
+    FightRules RulesForMode() const;
+    // Back from a finished fight outside story mode (the result's back button).
+    void LeaveFight() { story_.LeaveFight(); }
     void AdvanceFight(double seconds) { fights_.Advance(seconds); }
     bool Act(FightAction action) { return fights_.Act(kLocalPlayer, action); }
     void AbandonFight() { fights_.Abandon(); }

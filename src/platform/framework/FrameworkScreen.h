@@ -31,6 +31,12 @@ class FrameworkScreen : public Behaviour {
         (void)player;
         (void)option;
     }
+    // A fight outside story mode is over: a screen that shows its own result (the fight
+    // screen's overlay) returns true; otherwise the flow moves on by itself.
+    virtual bool ShowFightResult(int winner) {
+        (void)winner;
+        return false;
+    }
 
     // The framework that shows this screen: the one it was built for (a scene file's
     // screens are handed theirs), else the running one.

@@ -33,13 +33,19 @@ void StoryFlow::ShowNextFight() {
     f.ShowScreen(f.screens.storyModeLoading, [&f] { f.ShowScreen(f.screens.loadingBattle); });
 }
 
+void StoryFlow::LeaveFight() {
+    Framework& f = framework_;
+    // Training picks its fighter on the card collection, versus play on the selection.
+    f.ShowScreen(f.gameMode == GameMode::None           ? f.screens.mainMenu
+                 : f.gameMode == GameMode::TrainingRoom ? f.screens.characterSelection
+                                                        : f.screens.versusModeSelection);
+}
+
 void StoryFlow::FightFinished(int winner) {
     Framework& f = framework_;
     if (f.gameMode != GameMode::StoryMode) {
-        // Training picks its fighter on the card collection, versus play on the selection.
-        f.ShowScreen(f.gameMode == GameMode::None           ? f.screens.mainMenu
-                     : f.gameMode == GameMode::TrainingRoom ? f.screens.characterSelection
-                                                            : f.screens.versusModeSelection);
+        FrameworkScreen* shown = f.currentScreen();
+        if (shown == nullptr || !shown->ShowFightResult(winner)) LeaveFight();
         return;
     }
     if (winner != 1) {

@@ -1,8 +1,9 @@
 // Story mode and what follows a fight. The story runs with player 1's fighter: the opening,
 // then for each opponent the story loading screen, loading battle, fight and (on a win) the
 // victory screen; after the last win the congratulations screen. A loss shows the game-over
-// screen. Outside story mode a finished fight leads back to the versus selection (or the
-// main menu with no game mode). Part of the Framework (Framework::story()).
+// screen. Outside story mode a finished fight shows its result on the fight screen, whose
+// back button then leads back to the versus selection (or the main menu with no game mode). Part of
+// the Framework (Framework::story()).
 #pragma once
 
 #include <vector>
@@ -27,6 +28,8 @@ class StoryFlow {
     void Retry() { ShowNextFight(); }
     // Continues the flow of the game mode after a fight `winner` won.
     void FightFinished(int winner);
+    // Where a fight outside story mode leads back to.
+    void LeaveFight();
 
     const std::vector<FighterDefinition*>& opponents() const { return opponents_; }
     int stage() const { return stage_; }

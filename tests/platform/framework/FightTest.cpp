@@ -15,6 +15,15 @@ using test::MakeFighter;
 constexpr auto kCpu = FighterControl::Computer;
 constexpr auto kHuman = FighterControl::Human;
 
+// Rules whose blows land the moment they are thrown, with no opening.
+FightRules Instant() {
+    FightRules r;
+    r.introSeconds = 0.0;
+    r.attackWindup = 0.0;
+    r.specialWindup = 0.0;
+    return r;
+}
+
 struct Outcome {
     int winner;
     float life1;
@@ -96,7 +105,7 @@ TEST(FightTest, MoreDamageWinsMoreOftenOverManySeededFights) {
 TEST(FightTest, ABlockedBlowDealsBlockDamage) {
     const auto a = MakeFighter("A", 100, 10.0f, 4.0f);
     const auto b = MakeFighter("B", 100, 10.0f, 4.0f);
-    Fight fight(*a, *b, 1, {}, kHuman, kHuman);
+    Fight fight(*a, *b, 1, Instant(), kHuman, kHuman);
     EXPECT_TRUE(fight.Act(2, FightAction::Block));
     EXPECT_TRUE(fight.blocking(2));
     EXPECT_TRUE(fight.Act(1, FightAction::Attack));
@@ -111,7 +120,7 @@ TEST(FightTest, ABlockedBlowDealsBlockDamage) {
 
 TEST(FightTest, RecoveryAndSpecialCooldownRefuseEarlyBlows) {
     const auto a = MakeFighter("A", 100, 10.0f, 4.0f);
-    Fight fight(*a, *a, 1, {}, kHuman, kHuman);
+    Fight fight(*a, *a, 1, Instant(), kHuman, kHuman);
     const FightRules& r = fight.rules();
     ASSERT_TRUE(fight.Act(1, FightAction::Special));
     EXPECT_TRUE(fight.lastBlow().special);
@@ -131,7 +140,7 @@ TEST(FightTest, RecoveryAndSpecialCooldownRefuseEarlyBlows) {
 TEST(FightTest, TheRoundClockDecidesByLifeLeftAndPlayerTwoWinsATie) {
     const auto a = MakeFighter("A", 100, 10.0f, 4.0f);
     {
-        Fight fight(*a, *a, 1, {}, kHuman, kHuman);
+        Fight fight(*a, *a, 1, Instant(), kHuman, kHuman);
         fight.Advance(fight.rules().roundSeconds - 0.01);
         EXPECT_FALSE(fight.over());
         fight.Advance(0.01);
@@ -140,7 +149,7 @@ TEST(FightTest, TheRoundClockDecidesByLifeLeftAndPlayerTwoWinsATie) {
         EXPECT_EQ(fight.winner(), 2);
     }
     {
-        Fight fight(*a, *a, 1, {}, kHuman, kHuman);
+        Fight fight(*a, *a, 1, Instant(), kHuman, kHuman);
         fight.Act(1, FightAction::Attack);
         fight.Advance(100.0);
         EXPECT_EQ(fight.winner(), 1);
@@ -150,7 +159,7 @@ TEST(FightTest, TheRoundClockDecidesByLifeLeftAndPlayerTwoWinsATie) {
 
 TEST(FightTest, AKnockOutEndsTheRound) {
     const auto a = MakeFighter("A", 100, 60.0f, 30.0f);
-    Fight fight(*a, *a, 1, {}, kHuman, kHuman);
+    Fight fight(*a, *a, 1, Instant(), kHuman, kHuman);
     fight.Act(1, FightAction::Attack);
     fight.Advance(1.0);
     fight.Act(1, FightAction::Attack);
@@ -158,6 +167,189 @@ TEST(FightTest, AKnockOutEndsTheRound) {
     EXPECT_TRUE(fight.knockOut());
     EXPECT_EQ(fight.winner(), 1);
     EXPECT_EQ(fight.life(2), 0.0f);
+}
+
+// A fighter whose moves deal 1, 2, 3, ... and whose last special throws a projectile of 40.
+std::shared_ptr<FighterDefinition> Counting() {
+    auto f = MakeFighter("Counting", 1000, 0.0f, 0.0f, 8);
+    auto& moves = f->moveSets[0].attackMoves;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        moves[i].hits[0].hitDamage = static_cast<float>(i + 1);
+        moves[i].hits[0].blockDamage = 0.5f;
+    }
+    moves.back().hits.clear();
+    Projectile p;
+    p.hitDamage = 40.0f;
+    p.blockDamage = 4.0f;
+    moves.back().projectiles.push_back(p);
+    return f;
+}
+
+TEST(FightTest, AttacksGoThroughTheMovesInTurn) {
+    const auto a = Counting();
+    const auto target = MakeFighter("target", 10000);
+    FightRules r = Instant();
+    r.knockback = 0.0f;
+    Fight fight(*a, *target, 1, r, kHuman, kHuman);
+    std::vector<float> normals;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(fight.Act(1, FightAction::Attack));
+        normals.push_back(fight.lastBlow().damage);
+        fight.Advance(r.attackRecovery);
+    }
+    // Eight moves: five normal ones, then three specials.
+    EXPECT_EQ(normals, (std::vector<float>{1, 2, 3, 4, 5, 1}));
+    std::vector<int> specials;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(fight.Act(1, FightAction::Special));
+        specials.push_back(fight.currentMove(1));
+        fight.Advance(r.specialCooldown + 1.0);
+    }
+    EXPECT_EQ(specials, (std::vector<int>{5, 6, 7}));
+}
+
+TEST(FightTest, BlowsLandOnlyWithinReach) {
+    const auto a = MakeFighter("A", 1000);
+    FightRules r = Instant();
+    Fight fight(*a, *a, 1, r, kHuman, kHuman);
+    EXPECT_FLOAT_EQ(fight.gap(), r.startGap);
+    ASSERT_TRUE(fight.inReach());
+    ASSERT_TRUE(fight.Act(2, FightAction::StepBack));
+    fight.Advance(r.stepSeconds);
+    EXPECT_FLOAT_EQ(fight.gap(), r.startGap + r.stepDistance);
+    EXPECT_FALSE(fight.inReach());
+    ASSERT_TRUE(fight.Act(1, FightAction::Attack));
+    EXPECT_TRUE(fight.lastBlow().missed);
+    EXPECT_EQ(fight.life(2), 1000.0f);
+    fight.Advance(r.attackRecovery);
+    ASSERT_TRUE(fight.Act(1, FightAction::StepForward));
+    fight.Advance(r.stepSeconds);
+    ASSERT_TRUE(fight.Act(1, FightAction::Attack));
+    EXPECT_FALSE(fight.lastBlow().missed);
+    EXPECT_FLOAT_EQ(fight.life(2), 990.0f);
+    // Stepping in stops short of walking through the other fighter.
+    for (int i = 0; i < 10; ++i) {
+        fight.Advance(r.attackRecovery);
+        fight.Act(1, FightAction::StepForward);
+    }
+    EXPECT_FLOAT_EQ(fight.gap(), r.closestGap);
+}
+
+TEST(FightTest, KnockbackPushesTheOtherFighterAndTheStageHoldsIt) {
+    const auto a = MakeFighter("A", 100000);
+    FightRules r = Instant();
+    Fight fight(*a, *a, 1, r, kHuman, kHuman);
+    const float start = fight.position(2);
+    ASSERT_TRUE(fight.Act(1, FightAction::Attack));
+    EXPECT_FLOAT_EQ(fight.position(2), start + r.knockback);
+    EXPECT_EQ(fight.pose(2), FighterPose::Hit);
+    fight.Advance(r.attackRecovery);
+    ASSERT_TRUE(fight.Act(2, FightAction::Block));
+    ASSERT_TRUE(fight.Act(1, FightAction::Attack));
+    EXPECT_TRUE(fight.lastBlow().blocked);
+    EXPECT_FLOAT_EQ(fight.position(2), start + r.knockback + r.blockedKnockback);
+    // Against the edge of the stage the blows push no further.
+    for (int i = 0; i < 400; ++i) {
+        fight.Advance(r.attackRecovery);
+        if (!fight.inReach()) fight.Act(1, FightAction::StepForward), fight.Advance(r.stepSeconds);
+        fight.Act(1, FightAction::Attack);
+    }
+    EXPECT_FLOAT_EQ(fight.position(2), r.stageRight);
+}
+
+TEST(FightTest, AHitInterruptsTheOtherFightersWindUp) {
+    const auto a = MakeFighter("A", 1000);
+    FightRules r = Instant();
+    r.attackWindup = 0.3;
+    Fight fight(*a, *a, 1, r, kHuman, kHuman);
+    // Player 1 throws first: its blow lands while player 2's is still winding up.
+    ASSERT_TRUE(fight.Act(1, FightAction::Attack));
+    fight.Advance(0.1);
+    ASSERT_TRUE(fight.Act(2, FightAction::Attack));
+    fight.Advance(1.0);
+    EXPECT_EQ(fight.lastBlow().attacker, 1);
+    EXPECT_EQ(fight.lastBlow().number, 1U);
+    EXPECT_EQ(fight.life(1), 1000.0f);
+    EXPECT_FLOAT_EQ(fight.life(2), 990.0f);
+}
+
+TEST(FightTest, AProjectileTravelsAndCanBeBlocked) {
+    const auto a = Counting();
+    const auto target = MakeFighter("target", 1000);
+    const FightRules r = Instant();
+    for (const bool guard : {false, true}) {
+        SCOPED_TRACE(guard ? "blocked" : "landing");
+        Fight fight(*a, *target, 1, r, kHuman, kHuman);
+        for (int i = 0; i < 2; ++i) {  // the first two specials are melee moves
+            ASSERT_TRUE(fight.Act(1, FightAction::Special));
+            fight.Advance(r.specialCooldown);
+        }
+        ASSERT_TRUE(fight.Act(2, FightAction::StepBack));
+        fight.Advance(r.stepSeconds);
+        const float life = fight.life(2);
+        ASSERT_TRUE(fight.Act(1, FightAction::Special));
+        ASSERT_EQ(fight.shots()[0].owner, 1);
+        fight.Advance(0.1);
+        EXPECT_EQ(fight.life(2), life) << "still in flight";
+        EXPECT_GT(fight.shots()[0].x, fight.position(1));
+        if (guard) {
+            ASSERT_TRUE(fight.Act(2, FightAction::Block));
+        }
+        fight.Advance(1.0);
+        EXPECT_EQ(fight.shots()[0].owner, 0);
+        EXPECT_TRUE(fight.lastBlow().projectile);
+        EXPECT_EQ(fight.lastBlow().blocked, guard);
+        EXPECT_FLOAT_EQ(fight.life(2), life - (guard ? 4.0f : 40.0f));
+    }
+}
+
+TEST(FightTest, NobodyActsBeforeTheOpeningIsOver) {
+    const auto a = MakeFighter("A", 300);
+    FightRules r;
+    r.introSeconds = 2.0;
+    Fight fight(*a, *a, 3, r, kCpu, kHuman);
+    EXPECT_TRUE(fight.opening());
+    EXPECT_FALSE(fight.Act(2, FightAction::Attack));
+    EXPECT_FALSE(fight.Act(2, FightAction::Block));
+    EXPECT_FALSE(fight.specialReady(2));
+    fight.Advance(1.99);
+    EXPECT_EQ(fight.lastBlow().number, 0U);
+    EXPECT_EQ(fight.pose(1), FighterPose::Idle);
+    EXPECT_EQ(fight.timeLeft(), r.roundSeconds);  // the clock waits too
+    fight.Advance(0.01);
+    EXPECT_FALSE(fight.opening());
+    EXPECT_TRUE(fight.Act(2, FightAction::Attack));
+}
+
+TEST(FightTest, ATrainingComputerOnlyBlocksOrStands) {
+    const auto a = MakeFighter("A", 300);
+    FightRules r;  // with wind-ups, so that the guard can come up in time
+    r.introSeconds = 0.0;
+    r.timed = false;
+    r.computerAttacks = false;
+    Fight fight(*a, *a, 3, r, kHuman, kCpu);
+    bool guarded = false;
+    for (int i = 0; i < 200; ++i) {
+        fight.Act(1, FightAction::Attack);
+        guarded = guarded || fight.lastBlow().blocked;
+        fight.Advance(r.attackRecovery);
+        if (!fight.inReach()) fight.Act(1, FightAction::StepForward);
+        fight.Advance(1.0);
+        EXPECT_NE(fight.lastBlow().attacker, 2);
+    }
+    EXPECT_TRUE(guarded);
+    EXPECT_EQ(fight.life(1), 300.0f);
+    EXPECT_EQ(fight.position(2), r.stageRight - 0.0f) << "pushed back, never stepping";
+}
+
+TEST(FightTest, WithoutTheClockTheRoundWaitsForAKnockOut) {
+    const auto a = MakeFighter("A", 100);
+    FightRules r = Instant();
+    r.timed = false;
+    Fight fight(*a, *a, 1, r, kHuman, kHuman);
+    fight.Advance(3600.0);
+    fight.Advance(std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(fight.over());
 }
 
 TEST(FightTest, OddRecordsFightWithDefinedDamage) {
@@ -186,12 +378,13 @@ TEST(FightTest, OddRecordsFightWithDefinedDamage) {
     };
     const auto target = MakeFighter("target", 100);
     for (const Case& c : cases) {
-        Fight fight(*c.attacker, *target, 1, {}, kHuman, kHuman);
+        Fight fight(*c.attacker, *target, 1, Instant(), kHuman, kHuman);
         EXPECT_TRUE(fight.Act(1, FightAction::Attack)) << c.what;
+        fight.Advance(1.0);  // a projectile's flight
         EXPECT_FLOAT_EQ(fight.life(2), 100.0f - c.expectedDamage) << c.what;
     }
     // A fighter without moves has no special attack at all.
-    Fight fight(*noMoveSets, *target, 1, {}, kHuman, kHuman);
+    Fight fight(*noMoveSets, *target, 1, Instant(), kHuman, kHuman);
     EXPECT_FALSE(fight.specialReady(1));
     EXPECT_FALSE(fight.Act(1, FightAction::Special));
     fight.Advance(std::numeric_limits<double>::quiet_NaN());

@@ -8,6 +8,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/FightView.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -28,13 +29,26 @@ const char* NameOf(const FighterDefinition* f, int player) {
     if (f != nullptr) return f->characterName.c_str();
     return player == 1 ? "Player 1" : "Player 2";
 }
+
+void Show(ObjectRef ref, bool shown) {
+    if (GameObject* o = ref.Get(); o != nullptr && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+// How long "Fight!" stays up once the fighters may act.
+constexpr double kFightBannerSeconds = 0.6;
+// The opening's last stretch says "Fight!"; before it, "Round 1".
+constexpr double kFightCallSeconds = 0.8;
+constexpr double kFlashSeconds = 0.12;
 }  // namespace
 
 void FightScreen::Register(BehaviourCatalog& catalog) {
+    FighterFigure::Register(catalog);
+    FightEffects::Register(catalog);
     using S = FightScreen;
     using LabelRef = BehaviourRef<Label>;
     using ImageRef = BehaviourRef<Image>;
     using SliderRef = BehaviourRef<Slider>;
+    using FigureRef = BehaviourRef<FighterFigure>;
     catalog.Add<S>("FightScreen")
         .Setting<ImageRef>("background", [](S& s, const auto& r) { s.background_ = r; })
         .Required()
@@ -46,9 +60,9 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<SliderRef>("player2Life", [](S& s, const auto& r) { s.lives_[1] = r; })
         .Required()
-        .Setting<ImageRef>("player1Figure", [](S& s, const auto& r) { s.figures_[0] = r; })
+        .Setting<FigureRef>("player1Figure", [](S& s, const auto& r) { s.figures_[0] = r; })
         .Required()
-        .Setting<ImageRef>("player2Figure", [](S& s, const auto& r) { s.figures_[1] = r; })
+        .Setting<FigureRef>("player2Figure", [](S& s, const auto& r) { s.figures_[1] = r; })
         .Required()
         .Setting<LabelRef>("roundClock", [](S& s, const auto& r) { s.clock_ = r; })
         .Required()
@@ -56,14 +70,43 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<BehaviourRef<Button>>("specialButton", [](S& s, const auto& r) { s.special_ = r; })
         .Required()
+        .Setting<SliderRef>("specialMeter", [](S& s, const auto& r) { s.specialMeter_ = r; })
+        .Required()
+        .Setting<LabelRef>("roundBanner", [](S& s, const auto& r) { s.roundBanner_ = r; })
+        .Required()
+        .Setting<BehaviourRef<FightEffects>>("effects", [](S& s, const auto& r) { s.effects_ = r; })
+        .Required()
+        .Setting<ObjectRef>("arena", [](S& s, const ObjectRef& r) { s.arena_ = r; })
+        .Required()
+        .Setting<ObjectRef>("KOBanner", [](S& s, const ObjectRef& r) { s.koBanner_ = r; })
+        .Required()
+        .Setting<ObjectRef>("PausePanel", [](S& s, const ObjectRef& r) { s.pausePanel_ = r; })
+        .Required()
+        .Setting<ObjectRef>("FightResult", [](S& s, const ObjectRef& r) { s.fightResult_ = r; })
+        .Required()
+        .Setting<LabelRef>("resultText", [](S& s, const auto& r) { s.resultText_ = r; })
+        .Required()
+        .Setting<ObjectRef>("trainingBack", [](S& s, const ObjectRef& r) { s.trainingBack_ = r; })
+        .Required()
+        .Setting<ObjectRef>("controls", [](S& s, const ObjectRef& r) { s.controls_ = r; })
+        .Required()
         .Operation("OnAttack", &S::OnAttack)
         .Operation("OnSpecial", &S::OnSpecial)
-        .Operation("OnBlock", &S::OnBlock);
+        .Operation("OnBlock", &S::OnBlock)
+        .Operation("OnStepForward", &S::OnStepForward)
+        .Operation("OnStepBack", &S::OnStepBack)
+        .Operation("OnPause", &S::OnPause)
+        .Operation("OnResume", &S::OnResume)
+        .Operation("OnQuitFight", &S::OnQuitFight)
+        .Operation("OnRematch", &S::OnRematch)
+        .Operation("OnBack", &S::OnBack);
 }
 
 void FightScreen::Awake() {
-    // Room for the longest message up front, so a running fight never allocates for it.
+    // Room for the longest texts up front, so a running fight never allocates for them.
     message_->text.reserve(96);
+    roundBanner_->text.reserve(16);
+    clock_->text.reserve(16);
 }
 
 void FightScreen::OnShow() {
@@ -75,37 +118,165 @@ void FightScreen::OnShow() {
         names_[p]->text = NameOf(fighter, p + 1);
         if (fighter != nullptr) figures_[p]->color = fighter->color;
     }
-    message_->text = f.BeginFight() ? "Fight!" : "No fight: a fighter is missing";
+    paused_ = resultShown_ = shownEnd_ = announcedFight_ = false;
+    Show(koBanner_, false);
+    Show(pausePanel_, false);
+    Show(fightResult_, false);
+    Show(controls_, true);
+    const bool training = f.gameMode == GameMode::TrainingRoom;
+    Show(trainingBack_, training);
+    Show(clock_.object(), !training);
+    message_->text = f.BeginFight() ? "" : "No fight: a fighter is missing";
+    f.PlayMusic("fight");
+    if (f.fight() != nullptr) f.PlaySound("round");
     Refresh();
 }
 
 void FightScreen::OnHide() {
     framework().AbandonFight();
+    engine().time().SetTimeScale(1.0);
 }
 
 void FightScreen::DoFixedUpdate() {
-    framework().AdvanceFight(engine().time().deltaTime());
+    ReadKeys();
+    if (!paused_) framework().AdvanceFight(engine().time().deltaTime());
+    ApplyTimeScale();
+    Refresh();
+}
+
+void FightScreen::ApplyTimeScale() {
+    engine().time().SetTimeScale(paused_ ? 0.0 : framework().fightSession().timeScale());
+}
+
+void FightScreen::ReadKeys() {
+    const Input& in = engine().input();
+    if (in.GetKeyDown(Key::Escape) && !resultShown_) {
+        if (paused_) {
+            OnResume();
+        } else {
+            OnPause();
+        }
+    }
+    if (paused_ || resultShown_) return;
+    // Player 1 faces right: right steps in, left steps away; held, the steps go on.
+    if (in.GetKey(Key::Right)) Press(FightAction::StepForward);
+    if (in.GetKey(Key::Left)) Press(FightAction::StepBack);
+    if (in.GetKeyDown(Key::Attack)) Press(FightAction::Attack);
+    if (in.GetKeyDown(Key::Special)) Press(FightAction::Special);
+    if (in.GetKeyDown(Key::Block) || in.GetKeyDown(Key::Down)) Press(FightAction::Block);
+}
+
+void FightScreen::Press(FightAction action) {
+    if (paused_ || resultShown_) return;
+    framework().Act(action);
     Refresh();
 }
 
 void FightScreen::OnAttack() {
-    framework().Act(FightAction::Attack);
-    Refresh();
+    Press(FightAction::Attack);
 }
 
 void FightScreen::OnSpecial() {
-    framework().Act(FightAction::Special);
-    Refresh();
+    Press(FightAction::Special);
 }
 
 void FightScreen::OnBlock() {
-    framework().Act(FightAction::Block);
-    Refresh();
+    Press(FightAction::Block);
+}
+
+void FightScreen::OnStepForward() {
+    Press(FightAction::StepForward);
+}
+
+void FightScreen::OnStepBack() {
+    Press(FightAction::StepBack);
+}
+
+void FightScreen::OnPause() {
+    if (paused_ || resultShown_) return;
+    paused_ = true;
+    Show(pausePanel_, true);
+    ApplyTimeScale();
+}
+
+void FightScreen::OnResume() {
+    if (!paused_) return;
+    paused_ = false;
+    Show(pausePanel_, false);
+    ApplyTimeScale();
+}
+
+void FightScreen::OnQuitFight() {
+    paused_ = false;
+    engine().time().SetTimeScale(1.0);
+    framework().ShowMainMenuScreen();
+}
+
+void FightScreen::OnRematch() {
+    if (!resultShown_) return;
+    framework().StartFight();
+}
+
+void FightScreen::OnBack() {
+    paused_ = false;
+    engine().time().SetTimeScale(1.0);
+    framework().LeaveFight();
+}
+
+bool FightScreen::ShowFightResult(int winner) {
+    Framework& f = framework();
+    resultShown_ = true;
+    paused_ = false;
+    Show(pausePanel_, false);
+    Show(trainingBack_, false);
+    Show(controls_, false);
+    Show(fightResult_, true);
+    char line[96];
+    std::snprintf(line, sizeof line, "%s wins", NameOf(f.GetPlayerCharacter(winner), winner));
+    resultText_->text.assign(line);
+    ApplyTimeScale();
+    return true;
+}
+
+void FightScreen::ShowBlow() {
+    Framework& f = framework();
+    const Fight* fight = f.fight();
+    const Fight::Blow& blow = fight->lastBlow();
+    const int target = 3 - blow.attacker;
+    FighterFigure* victim = figures_[target - 1].Get();
+    const float height = victim->gameObject().transform.size.y;
+    const float y = effects_->ground + (blow.projectile ? 250.0f : height * 0.62f);
+    const bool heavy = !blow.blocked && (blow.damage >= kHeavyDamage || blow.special);
+    if (blow.missed) {
+        f.PlaySound("whiff");
+    } else {
+        effects_->Spark(blow.x, y, blow.blocked, heavy, blow.damage);
+        if (!blow.blocked) victim->flash = kFlashSeconds;
+        if (heavy) {
+            shake_ = kShakeSeconds;
+            f.PlaySound("heavy_hit");
+        } else {
+            f.PlaySound(blow.blocked ? "block" : "hit");
+        }
+    }
+    // The message is written into a fixed buffer, so the label reuses its storage.
+    char line[96];
+    if (blow.missed) {
+        std::snprintf(line, sizeof line, "%s: missed",
+                      NameOf(f.GetPlayerCharacter(blow.attacker), blow.attacker));
+    } else {
+        std::snprintf(line, sizeof line, "%s: %s%s %.0f",
+                      NameOf(f.GetPlayerCharacter(blow.attacker), blow.attacker),
+                      blow.special ? "special" : "hit", blow.blocked ? " (blocked)" : "",
+                      static_cast<double>(blow.damage));
+    }
+    message_->text.assign(line);
 }
 
 void FightScreen::Refresh() {
     Framework& f = framework();
     const Fight* fight = f.fight();
+    effects_->fight = fight;
     if (fight == nullptr) {
         special_->interactable = false;
         return;
@@ -113,30 +284,62 @@ void FightScreen::Refresh() {
     for (int p = 0; p < 2; ++p) {
         const float max = fight->maxLife(p + 1);
         lives_[p]->SetValue(max > 0.0f ? fight->life(p + 1) / max : 0.0f);
+        FighterFigure& figure = *figures_[p].Get();
+        figure.gameObject().transform.position.x = fight->position(p + 1);
+        figure.facing = fight->facing(p + 1);
+        figure.pose = fight->pose(p + 1);
+        figure.poseTime = fight->poseTime(p + 1);
+        figure.move = fight->currentMove(p + 1);
     }
     // A round longer than an int of seconds shows the largest one.
     const int seconds = Mathf::TruncToInt(std::ceil(std::max(fight->timeLeft(), 0.0)));
     if (seconds != shownSeconds_) {
         shownSeconds_ = seconds;
-        clock_->text = std::to_string(seconds);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", seconds);
+        clock_->text.assign(text);
     }
-    special_->interactable = fight->specialReady(1);
-    // The message is written into a fixed buffer, so the label reuses its storage.
-    char line[96];
-    const Fight::Blow& blow = fight->lastBlow();
+    special_->interactable = fight->specialReady(1) && !paused_ && !resultShown_;
+    specialMeter_->SetValue(fight->specialCharge(1));
+
+    const char* banner = "";
+    if (fight->opening()) {
+        banner = fight->openingLeft() > kFightCallSeconds ? "Round 1" : "Fight!";
+        if (!announcedFight_ && fight->openingLeft() <= kFightCallSeconds) {
+            announcedFight_ = true;
+            f.PlaySound("fight");
+        }
+    } else if (fight->over()) {
+        banner = fight->knockOut() ? "" : "Time";
+    } else if (fight->elapsed() < kFightBannerSeconds) {
+        banner = "Fight!";
+    }
+    if (roundBanner_->text != banner) roundBanner_->text.assign(banner);
+    Show(koBanner_, fight->over() && fight->knockOut() && !resultShown_);
+
+    if (fight->lastBlow().number != shownBlow_) {
+        shownBlow_ = fight->lastBlow().number;
+        ShowBlow();
+    }
     if (fight->over() && !shownEnd_) {
         shownEnd_ = true;
         const int w = fight->winner();
+        char line[96];
         std::snprintf(line, sizeof line, "%s%s wins", fight->knockOut() ? "" : "Time! ",
                       NameOf(f.GetPlayerCharacter(w), w));
         message_->text.assign(line);
-    } else if (!fight->over() && blow.number != shownBlow_) {
-        shownBlow_ = blow.number;
-        std::snprintf(line, sizeof line, "%s: %s%s %.0f",
-                      NameOf(f.GetPlayerCharacter(blow.attacker), blow.attacker),
-                      blow.special ? "special" : "hit", blow.blocked ? " (blocked)" : "",
-                      static_cast<double>(blow.damage));
-        message_->text.assign(line);
+        f.PlaySound(fight->knockOut() ? "ko" : "time");
+        if (w == 1) f.PlaySound("victory");
+    }
+
+    if (GameObject* arena = arena_.Get()) {
+        const double dt = engine().time().deltaTime();
+        shake_ = std::max(0.0, shake_ - dt);
+        const float k = static_cast<float>(shake_ / kShakeSeconds) * kShakePixels;
+        ++shakeStep_;
+        const float phase = static_cast<float>(shakeStep_ % 64U);
+        arena->transform.position.x = k * std::sin(phase * 2.1f);
+        arena->transform.position.y = k * std::cos(phase * 1.7f);
     }
 }
 

@@ -1,46 +1,97 @@
-// The fight: both fighters' names and life bars, the round clock, the two fighters' figures,
-// a line telling the last blow, and the player's buttons (attack, special, block). The fight
-// itself is the framework's (Framework::BeginFight when shown, AdvanceFight every tick with
-// the frame's game time, AbandonFight when taken down); the screen only shows it and hands
-// it the taps. Once shown it allocates nothing per frame.
+// The fight: both fighters' names and life bars, the round clock, the two fighters drawn as
+// moving figures on the stage with the blows' sparks and damage figures, a line telling the
+// last blow, and the player's buttons (step back and forward, attack, special with its
+// meter, block, pause). On the desktop the arrows step, the attack, special and block keys
+// strike and Escape pauses.
+//
+// The round opens with "Round 1", then "Fight!" (nobody acts yet); a knockout shows
+// `KOBanner` in slow motion and the winner's pose, a round ended by the clock "Time"; then the
+// flow goes on. Outside story mode the screen shows the result over the stage (`FightResult`
+// with `OnRematch` and `OnBack`) instead. `OnPause` opens `PausePanel` (`OnResume`,
+// `OnQuitFight` to the main menu) and stops game time while it is open. In training there is
+// no round clock and a back button leaves.
+//
+// The fight itself is the framework's (Framework::BeginFight when shown, AdvanceFight every
+// tick with the frame's game time, AbandonFight when taken down); the screen only shows it
+// and hands it the presses. Once shown it allocates nothing per frame.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/engine/ObjectRef.h"
 #include "platform/framework/FrameworkScreen.h"
 
 namespace fd {
 
 class Button;
 class BehaviourCatalog;
+class FightEffects;
+class FighterFigure;
 class Image;
 class Label;
 class Slider;
+enum class FightAction;
 
 class FightScreen : public FrameworkScreen {
   public:
     static void Register(BehaviourCatalog& catalog);
 
+    // How long the camera shakes after a heavy blow, and how far.
+    static constexpr double kShakeSeconds = 0.25;
+    static constexpr float kShakePixels = 14.0f;
+    // A blow of at least this much damage (or a special that lands) counts as heavy.
+    static constexpr float kHeavyDamage = 45.0f;
+
     void Awake() override;
     void OnShow() override;
     void OnHide() override;
     void DoFixedUpdate() override;
+    bool ShowFightResult(int winner) override;
+
     void OnAttack();
     void OnSpecial();
     void OnBlock();
+    void OnStepForward();
+    void OnStepBack();
+    void OnPause();
+    void OnResume();
+    void OnQuitFight();
+    void OnRematch();
+    void OnBack();
+
+    bool paused() const { return paused_; }
 
   private:
+    void Press(FightAction action);
+    void ReadKeys();
     void Refresh();
+    void ShowBlow();
+    void ApplyTimeScale();
     BehaviourRef<Image> background_;
     BehaviourRef<Label> names_[2];
     BehaviourRef<Slider> lives_[2];
-    BehaviourRef<Image> figures_[2];
+    BehaviourRef<FighterFigure> figures_[2];
     BehaviourRef<Label> clock_;
     BehaviourRef<Label> message_;
     BehaviourRef<Button> special_;
+    BehaviourRef<Slider> specialMeter_;
+    BehaviourRef<Label> roundBanner_;
+    BehaviourRef<FightEffects> effects_;
+    ObjectRef arena_;
+    ObjectRef koBanner_;
+    ObjectRef pausePanel_;
+    ObjectRef fightResult_;
+    BehaviourRef<Label> resultText_;
+    ObjectRef trainingBack_;
+    ObjectRef controls_;
     int shownSeconds_ = -1;
     std::uint32_t shownBlow_ = 0;
     bool shownEnd_ = false;
+    bool paused_ = false;
+    bool resultShown_ = false;
+    bool announcedFight_ = false;
+    double shake_ = 0.0;
+    std::uint32_t shakeStep_ = 0;
 };
 
 }  // namespace fd

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/framework/FrameworkFixture.h"
+#include "platform/framework/screens/FightScreen.h"
+#include "platform/framework/screens/FightView.h"
+
+namespace fd {
+namespace {
+
+using test::FrameworkFixture;
+
+// A versus fight between F0 (player 1) and F1 on the fight screen, just shown.
+class FightScreenTest : public FrameworkFixture {
+  protected:
+    FightScreenTest() {
+        // Training leaves for the game's card collection; a bare screen stands in for it.
+        engine.RegisterScene(f().screens.characterSelection,
+                             [this](Engine& e) { e.CreateObject(f().screens.characterSelection); });
+        roster = UseFighters(3);
+        f().SetPlayerCharacter(1, roster[0]);
+        f().SetPlayerCharacter(2, roster[1]);
+        Begin(GameMode::VersusMode);
+    }
+    void Begin(GameMode mode) {
+        f().gameMode = mode;
+        f().StartFight();
+        Step();
+    }
+    // Runs the opening out: the fighters may act from the next frame on.
+    void SkipOpening() {
+        while (fight().opening()) Step();
+    }
+    bool Shown(const std::string& path) const {
+        const GameObject* o = Find(path);
+        return o != nullptr && o->activeInHierarchy();
+    }
+    // Attacks until the fight is over; returns on the frame it ends.
+    void PunchUntilOver() {
+        for (int i = 0; i < 200 && !fight().over(); ++i) {
+            Tap("OnAttack");
+            for (int k = 0; k < 20 && !fight().over(); ++k) Step();
+        }
+    }
+    const Fight& fight() { return *f().fight(); }
+    std::vector<FighterDefinition*> roster;
+};
+
+TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
+    ASSERT_TRUE(f().fightRunning());
+    EXPECT_EQ(Widget<Label>("player1Name")->text, "F0");
+    EXPECT_EQ(Widget<Label>("player2Name")->text, "F1");
+    EXPECT_EQ(Widget<Label>("roundClock")->text, "60");
+    SkipOpening();
+    EXPECT_TRUE(Widget<Button>("OnSpecial")->interactable);
+    EXPECT_FLOAT_EQ(Widget<Slider>("specialMeter")->value(), 1.0f);
+    Tap("OnAttack");
+    Run(0.2);  // the wind-up
+    const Fight::Blow blow = fight().lastBlow();
+    ASSERT_EQ(blow.attacker, 1);
+    EXPECT_FLOAT_EQ(fight().life(2), 100.0f - blow.damage);
+    EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(2), fight().life(2));
+    EXPECT_FLOAT_EQ(Widget<Slider>("player2Life")->value(), fight().life(2) / 100.0f);
+    EXPECT_EQ(Widget<Label>("fightMessage")->text,
+              blow.blocked ? "F0: hit (blocked) 5" : "F0: hit 10");
+    EXPECT_EQ(Widget<FightEffects>("effects")->liveSparks(), 1);
+    EXPECT_TRUE(audio.events().back().clip == "hit" || audio.events().back().clip == "block");
+    Run(0.5);
+    const float before = fight().position(1);
+    for (int i = 0; i < 10 && fight().position(1) == before; ++i) {
+        Tap("OnStepBack");  // refused while a blow of the computer staggers player 1
+        Run(0.1);
+    }
+    EXPECT_LT(fight().position(1), before);
+    EXPECT_FLOAT_EQ(Find("player1Figure")->transform.position.x, fight().position(1));
+    Run(0.5);
+    Tap("OnSpecial");
+    EXPECT_FALSE(Widget<Button>("OnSpecial")->interactable);
+    EXPECT_LT(Widget<Slider>("specialMeter")->value(), 0.1f);
+}
+
+TEST_F(FightScreenTest, NobodyActsDuringRoundOneAndFight) {
+    EXPECT_EQ(Widget<Label>("roundBanner")->text, "Round 1");
+    EXPECT_FALSE(Widget<Button>("OnSpecial")->interactable);
+    Tap("OnAttack");
+    Tap("OnSpecial");
+    Run(1.2);
+    EXPECT_EQ(Widget<Label>("roundBanner")->text, "Fight!");
+    EXPECT_TRUE(fight().opening());
+    EXPECT_EQ(fight().lastBlow().number, 0U);  // neither the player nor the computer
+    EXPECT_EQ(fight().life(2), 100.0f);
+    SkipOpening();
+    Run(1.0);
+    EXPECT_EQ(Widget<Label>("roundBanner")->text, "");
+}
+
+TEST_F(FightScreenTest, AKnockOutPlaysSlowlyThenShowsTheResult) {
+    roster[1]->lifePoints = 10;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    PunchUntilOver();
+    ASSERT_TRUE(fight().knockOut());
+    EXPECT_EQ(fight().winner(), 1);
+    EXPECT_TRUE(Shown("KOBanner"));
+    EXPECT_EQ(fight().pose(1), FighterPose::Win);
+    EXPECT_EQ(fight().pose(2), FighterPose::KnockedOut);
+    EXPECT_DOUBLE_EQ(engine.time().timeScale(), FightSession::kSlowMotionScale);
+    // About a second of slow motion, then the winner's pose, and only then the result.
+    Run(0.9);
+    EXPECT_TRUE(f().fightSession().slowMotion());
+    EXPECT_FALSE(Shown("FightResult"));
+    Run(0.3);
+    EXPECT_FALSE(f().fightSession().slowMotion());
+    EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0);
+    EXPECT_FALSE(Shown("FightResult"));
+    Run(FightSession::kWinnerPoseSeconds);
+    EXPECT_TRUE(Shown("FightResult"));
+    EXPECT_FALSE(Shown("KOBanner"));
+    EXPECT_EQ(Widget<Label>("resultText")->text, "F0 wins");
+    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
+}
+
+TEST_F(FightScreenTest, AStoryKnockOutGoesOnToTheVictoryAfterTheEnding) {
+    f().PrepareStoryMode();
+    f().SetPlayerCharacter(2, f().storyOpponents()[0]);
+    f().storyOpponents()[0]->lifePoints = 10;
+    Begin(GameMode::StoryMode);
+    SkipOpening();
+    PunchUntilOver();
+    ASSERT_EQ(fight().winner(), 1);
+    Run(1.5);
+    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
+    EXPECT_TRUE(Await(f().screens.victory, 2.0));
+    EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0);
+}
+
+TEST_F(FightScreenTest, TheRoundClockRunningOutSaysTime) {
+    f().fightRules.roundSeconds = 3.0;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    Run(3.05);
+    ASSERT_TRUE(fight().over());
+    EXPECT_FALSE(fight().knockOut());
+    EXPECT_EQ(Widget<Label>("roundBanner")->text, "Time");
+    EXPECT_FALSE(Shown("KOBanner"));
+    EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0);
+    Run(FightSession::kTimeUpSeconds + 0.1);
+    EXPECT_TRUE(Shown("FightResult"));
+}
+
+TEST_F(FightScreenTest, PauseStopsGameTime) {
+    SkipOpening();
+    Run(1.0);
+    Tap("OnPause");
+    ASSERT_TRUE(Shown("PausePanel"));
+    const double elapsed = fight().elapsed();
+    const std::uint32_t blows = fight().lastBlow().number;
+    Run(10.0);
+    EXPECT_EQ(fight().elapsed(), elapsed);
+    EXPECT_EQ(fight().lastBlow().number, blows);
+    EXPECT_EQ(engine.time().timeScale(), 0.0);
+    Tap("OnAttack");  // under the panel
+    EXPECT_EQ(fight().lastBlow().number, blows);
+    Tap("OnResume");
+    EXPECT_FALSE(Shown("PausePanel"));
+    Run(0.5);
+    EXPECT_GT(fight().elapsed(), elapsed);
+    // Escape does the same on the desktop.
+    engine.input().PressKey(Key::Escape);
+    Step();
+    EXPECT_TRUE(Shown("PausePanel"));
+    engine.input().ReleaseKey(Key::Escape);
+    Step();
+    engine.input().PressKey(Key::Escape);
+    Step();
+    EXPECT_FALSE(Shown("PausePanel"));
+    Tap("OnPause");
+    Tap("OnQuitFight");
+    EXPECT_TRUE(Await(f().screens.mainMenu, 0.5));
+    EXPECT_EQ(engine.time().timeScale(), 1.0);
+    EXPECT_FALSE(f().fightRunning());
+}
+
+TEST_F(FightScreenTest, TrainingHasNoClockAndTheComputerNeverStrikes) {
+    EXPECT_FALSE(Shown("TrainingControls/OnBack"));
+    Begin(GameMode::TrainingRoom);
+    EXPECT_FALSE(Shown("roundClock"));
+    EXPECT_TRUE(Shown("TrainingControls/OnBack"));
+    SkipOpening();
+    Run(90.0);
+    EXPECT_FALSE(fight().over());
+    EXPECT_EQ(fight().lastBlow().number, 0U);
+    EXPECT_EQ(fight().life(1), 100.0f);
+    Tap("OnAttack");
+    Run(0.3);
+    EXPECT_EQ(fight().lastBlow().attacker, 1);
+    Tap("TrainingControls/OnBack");
+    EXPECT_TRUE(Await(f().screens.characterSelection, 0.5));
+}
+
+TEST_F(FightScreenTest, TheResultOffersARematchAndTheWayBack) {
+    Run(1.0);
+    f().EndFight(1, 33.0f);
+    EXPECT_FALSE(f().fightRunning());
+    const float life2 = fight().life(2);
+    // The stopped fight takes no more time or blows, and does not finish a second time.
+    f().AdvanceFight(30.0);
+    EXPECT_FALSE(f().Act(FightAction::Attack));
+    Step();
+    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
+    EXPECT_TRUE(Shown("FightResult"));
+    EXPECT_FALSE(Shown("OnAttack"));
+    EXPECT_EQ(Widget<Label>("resultText")->text, "F0 wins");
+    EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(1), 33.0f);
+    EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(2), life2);
+    Tap("OnRematch");
+    Step();
+    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
+    EXPECT_TRUE(f().fightRunning());
+    EXPECT_FALSE(Shown("FightResult"));
+    f().EndFight(2, 0.0f);
+    Step();
+    EXPECT_EQ(Widget<Label>("resultText")->text, "F1 wins");
+    Tap("FightResult/OnBack");
+    EXPECT_TRUE(Await(f().screens.versusModeSelection, 0.5));
+}
+
+TEST_F(FightScreenTest, APressBegunOnTheLoadingScreenNeverActsOnTheFight) {
+    f().fightRules.introSeconds = 0.0;
+    Show(f().screens.loadingBattle);
+    // Held on the loading screen's button until the screen moves on by itself; let go over
+    // the special button of the fight screen that replaced it.
+    engine.input().SetMousePosition(Find("OnContinue")->WorldRect().Center());
+    engine.input().PressMouse(0);
+    ASSERT_TRUE(Await(f().screens.fight, 5.0));
+    engine.input().SetMousePosition(Find("OnSpecial")->WorldRect().Center());
+    Step();
+    engine.input().ReleaseMouse(0);
+    Run(0.5);
+    EXPECT_TRUE(fight().specialReady(1));
+    EXPECT_NE(fight().lastBlow().attacker, 1);
+}
+
+TEST_F(FightScreenTest, TheKeysStepAndStrike) {
+    SkipOpening();
+    const float start = fight().position(1);
+    engine.input().PressKey(Key::Left);
+    Run(0.5);
+    engine.input().ReleaseKey(Key::Left);
+    EXPECT_LT(fight().position(1), start - fight().rules().stepDistance);
+    engine.input().PressKey(Key::Right);
+    Run(1.0);
+    engine.input().ReleaseKey(Key::Right);
+    EXPECT_TRUE(fight().inReach());
+    Run(0.5);
+    engine.input().PressKey(Key::Special);
+    Step();
+    engine.input().ReleaseKey(Key::Special);
+    EXPECT_FALSE(fight().specialReady(1));
+    EXPECT_EQ(fight().pose(1), FighterPose::Special);
+}
+
+TEST_F(FightScreenTest, LeavingTheScreenAbandonsTheFight) {
+    Run(1.0);
+    Show(f().screens.mainMenu);
+    EXPECT_FALSE(f().fightRunning());
+    EXPECT_EQ(f().fight(), nullptr);
+    EXPECT_EQ(f().currentScreenName(), f().screens.mainMenu);
+}
+
+TEST_F(FightScreenTest, ARoundTooLongForTheClockShowsItsLargestValue) {
+    f().fightRules.roundSeconds = 1e12;
+    Begin(GameMode::VersusMode);
+    EXPECT_EQ(Widget<Label>("roundClock")->text, "2147483647");
+}
+
+TEST_F(FightScreenTest, TheSameSeedGivesTheSameFightOnScreen) {
+    auto playOnce = [this](std::uint32_t seed) {
+        f().Seed(seed);
+        Begin(GameMode::VersusMode);
+        Run(8.0);
+        const float lives[2] = {fight().life(1), fight().life(2)};
+        const float places[2] = {fight().position(1), fight().position(2)};
+        f().EndFight(2, lives[0]);
+        Step();
+        return std::vector<float>{lives[0], lives[1], places[0], places[1]};
+    };
+    const auto first = playOnce(5);
+    EXPECT_EQ(playOnce(5), first);
+    EXPECT_LT(first[0], 100.0f);
+}
+
+}  // namespace
+}  // namespace fd
