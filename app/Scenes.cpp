@@ -35,13 +35,11 @@ void RegisterScreens(Framework& framework) {
 }
 
 void RegisterOpeningScene(Framework& framework) {
-    framework.engine().RegisterScene(kOpeningScene, [](Engine& engine) {
-        AddGameManager(engine.CreateObject(kGameManagerObject));
+    // Checked now, so that a refused file stops the start before anything is built.
+    framework.scenes().Check(kOpeningSceneFile);
+    framework.engine().RegisterScene(kOpeningScene, [&framework](Engine& engine) {
+        framework.scenes().Build(engine, kOpeningSceneFile);
     });
-}
-
-void AddGameManager(GameObject& object) {
-    object.AddBehaviour<GameManager>();
 }
 
 std::optional<Wallet> GameManagerWallet() {
