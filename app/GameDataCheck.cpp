@@ -62,7 +62,7 @@ void CheckSceneFiles(const AssetFolder& assets) {
         RegisterOpeningScene(framework);
 
         const ScreenRegistry& screens = framework.screenRegistry();
-        std::vector<std::string> screenFiles;
+        std::vector<std::string> screenFiles{kOpeningSceneFile};
         for (const std::string& n : screens.names()) screenFiles.push_back(screens.sceneFileOf(n));
         for (const std::string& n : screens.standInsInUse())
             screenFiles.push_back(screens.sceneFileOf(n));
