@@ -76,6 +76,9 @@ Routine DefaultVictoryScreen::DisplayChanges() {
             ShowExperience(*entry);
         }
     }
+    // A level-up saved the roster already; experience alone is saved too, so that a victory
+    // is never lost to a restart before the next roster save.
+    if (gainedExperience && !levelledUp) manager.SaveCharacters();
     if (gainedExperience) reward += "   +" + Mathf::FloatText(kExperiencePerVictory) + " XP";
     if (levelledUp) reward += "   Level up!";
     AnnounceReward(reward, {coin.Get(), gainedExperience ? xpSlider.Get() : nullptr,

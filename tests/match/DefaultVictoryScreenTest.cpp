@@ -115,7 +115,7 @@ TEST_F(VictoryTest, ExperienceAndAtMostOneLevelUp) {
         EXPECT_FLOAT_EQ(Bar(), c.barAfter);
         EXPECT_EQ(Text("level"), std::to_string(c.levelAfter));
         const bool levelled = c.levelAfter != c.level;
-        EXPECT_EQ(RosterSaved(), levelled);
+        EXPECT_TRUE(RosterSaved());  // experience alone is saved as well
         EXPECT_EQ(raina.lifePoints, life + (levelled ? 100 : 0));
     }
 }
