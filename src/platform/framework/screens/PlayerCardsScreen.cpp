@@ -5,7 +5,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
-#include "platform/framework/screens/FighterCardView.h"
+#include "platform/framework/PlayerCardLoader.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -36,9 +36,10 @@ void PlayerCardsScreen::ShowNames() {
 void PlayerCardsScreen::ShowCards() {
     GameObject* cards1 = cards_[0].Get();
     GameObject* cards2 = cards_[1].Get();
-    if (cards1 != nullptr && cards2 != nullptr) {
-        FighterCardView::ShowPlayerCards(*this, *cards1, *cards2);
-    }
+    PlayerCardLoader* loader = gameObject().GetBehaviour<PlayerCardLoader>();
+    if (cards1 == nullptr || cards2 == nullptr || loader == nullptr) return;
+    engine().Guard("card loader", loader,
+                   [&] { loader->LoadPlayerCards(*this, *cards1, *cards2); });
 }
 
 void PlayerCardsScreen::ShowStage(int stage) {

@@ -2,7 +2,6 @@
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
-#include "platform/framework/screens/FighterCardView.h"
 #include "platform/framework/screens/ScreenLayout.h"
 
 namespace fd {
@@ -16,7 +15,6 @@ void PlaceholderStoryResultScreen::Build(Framework& framework, Engine& engine,
     const FighterDefinition* player = framework.GetPlayerCharacter(1);
     ScreenLayout::AddLabel(root, "characterName", player != nullptr ? player->characterName : "",
                            {540.0f, 1620.0f}, {1000.0f, 90.0f}, 56.0f);
-    if (player != nullptr) FighterCardView::Add(root, *player, {540.0f, 1160.0f});
     ScreenLayout::AddButton(root, "OnNext", "Next", {540.0f, 600.0f}, {480.0f, 160.0f},
                             [&screen] { screen.OnNext(); });
     ScreenLayout::AddButton(root, "GoToMainMenu", "Main menu", ScreenLayout::kBackCentre,
