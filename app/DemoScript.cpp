@@ -15,6 +15,13 @@ screenshot fightdeck-demo/0-daily-reward.png
 tap day1
 wait 1
 screenshot fightdeck-demo/1-main-menu.png
+tap StoreButton
+await screen DefaultStoreManager
+wait 1
+screenshot fightdeck-demo/1-store.png
+tap OnBack
+await screen MainMenuScreen
+await OptionButton shown
 tap OptionButton
 await screen OptionsScreen
 screenshot fightdeck-demo/2-options.png

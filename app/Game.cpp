@@ -3,12 +3,14 @@
 #include <utility>
 
 #include "AssetLocator.h"
+#include "FrontEnd.h"
 #include "Scenes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/io/DesktopUrlOpener.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/RecordingUrlOpener.h"
 #include "platform/io/SystemLocalClock.h"
+#include "platform/scene/TextureSource.h"
 
 namespace fd {
 
@@ -38,12 +40,18 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     // Every game starts as a fresh process does.
     Framework::once = true;
 
+    // Pictures are decoded by the front-end, and only once something draws them.
+    textures_ = std::make_unique<TextureSource>(
+        Assets().root() / "assets",
+        [](const std::string& path) { return LoadFrontEnd().LoadImage(path); });
+
     engine_ = std::make_unique<Engine>(*clock_);
     PlatformServices services;
     services.preferences = preferences_.get();
     services.localClock = localClock_.get();
     services.urlOpener = urlOpener_.get();
     services.audio = audio;
+    services.textures = textures_.get();
     services.dataDirectory = options_.dataDirectory;
     services.sceneDirectory = Assets().Data("scenes").string();
     framework_ = std::make_unique<Framework>(*engine_, std::move(services));

@@ -29,6 +29,7 @@ class PreferenceStore;
 class RecordingAudioDevice;
 class RecordingUrlOpener;
 class Renderer;
+class TextureSource;
 class UrlOpener;
 
 struct GameOptions {
@@ -84,6 +85,7 @@ class Game {
     RecordingUrlOpener* recordingUrls_ = nullptr;
     std::unique_ptr<RecordingAudioDevice> ownAudio_;
     RecordingAudioDevice* recordingAudio_ = nullptr;
+    std::unique_ptr<TextureSource> textures_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Framework> framework_;
     bool quit_ = false;

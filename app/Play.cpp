@@ -11,6 +11,7 @@
 #include "DemoScript.h"
 #include "FrontEnd.h"
 #include "Game.h"
+#include "GameDataCheck.h"
 #include "Scenes.h"
 #include "ScriptRunner.h"
 #include "platform/engine/Log.h"
@@ -77,6 +78,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             AssetFolder assets = LocateAssets(options.assets, ExecutablePath());
             game.stockDataPath = assets.Data("fighters.json").string();
             LoadStockFighters(game.stockDataPath);
+            CheckSceneFiles(assets);
             UseAssets(std::move(assets));
         } catch (const std::runtime_error& e) {
             err << "fightdeck: " << e.what() << "\n";

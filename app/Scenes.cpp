@@ -1,9 +1,6 @@
 #include "Scenes.h"
 
-#include <filesystem>
-
 #include "AssetLocator.h"
-#include "FrontEnd.h"
 #include "cards/CardsRegistration.h"
 #include "core/CoreRegistration.h"
 #include "core/FighterStockData.h"
@@ -15,38 +12,21 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkScreens.h"
 #include "platform/framework/GameRegistry.h"
+#include "platform/scene/TextureSource.h"
 #include "widgets/WidgetsRegistration.h"
 
 namespace fd {
-
-namespace {
-
-// An image under the asset folder's assets/, named by a relative path that stays inside it;
-// nullptr (and a warning naming it) when it cannot be read.
-TexturePtr LoadAssetImage(const std::string& file) {
-    const std::filesystem::path relative(file);
-    bool inside = !file.empty() && relative.is_relative();
-    for (const auto& part : relative) inside = inside && part != "..";
-    if (!inside) {
-        Log::Warning("image \"" + file + "\" is not a path inside the game's assets");
-        return nullptr;
-    }
-    try {
-        return LoadFrontEnd().LoadImage(Assets().Asset(file).string());
-    } catch (const std::exception& e) {
-        Log::Warning(e.what());
-        return nullptr;
-    }
-}
-
-}  // namespace
 
 void RegisterScreens(Framework& framework) {
     RegisterFrameworkScreens(framework);
     // Each subsystem registers its behaviours, screens and screen extensions.
     GameRegistry registry(framework);
     RegisterCore(registry);
-    RegisterWidgets(registry, LoadAssetImage);
+    // The credit pages come from the same pictures as the images scene files name.
+    TextureSource* textures = framework.behaviours().textures();
+    RegisterWidgets(registry, [textures](const std::string& file) {
+        return textures != nullptr ? textures->Load(file) : nullptr;
+    });
     RegisterCards(registry);
     RegisterMenu(registry);
     RegisterMatch(registry);
@@ -55,13 +35,11 @@ void RegisterScreens(Framework& framework) {
 }
 
 void RegisterOpeningScene(Framework& framework) {
-    framework.engine().RegisterScene(kOpeningScene, [](Engine& engine) {
-        AddGameManager(engine.CreateObject(kGameManagerObject));
+    // Checked now, so that a refused file stops the start before anything is built.
+    framework.scenes().Check(kOpeningSceneFile);
+    framework.engine().RegisterScene(kOpeningScene, [&framework](Engine& engine) {
+        framework.scenes().Build(engine, kOpeningSceneFile);
     });
-}
-
-void AddGameManager(GameObject& object) {
-    object.AddBehaviour<GameManager>();
 }
 
 std::optional<Wallet> GameManagerWallet() {

@@ -2,8 +2,9 @@
 // game's own pieces plug into them.
 //
 // Start-up order: RegisterScreens, RegisterOpeningScene, then the opening scene is loaded; its
-// one object "GameManager" carries the game manager, which keeps itself across scene changes
-// and reads the saves at its Start, before the main menu is shown.
+// one object "GameManager" (data/scenes/Opening.json) carries the game manager with its
+// settings, which keeps itself across scene changes and reads the saves at its Start, before
+// the main menu is shown.
 #pragma once
 
 #include <cstdint>
@@ -15,20 +16,19 @@
 namespace fd {
 
 class Framework;
-class GameObject;
 struct FighterDefinition;
 
 inline constexpr const char* kOpeningScene = "Opening";
+inline constexpr const char* kOpeningSceneFile = "Opening.json";
 inline constexpr const char* kGameManagerObject = "GameManager";
 
 // Registers every screen the framework shows (its own and the game's).
 void RegisterScreens(Framework& framework);
 
-// Registers the opening scene: one object named kGameManagerObject, given to AddGameManager.
+// Registers the opening scene, built from kOpeningSceneFile: the object kGameManagerObject
+// with the game manager (registered by RegisterScreens). Throws SceneError when the file is
+// refused.
 void RegisterOpeningScene(Framework& framework);
-
-// Puts the game manager on its object in the opening scene.
-void AddGameManager(GameObject& object);
 
 struct Wallet {
     std::int32_t gold = 0;

@@ -221,11 +221,41 @@ int ScriptRunner::RunFile(const std::string& path) {
     return Run(in, path);
 }
 
+namespace {
+
+enum class LineRead { kLine, kEnd, kTooLong };
+
+// std::getline up to `max` bytes: a line that goes on past them is not read further.
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t max) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (buf == nullptr) return LineRead::kEnd;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::kEnd : LineRead::kLine;
+        }
+        if (c == '\n') return LineRead::kLine;
+        if (line.size() == max) return LineRead::kTooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int ScriptRunner::Run(std::istream& script, std::string_view name) {
     std::string line;
     std::size_t number = 0;
-    while (std::getline(script, line)) {
+    for (;;) {
+        const LineRead read = ReadLine(script, line, kMaxLineBytes);
+        if (read == LineRead::kEnd) break;
         ++number;
+        if (read == LineRead::kTooLong) {
+            err_ << PrintableText(name) << ":" << number << ": the line is longer than "
+                 << kMaxLineBytes << " bytes\n";
+            return 1;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         try {
             Execute(line);

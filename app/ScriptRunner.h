@@ -66,6 +66,9 @@ class ScriptError : public std::runtime_error {
 class ScriptRunner {
   public:
     static constexpr double kDefaultAwaitSeconds = 10.0;
+    // A longer line is refused: a script that is no script (/dev/zero, a binary file) ends
+    // at once instead of growing one line without bound.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
     // What a front-end does around the script's games and frames (a window draws and shows
     // them); both may be empty.

@@ -7,21 +7,28 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FrontEnd.h"
 #include "Game.h"
+#include "frontend/SdlFrontEnd.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "support/AllocationCounter.h"
 #include "support/FightSetup.h"
 #include "support/TempDir.h"
+#include "widgets/CreditsDisplay.h"
 
 namespace {
 
 std::unique_ptr<fd::Game> StartGame(const fd::test::TempDir& dir) {
     fd::Log::SetEcho(false);
+    // The pictures screens show are read through the front-end, which a game loads from
+    // beside its executable: a benchmark has the front-end linked in instead.
+    fd::UseFrontEnd(fd::SdlFrontEndInstance());
     fd::GameOptions options;
     options.dataDirectory = dir.path();
     auto game = std::make_unique<fd::Game>(options);
@@ -86,9 +93,23 @@ void MeasureScreen(benchmark::State& state, void (fd::Framework::*show)(), int w
     MeasureFrames(state, *game);
 }
 
+// The credits' pages must be there: without them the screen would draw nothing to scroll.
 void BM_CreditsFrame(benchmark::State& state) {
-    // A whole cycle of the pages and more.
-    MeasureScreen(state, &fd::Framework::ShowCreditsScreen, 1200);
+    fd::test::TempDir dir;
+    auto game = StartGame(dir);
+    game->framework().ShowCreditsScreen();
+    for (int i = 0; i < 1200; ++i) game->Frame();  // a whole cycle of the pages and more
+    const auto pages = game->engine().FindAll("CreditsPages");
+    const fd::CreditsDisplay* display =
+        pages.size() == 1 ? pages[0]->GetBehaviour<fd::CreditsDisplay>() : nullptr;
+    const bool allPages =
+        display != nullptr && display->img.size() >= 2 &&
+        std::none_of(display->img.begin(), display->img.end(), [](const auto& t) { return !t; });
+    if (!allPages) {
+        state.SkipWithError("the credits screen shows no pages to scroll");
+        return;
+    }
+    MeasureFrames(state, *game);
 }
 BENCHMARK(BM_CreditsFrame);
 

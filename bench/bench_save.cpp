@@ -30,7 +30,7 @@ struct SaveFixture {
             fighters.push_back(std::make_shared<fd::FighterDefinition>(std::move(f)));
         }
         framework->SetFighters(std::move(fighters));
-        gm = &engine.CreateObject("GameManager").AddBehaviour<fd::GameManager>();
+        gm = &engine.CreateObject("GameManager").AddBehaviour<fd::GameManager>(*framework);
     }
     fd::test::TempDir dir;
     fd::ManualClock clock;

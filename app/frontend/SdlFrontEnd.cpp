@@ -42,12 +42,13 @@ class SdlPictureRenderer final : public PictureRenderer {
                      const Matrix4x4& transform) override {
         renderer_.DrawTexture(t, r, tint, transform);
     }
-    void DrawText(std::string_view text, const Rect& box, float pixelSize, Color c,
-                  TextAlign align) override {
-        renderer_.DrawText(text, box, pixelSize, c, align);
+    void DrawText(std::string_view text, const Rect& box, float pixelSize, Color c, TextAlign align,
+                  FontStyle font = FontStyle::Regular) override {
+        renderer_.DrawText(text, box, pixelSize, c, align, font);
     }
-    float TextWidth(std::string_view text, float pixelSize) override {
-        return renderer_.TextWidth(text, pixelSize);
+    float TextWidth(std::string_view text, float pixelSize,
+                    FontStyle font = FontStyle::Regular) override {
+        return renderer_.TextWidth(text, pixelSize, font);
     }
     void EndFrame() override { renderer_.EndFrame(); }
     void SavePng(const std::string& path) const override { renderer_.SavePng(path); }

@@ -98,6 +98,7 @@ SoftwareRenderer::SoftwareRenderer() : SoftwareRenderer(Options{}) {}
 
 SoftwareRenderer::SoftwareRenderer(const Options& options)
     : fonts_(AssetPath(options.font)),
+      boldFonts_(AssetPath(options.boldFont)),
       textCache_(options.textCacheEntries, options.textCacheBytes) {
     MakeSurface(options.width, options.height);
 }
@@ -297,13 +298,15 @@ void SoftwareRenderer::DrawTexture(const Texture& t, const Rect& r, Color tint,
     }
 }
 
-const TextCache::Run& SoftwareRenderer::RunFor(std::string_view text, int pixelSize) {
-    if (const TextCache::Run* hit = textCache_.Find(text, pixelSize)) return *hit;
+const TextCache::Run& SoftwareRenderer::RunFor(std::string_view text, int pixelSize,
+                                               FontStyle font) {
+    const int face = static_cast<int>(font);
+    if (const TextCache::Run* hit = textCache_.Find(text, pixelSize, face)) return *hit;
     ++textRenders_;
     TextCache::Run run;
     const std::string line(text);  // SDL_ttf wants a terminated string
-    SDL_Surface* glyphs =
-        TTF_RenderUTF8_Blended(fonts_.At(pixelSize), line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(Fonts(font).At(pixelSize), line.c_str(),
+                                                 SDL_Color{255, 255, 255, 255});
     if (glyphs != nullptr) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(glyphs);
@@ -325,11 +328,11 @@ const TextCache::Run& SoftwareRenderer::RunFor(std::string_view text, int pixelS
     }
     // A run that could not be rendered (say, only zero-width characters) is kept empty, so
     // it is not retried every frame.
-    return textCache_.Insert(text, pixelSize, std::move(run));
+    return textCache_.Insert(text, pixelSize, face, std::move(run));
 }
 
 void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pixelSize, Color c,
-                                TextAlign align) {
+                                TextAlign align, FontStyle fontStyle) {
     if (text.empty() || AnyNan({box.x, box.y, box.width, box.height})) return;
     const float outSize = pixelSize * viewport_.scale();
     if (!(outSize > 0.0f)) return;
@@ -342,7 +345,7 @@ void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pi
     const PixelBox clip = Cover(a.x, a.y, b.x, b.y);
     if (clip.Empty()) return;
 
-    TTF_Font* font = fonts_.At(size);
+    TTF_Font* font = Fonts(fontStyle).At(size);
     const int lineSkip = std::max(TTF_FontLineSkip(font), 1);
     const int fontHeight = std::max(TTF_FontHeight(font), 1);
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -358,7 +361,7 @@ void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pi
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (line.empty()) continue;
-        const TextCache::Run& run = RunFor(line, size);
+        const TextCache::Run& run = RunFor(line, size, fontStyle);
         if (run.width == 0) continue;
         float lineX = a.x;
         if (align == TextAlign::Center)
@@ -382,10 +385,10 @@ void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pi
     }
 }
 
-float SoftwareRenderer::TextWidth(std::string_view text, float pixelSize) {
+float SoftwareRenderer::TextWidth(std::string_view text, float pixelSize, FontStyle fontStyle) {
     if (text.empty() || !(pixelSize > 0.0f)) return 0.0f;
     const int size = ClampToInt(std::round(pixelSize), 1, FontSet::kMaxPixelSize);
-    TTF_Font* font = fonts_.At(size);
+    TTF_Font* font = Fonts(fontStyle).At(size);
     int widest = 0;
     std::size_t start = 0;
     std::string line;

@@ -35,6 +35,7 @@ class SoftwareRenderer final : public Renderer {
         int height = 960;
         // Relative to the assets folder (see AssetPath).
         std::string font = "fonts/DejaVuSans.ttf";
+        std::string boldFont = "fonts/DejaVuSans-Bold.ttf";
         std::size_t textCacheEntries = 1024;
         std::size_t textCacheBytes = 32u << 20;
     };
@@ -57,10 +58,11 @@ class SoftwareRenderer final : public Renderer {
     void StrokeRect(const Rect& r, Color c, float thickness) override;
     void DrawTexture(const Texture& t, const Rect& r, Color tint,
                      const Matrix4x4& transform) override;
-    void DrawText(std::string_view text, const Rect& box, float pixelSize, Color c,
-                  TextAlign align) override;
+    void DrawText(std::string_view text, const Rect& box, float pixelSize, Color c, TextAlign align,
+                  FontStyle font = FontStyle::Regular) override;
     // Width in canvas pixels, measured at the canvas size (the same on every output size).
-    float TextWidth(std::string_view text, float pixelSize) override;
+    float TextWidth(std::string_view text, float pixelSize,
+                    FontStyle font = FontStyle::Regular) override;
     void EndFrame() override {}
 
     const Viewport& viewport() const { return viewport_; }
@@ -87,12 +89,14 @@ class SoftwareRenderer final : public Renderer {
     // The pixels whose centres lie in the output-space box, clipped to the canvas area.
     PixelBox Cover(float x0, float y0, float x1, float y1) const;
     void Fill(const PixelBox& box, Color c);
-    const TextCache::Run& RunFor(std::string_view text, int pixelSize);
+    const TextCache::Run& RunFor(std::string_view text, int pixelSize, FontStyle font);
+    FontSet& Fonts(FontStyle font) { return font == FontStyle::Bold ? boldFonts_ : fonts_; }
 
     Viewport viewport_;
     PixelBox clip_{};
     SDL_Surface* surface_ = nullptr;
     FontSet fonts_;
+    FontSet boldFonts_;
     TextCache textCache_;
     std::size_t textRenders_ = 0;
 };

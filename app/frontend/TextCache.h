@@ -27,11 +27,15 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The run for (text, pixelSize), marked as most recently used; nullptr when absent.
-    const Run* Find(std::string_view text, int pixelSize);
+    // The run for (text, pixelSize, face), marked as most recently used; nullptr when absent.
+    // `face` tells the renderer's fonts apart (0 for its only or regular one).
+    const Run* Find(std::string_view text, int pixelSize, int face = 0);
     // Stores a run (replacing any run under the same key) and returns it. The returned
     // reference stays valid until the next Insert or Clear.
-    const Run& Insert(std::string_view text, int pixelSize, Run run);
+    const Run& Insert(std::string_view text, int pixelSize, Run run) {
+        return Insert(text, pixelSize, 0, std::move(run));
+    }
+    const Run& Insert(std::string_view text, int pixelSize, int face, Run run);
     void Clear();
 
     std::size_t size() const { return entries_.size(); }
@@ -41,17 +45,20 @@ class TextCache {
     struct Key {
         std::string_view text;
         int pixelSize;
+        int face;
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
             return std::hash<std::string_view>{}(k.text) ^
-                   (static_cast<std::size_t>(k.pixelSize) * std::size_t{0x9E3779B97F4A7C15});
+                   (static_cast<std::size_t>(k.pixelSize) * std::size_t{0x9E3779B97F4A7C15}) ^
+                   (static_cast<std::size_t>(k.face) << 1U);
         }
     };
     struct Entry {
         std::string text;
         int pixelSize;
+        int face;
         Run run;
     };
 

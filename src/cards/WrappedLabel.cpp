@@ -7,7 +7,7 @@
 namespace fd {
 
 std::string WrappedLabel::Wrap(Renderer& renderer, const std::string& text, float pixelSize,
-                               float width) {
+                               float width, FontStyle font) {
     std::string out;
     std::string line;
     std::size_t start = 0;
@@ -16,7 +16,7 @@ std::string WrappedLabel::Wrap(Renderer& renderer, const std::string& text, floa
         if (end == std::string::npos) end = text.size();
         const std::string word = text.substr(start, end - start);
         const std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && renderer.TextWidth(candidate, pixelSize) > width) {
+        if (!line.empty() && renderer.TextWidth(candidate, pixelSize, font) > width) {
             out += line;
             out += '\n';
             line = word;
@@ -41,9 +41,9 @@ void WrappedLabel::Draw(Renderer& renderer, const Rect& r) {
         wrappedFrom_ = text;
         wrappedSize_ = pixelSize;
         wrappedWidth_ = r.width;
-        wrapped_ = Wrap(renderer, text, pixelSize, r.width);
+        wrapped_ = Wrap(renderer, text, pixelSize, r.width, font);
     }
-    renderer.DrawText(wrapped_, r, pixelSize, Faded(color), alignment);
+    renderer.DrawText(wrapped_, r, pixelSize, Faded(color), alignment, font);
 }
 
 }  // namespace fd

@@ -15,10 +15,10 @@ class WrappedLabel : public Label {
     using Label::Label;
     void Draw(Renderer& renderer, const Rect& r) override;
 
-    // `text` broken into lines of at most `width` as `renderer` measures them at `pixelSize`.
-    // A word wider than the line stands on a line of its own.
+    // `text` broken into lines of at most `width` as `renderer` measures them at `pixelSize`
+    // in `font`. A word wider than the line stands on a line of its own.
     static std::string Wrap(Renderer& renderer, const std::string& text, float pixelSize,
-                            float width);
+                            float width, FontStyle font = FontStyle::Regular);
 
   private:
     std::string wrappedFrom_;

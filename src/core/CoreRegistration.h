@@ -1,6 +1,6 @@
-// Registers the game manager and the save files with the game: the behaviours its scene files name,
-// its screens and its extensions of the framework's screens. Called once by the app's scene
-// assembly (app/Scenes.cpp) before the game starts.
+// Registers the game manager with the game: the behaviour "GameManager" with its settings
+// tempGold, tempEnergy, debug and setup, which the opening scene (data/scenes/Opening.json)
+// carries. Called once by the app's scene assembly (app/Scenes.cpp) before the game starts.
 #pragma once
 
 namespace fd {

@@ -55,12 +55,6 @@ void KeepDamagedFile(const std::string& path, bool& damaged) {
     damaged = false;
 }
 
-Framework& RequireFramework() {
-    Framework* f = Framework::Instance();
-    if (f == nullptr) throw std::runtime_error("GameManager: no framework is running");
-    return *f;
-}
-
 }  // namespace
 
 BehaviourRef<GameManager> GameManager::_instance;
@@ -76,7 +70,7 @@ void GameManager::Awake() {
     } else {
         engine().Destroy(gameObject());
     }
-    if (const Framework* f = Framework::Instance()) filePath = f->services().dataDirectory;
+    filePath = framework_.services().dataDirectory;
 }
 
 void GameManager::OnDestroy() {
@@ -104,7 +98,7 @@ void GameManager::Start() {
     specialAttackOffset.fill(0);
     toughnessOffset.fill(0);
     healthOffset.fill(0);
-    PreferenceStore* prefs = RequireFramework().services().preferences;
+    PreferenceStore* prefs = framework_.services().preferences;
     if (prefs == nullptr) throw std::runtime_error("GameManager: no preference store");
     if (setup) prefs->DeleteKey(kSetupKey);
     if (prefs->HasKey(kSetupKey)) {
@@ -150,7 +144,7 @@ void GameManager::LoadData() {
 }
 
 void GameManager::SaveCharacters() {
-    characters = RequireFramework().GetStoryModeRoster();
+    characters = framework_.GetStoryModeRoster();
     if (characters.size() > kRosterSize) {
         throw std::runtime_error("SaveCharacters: the roster holds " +
                                  std::to_string(characters.size()) + " fighters, at most " +
@@ -178,7 +172,7 @@ void GameManager::SaveCharacters() {
 void GameManager::LoadCharacters(std::int32_t loadPointer) {
     const std::string path = RosterFile();
     if (!FileExists(path)) return;
-    characters = RequireFramework().GetStoryModeRoster();
+    characters = framework_.GetStoryModeRoster();
     const CharacterList list = ReadSaveFile(path, rosterDamaged_, DecodeCharacterList);
     const std::size_t fighters = std::min(characters.size(), kRosterSize);
     for (std::size_t i = 0; i < list.characterList.size(); ++i) {

@@ -3,9 +3,10 @@
 // sequence that loads the wallet and either restores the saved fighter progression or, on
 // the very first run, writes it for the first time.
 //
-// It sits on an object of the opening scene. The first manager created becomes the single
-// instance and survives scene changes; a later one destroys its own object and takes no
-// further part. Every screen reaches it through GetInstance().
+// It sits on an object of the opening scene (data/scenes/Opening.json, which also gives its
+// settings) and is handed the framework it runs in where it is built. The first manager
+// created becomes the single instance and survives scene changes; a later one destroys its
+// own object and takes no further part. Every screen reaches it through GetInstance().
 //
 // The save files: "<filePath>/Data.dat" holds the wallet, "<filePath>/CharacterData1.dat"
 // every fighter's progression and damage offsets. Each save rewrites a whole file durably
@@ -28,6 +29,7 @@
 
 namespace fd {
 
+class Framework;
 struct FighterDefinition;
 
 inline constexpr std::size_t kRosterSize = 10;
@@ -35,6 +37,9 @@ using StatOffsets = std::array<std::int32_t, kRosterSize>;
 
 class GameManager : public Behaviour {
   public:
+    // The data directory, the preferences and the story-mode roster are the framework's.
+    explicit GameManager(Framework& framework) : framework_(framework) {}
+
     static GameManager* GetInstance();
 
     // Scene settings.
@@ -72,6 +77,7 @@ class GameManager : public Behaviour {
 
   private:
     static BehaviourRef<GameManager> _instance;
+    Framework& framework_;
     std::int32_t gold = 0;
     std::int32_t energy = 0;
     std::string filePath;

@@ -13,6 +13,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/io/LocalClock.h"
 #include "platform/io/PreferenceStore.h"
+#include "platform/io/PrintableText.h"
 
 namespace fd {
 
@@ -84,7 +85,8 @@ void Custom_PlayButton_MainMenu::ShowRewardPanel() {
         if (const auto last = format.Parse(stored)) {
             if (WholeDaysBetween(*last, now) < 1) return;
         } else {
-            Log::Warning("the last daily reward's date \"" + stored +
+            // The text comes from the preference file: shown by code, never raw.
+            Log::Warning("the last daily reward's date \"" + PrintableText(stored) +
                          "\" cannot be read; the reward is due");
         }
     } else {

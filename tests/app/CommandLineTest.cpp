@@ -149,6 +149,53 @@ TEST(CommandLineTest, TheExecutableStopsBeforeWritingWithoutItsData) {
     }
 }
 
+// A copy of the shipped data with one scene file spoiled stops the start at that file's line.
+TEST(CommandLineTest, ADamagedSceneFileStopsTheStartBeforeAnythingIsWritten) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path shipped = LocateAssets(std::nullopt, ExecutablePath()).root();
+    const fs::path copy = fs::path(dir.path()) / "copy";
+    fs::create_directories(copy);
+    fs::create_directory_symlink(fs::canonical(shipped / "assets"), copy / "assets");
+    fs::copy(shipped / "data", copy / "data", fs::copy_options::recursive);
+    const std::string data = dir.path() + "/data";
+    struct Case {
+        const char* file;  // under data/scenes
+        const char* text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"OptionsScreen.json", "{\"objects\": [\n{\"name\": \"OptionsScreen\", \"colour\": 1}]}",
+         "OptionsScreen.json:2: unknown key \"colour\""},
+        {"templates/FighterCard.json",
+         "{\"object\": {\"name\": \"Card\",\n\n \"behaviours\": "
+         "[{\"type\": \"Image\", \"texture\": \"no/such.png\"}]}}",
+         "templates/FighterCard.json:3: "},
+        {"match/Player1Cards.json", "{ not json", "match/Player1Cards.json:1: malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = copy / "data/scenes" / c.file;
+        const std::string before = [&] {
+            std::ifstream in(file);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        std::ofstream(file) << c.text;
+        const Outcome run =
+            RunExe("play --headless --data-dir '" + data + "' --assets '" + copy.string() + "'");
+        std::ofstream(file) << before;
+        EXPECT_EQ(run.status, kAssetExit) << run.output;
+        const std::string want =
+            "fightdeck: the game data in " + copy.string() + " is damaged: data/scenes/" + c.line;
+        EXPECT_EQ(run.output.substr(0, want.size()), want) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_FALSE(fs::exists(data));
+    }
+    // Mended, the same copy starts.
+    const Outcome run = RunExe("play --headless --data-dir '" + data + "' --assets '" +
+                               copy.string() + "' --script /dev/null");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(CommandLineTest, TheExecutableReportsAFailedScriptLine) {
     test::TempDir dir;
     const std::string script = dir.path() + "/bad.fds";

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "AssetLocator.h"
 #include "Game.h"
 #include "Scenes.h"
+#include "platform/scene/TextureSource.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -38,6 +40,17 @@ TEST_F(GameTest, OpensOnTheGameManagerThenShowsTheMainMenu) {
     game.Frame();
     EXPECT_EQ(game.framework().currentScreenName(), game.framework().screens.mainMenu);
     EXPECT_TRUE(Framework::once);
+}
+
+// Scene files' images and the credit pages come from the assets folder, decoded by the front-end.
+TEST_F(GameTest, PicturesComeFromTheAssetsFolderThroughTheFrontEnd) {
+    Game game(Options());
+    TextureSource* pictures = game.framework().behaviours().textures();
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_EQ(pictures->folder(), Assets().root() / "assets");
+    const TexturePtr page = pictures->Load("credits/page0.png");
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->width(), 0);
 }
 
 TEST_F(GameTest, HeadlessFramesAreASixtiethOfASecond) {

@@ -236,6 +236,21 @@ TEST_F(ScriptRunnerTest, RunStopsAtTheFirstFailureAndNamesItsLine) {
     EXPECT_NE(err.str().find(dir_.path() + ": cannot open the script"), std::string::npos);
 }
 
+// What is no script at all ends at once with one line, instead of reading one endless line.
+TEST_F(ScriptRunnerTest, AnOverlongLineEndsTheRun) {
+    std::istringstream script("frames 1\n# " + std::string(ScriptRunner::kMaxLineBytes, 'x') +
+                              "\nframes 1\n");
+    EXPECT_EQ(runner().Run(script, "long.fds"), 1);
+    EXPECT_EQ(err.str(), "long.fds:2: the line is longer than 65536 bytes\n");
+    err.str("");
+    // A comment of exactly the limit is still a line; the last line needs no line end.
+    std::istringstream limit("# " + std::string(ScriptRunner::kMaxLineBytes - 2, 'x') +
+                             "\nframes 1");
+    EXPECT_EQ(runner().Run(limit, "limit.fds"), 0) << err.str();
+    EXPECT_EQ(runner().RunFile("/dev/zero"), 1);
+    EXPECT_EQ(err.str(), "/dev/zero:1: the line is longer than 65536 bytes\n");
+}
+
 TEST_F(ScriptRunnerTest, MessagesShowControlCharactersOfTheScriptByTheirCode) {
     std::istringstream script("tap \x1b]0;owned\x07\x1b[2J\n");
     EXPECT_EQ(runner().Run(script, "s\x1b.fds"), 1);

@@ -85,8 +85,8 @@ class CardsFixture : public FrameworkFixture {
         for (const std::string& name : kRosterNames) all.push_back(MakeBaseFighter(name));
         framework->SetFighters(all);
         roster = framework->GetStoryModeRoster();
-        engine.RegisterScene("Opening", [](Engine& e) {
-            e.CreateObject("GameManager").AddBehaviour<GameManager>();
+        engine.RegisterScene("Opening", [this](Engine& e) {
+            e.CreateObject("GameManager").AddBehaviour<GameManager>(*framework);
         });
         engine.LoadScene("Opening");
         Step();

@@ -32,8 +32,8 @@ struct GameRun {
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
         }
         framework->SetFighters(std::move(fighters));
-        engine.RegisterScene("Opening", [=](Engine& e) {
-            auto& gm = e.CreateObject("GameManager").AddBehaviour<GameManager>();
+        engine.RegisterScene("Opening", [=, this](Engine& e) {
+            auto& gm = e.CreateObject("GameManager").AddBehaviour<GameManager>(*framework);
             gm.debug = debug;
             gm.setup = setup;
             gm.tempGold = tempGold;

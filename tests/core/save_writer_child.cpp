@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
             fighters.push_back(std::make_shared<fd::FighterDefinition>(std::move(f)));
         }
         framework.SetFighters(std::move(fighters));
-        fd::GameManager& gm = engine.CreateObject("GameManager").AddBehaviour<fd::GameManager>();
+        fd::GameManager& gm =
+            engine.CreateObject("GameManager").AddBehaviour<fd::GameManager>(framework);
         std::int32_t value = 0;
         if (fd::FileExists(gm.WalletFile())) {
             value = fd::DecodeGameCurrency(fd::ReadFile(gm.WalletFile())).gold;

@@ -44,8 +44,8 @@ class MatchFixture : public FrameworkFixture {
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
         framework->SetFighters(std::move(fighters));
         roster = framework->GetStoryModeRoster();
-        engine.RegisterScene("Opening", [](Engine& e) {
-            e.CreateObject("GameManager").AddBehaviour<GameManager>();
+        engine.RegisterScene("Opening", [this](Engine& e) {
+            e.CreateObject("GameManager").AddBehaviour<GameManager>(*framework);
         });
         engine.LoadScene("Opening");
         Step();

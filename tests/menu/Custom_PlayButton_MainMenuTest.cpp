@@ -148,15 +148,22 @@ TEST_F(MainMenuTest, ThePanelOpensOnceADayHasPassed) {
 }
 
 TEST_F(MainMenuTest, AnUnreadableStoredDateCountsAsDue) {
-    for (const char* stored : {"24.12.2026 18:05:09", "", "not a date"}) {
-        SCOPED_TRACE(stored);
-        prefs->SetString(Custom_PlayButton_MainMenu::kStringDateKey, stored);
+    struct Case {
+        const char* stored;
+        const char* logged;  // control characters of a damaged file show by their code
+    };
+    for (const Case& c :
+         {Case{"24.12.2026 18:05:09", "24.12.2026 18:05:09"}, Case{"", ""},
+          Case{"not a date", "not a date"}, Case{"\x1b[2J\x07 1/2/26", "\\x1b[2J\\x07 1/2/26"}}) {
+        SCOPED_TRACE(c.logged);
+        prefs->SetString(Custom_PlayButton_MainMenu::kStringDateKey, c.stored);
         StartRun();
         Log::Clear();
         PlayToMenu();
         EXPECT_TRUE(Shown("DailyRewards"));
         EXPECT_EQ(StoredDate(), Text(localClock.Now()));
-        EXPECT_TRUE(Log::Contains("\"" + std::string(stored) + "\" cannot be read"));
+        EXPECT_TRUE(Log::Contains("\"" + std::string(c.logged) + "\" cannot be read"));
+        EXPECT_FALSE(Log::Contains("\x1b"));
     }
 }
 

@@ -43,8 +43,8 @@ class MenuFixture : public FrameworkFixture {
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
         }
         framework->SetFighters(std::move(fighters));
-        engine.RegisterScene("Opening", [](Engine& e) {
-            e.CreateObject("GameManager").AddBehaviour<GameManager>();
+        engine.RegisterScene("Opening", [this](Engine& e) {
+            e.CreateObject("GameManager").AddBehaviour<GameManager>(*framework);
         });
         engine.LoadScene("Opening");
         Step();

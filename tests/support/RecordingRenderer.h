@@ -25,11 +25,13 @@ class RecordingRenderer final : public Renderer {
     std::vector<Fill> fills;
     std::vector<Picture> pictures;
     std::vector<std::string> texts;
+    std::vector<FontStyle> fonts;  // one per text
 
     void Clear() {
         fills.clear();
         pictures.clear();
         texts.clear();
+        fonts.clear();
     }
 
     void BeginFrame(Color) override { Clear(); }
@@ -39,10 +41,13 @@ class RecordingRenderer final : public Renderer {
                      const Matrix4x4& transform) override {
         pictures.push_back({&t, r, tint, transform});
     }
-    void DrawText(std::string_view text, const Rect&, float, Color, TextAlign) override {
+    void DrawText(std::string_view text, const Rect&, float, Color, TextAlign,
+                  FontStyle font = FontStyle::Regular) override {
         texts.emplace_back(text);
+        fonts.push_back(font);
     }
-    float TextWidth(std::string_view text, float pixelSize) override {
+    float TextWidth(std::string_view text, float pixelSize,
+                    FontStyle = FontStyle::Regular) override {
         return static_cast<float>(text.size()) * pixelSize * 0.5f;
     }
     void EndFrame() override {}

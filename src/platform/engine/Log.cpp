@@ -63,6 +63,9 @@ void Log::Clear() {
 void Log::SetEcho(bool echo) {
     State().echo = echo;
 }
+bool Log::echo() {
+    return State().echo;
+}
 void Log::SetEchoLevel(LogLevel level) {
     State().echoLevel = level;
 }

@@ -30,6 +30,7 @@ class Log {
     static void Clear();
     // Whether lines also go to stderr (on by default; quiet in benchmarks).
     static void SetEcho(bool echo);
+    static bool echo();
     // Lowest level echoed to stderr.
     static void SetEchoLevel(LogLevel level);
 

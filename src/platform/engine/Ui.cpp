@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/UiSystem.h"
@@ -18,7 +19,17 @@ Color Darker(Color c, float f) {
 }
 }  // namespace
 
+void Image::SetTexture(std::string name, std::function<TexturePtr()> load) {
+    textureName_ = std::move(name);
+    loadTexture_ = std::move(load);
+    texture = nullptr;
+}
+
 void Image::Draw(Renderer& renderer, const Rect& r) {
+    if (!texture && loadTexture_) {
+        texture = loadTexture_();
+        loadTexture_ = nullptr;  // once, found or not
+    }
     if (texture) {
         renderer.DrawTexture(*texture, r, Faded(color), Matrix4x4::Identity());
     } else if (color.a > 0.0f) {
@@ -31,7 +42,7 @@ void Label::Draw(Renderer& renderer, const Rect& r) {
     if (text.empty()) return;
     // The object's scale grows the text with its rectangle.
     const float scale = std::fabs(gameObject().WorldScale().y);
-    renderer.DrawText(text, r, fontSize * scale, Faded(color), alignment);
+    renderer.DrawText(text, r, fontSize * scale, Faded(color), alignment, font);
 }
 
 void Slider::SetValue(float v) {

@@ -41,12 +41,21 @@ class Image : public UiWidget {
     Image() = default;
     explicit Image(Color c) : color(c) {}
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    // The picture drawn (tinted by `color`); without one the image is a panel of its colour.
     TexturePtr texture;
+    // A picture by name, read the first time the image is drawn (so a game that never draws
+    // reads no pixels). `load` returns nullptr when there are none to be had.
+    void SetTexture(std::string name, std::function<TexturePtr()> load);
+    const std::string& textureName() const { return textureName_; }
     Color borderColor{0.0f, 0.0f, 0.0f, 0.0f};
     float borderWidth = 0.0f;
     // Takes the taps that land on it (see above); false lets them through to what lies below.
     bool raycastTarget = true;
     void Draw(Renderer& renderer, const Rect& r) override;
+
+  private:
+    std::string textureName_;
+    std::function<TexturePtr()> loadTexture_;
 };
 
 class Label : public UiWidget {
@@ -57,6 +66,7 @@ class Label : public UiWidget {
     float fontSize = 44.0f;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     TextAlign alignment = TextAlign::Center;
+    FontStyle font = FontStyle::Regular;
     void Draw(Renderer& renderer, const Rect& r) override;
 };
 

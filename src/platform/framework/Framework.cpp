@@ -44,10 +44,7 @@ Framework::Framework(Engine& engine, PlatformServices services)
     : engine_(engine),
       services_(std::move(services)),
       catalog_(std::make_unique<BehaviourCatalog>()),
-      scenes_(std::make_unique<SceneLibrary>(services_.sceneDirectory.empty()
-                                                 ? SceneLibrary::DefaultDirectory()
-                                                 : services_.sceneDirectory,
-                                             *catalog_, this)),
+      scenes_(std::make_unique<SceneLibrary>(services_.sceneDirectory, *catalog_, this)),
       screenRegistry_(std::make_unique<ScreenRegistry>(*this)),
       screenFlow_(engine),
       delayed_(engine),
@@ -57,6 +54,7 @@ Framework::Framework(Engine& engine, PlatformServices services)
       controllers_{{*this, 1}, {*this, 2}},
       fightRules(fights_.rules) {
     g_instance = this;
+    catalog_->UseTextures(services_.textures);
     engine_.AddFrameHook(this);
     random_.seed(seed_);
     fights_.SetFinishedCallback([this](int winner) { OnFightFinished(winner); });

@@ -1,5 +1,6 @@
 // The platform services a running game reaches through the framework: the preference store,
-// the persistent data directory, the local date and time, and opening web addresses.
+// the persistent data directory, the local date and time, opening web addresses, and the
+// game's pictures.
 // The application (or a test) owns them and hands the framework plain pointers.
 #pragma once
 
@@ -11,15 +12,18 @@ class PreferenceStore;
 class LocalClock;
 class UrlOpener;
 class AudioDevice;
+class TextureSource;
 
 struct PlatformServices {
     PreferenceStore* preferences = nullptr;
     LocalClock* localClock = nullptr;
     UrlOpener* urlOpener = nullptr;
     AudioDevice* audio = nullptr;
+    // The pictures scene files name; nullptr: none (a file naming one is refused).
+    TextureSource* textures = nullptr;
     // Without a trailing separator.
     std::string dataDirectory;
-    // The scene files (data/scenes); empty: SceneLibrary::DefaultDirectory().
+    // The scene files (data/scenes); empty: none (a game that builds no screen from a file).
     std::string sceneDirectory;
 };
 

@@ -43,6 +43,9 @@ using TexturePtr = std::shared_ptr<const Texture>;
 
 enum class TextAlign { Left, Center, Right };
 
+// The faces a renderer offers for text (the shipped font's regular and bold cuts).
+enum class FontStyle { Regular, Bold };
+
 class Renderer {
   public:
     virtual ~Renderer() = default;
@@ -58,8 +61,9 @@ class Renderer {
                              const Matrix4x4& transform) = 0;
     // One line of text fitted vertically in `box`, aligned horizontally as asked.
     virtual void DrawText(std::string_view text, const Rect& box, float pixelSize, Color c,
-                          TextAlign align) = 0;
-    virtual float TextWidth(std::string_view text, float pixelSize) = 0;
+                          TextAlign align, FontStyle font = FontStyle::Regular) = 0;
+    virtual float TextWidth(std::string_view text, float pixelSize,
+                            FontStyle font = FontStyle::Regular) = 0;
     virtual void EndFrame() = 0;
 };
 
@@ -70,8 +74,10 @@ class NullRenderer final : public Renderer {
     void FillRect(const Rect&, Color) override {}
     void StrokeRect(const Rect&, Color, float) override {}
     void DrawTexture(const Texture&, const Rect&, Color, const Matrix4x4&) override {}
-    void DrawText(std::string_view, const Rect&, float, Color, TextAlign) override {}
-    float TextWidth(std::string_view text, float pixelSize) override {
+    void DrawText(std::string_view, const Rect&, float, Color, TextAlign,
+                  FontStyle = FontStyle::Regular) override {}
+    float TextWidth(std::string_view text, float pixelSize,
+                    FontStyle = FontStyle::Regular) override {
         return static_cast<float>(text.size()) * pixelSize * 0.5f;
     }
     void EndFrame() override {}

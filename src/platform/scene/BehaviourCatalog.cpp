@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Ui.h"
+#include "platform/scene/TextureSource.h"
 
 namespace fd {
 
@@ -169,6 +170,22 @@ struct SettingCodec<AnimatorBinding> {
 
 void RegisterEngineWidgets(BehaviourCatalog& catalog) {
     catalog.Add<Image>("Image")
+        .Setting<std::string>(
+            "texture",
+            [&catalog](const std::string& name) {
+                if (catalog.textures() == nullptr) {
+                    throw SettingError("this game has no pictures to name (\"" + name + "\")");
+                }
+                try {
+                    catalog.textures()->Resolve(name);
+                } catch (const TextureError& e) {
+                    throw SettingError(e.what());
+                }
+            },
+            [&catalog](Image& image, const std::string& name) {
+                image.SetTexture(
+                    name, [textures = catalog.textures(), name] { return textures->Load(name); });
+            })
         .Setting("color", &Image::color)
         .Setting("borderColor", &Image::borderColor)
         .Setting("borderWidth", &Image::borderWidth)
@@ -179,6 +196,7 @@ void RegisterEngineWidgets(BehaviourCatalog& catalog) {
         .Setting("fontSize", &Label::fontSize)
         .Setting("color", &Label::color)
         .Setting("alignment", &Label::alignment)
+        .Setting("font", &Label::font)
         .Setting("alpha", &Label::alpha);
     catalog.Add<Slider>("Slider")
         .Setting("value", &Slider::SetValue)

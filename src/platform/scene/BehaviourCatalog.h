@@ -38,6 +38,7 @@ namespace fd {
 class Engine;
 class Framework;
 class SceneLibrary;
+class TextureSource;
 
 // What a factory gets: the object the behaviour goes on and the running game.
 struct SceneContext {
@@ -140,6 +141,21 @@ class BehaviourTypeBuilder {
         return *this;
     }
 
+    // The same, with the value checked by `check` (which throws SettingError) when the file
+    // is loaded, before anything of it is built.
+    template <class V>
+    BehaviourTypeBuilder& Setting(std::string name, std::function<void(const V&)> check,
+                                  std::function<void(T&, const V&)> set) {
+        AddSetting(std::move(name),
+                   [check = std::move(check), set = std::move(set)](
+                       Behaviour* b, const SceneValue& v, const ReferenceResolver& refs) {
+                       V value = SettingCodec<V>::Read(v, refs);
+                       check(value);
+                       if (b != nullptr) set(static_cast<T&>(*b), value);
+                   });
+        return *this;
+    }
+
     // The setting added last must be given by every file that uses this behaviour.
     BehaviourTypeBuilder& Required() {
         if (!type_.settings_.empty()) type_.required_.push_back(type_.settings_.back().first);
@@ -229,6 +245,12 @@ class BehaviourCatalog {
     }
 
     const BehaviourType* Find(std::string_view name) const;
+
+    // Where an Image's "texture" names its picture. Without a source (the default) a scene
+    // file that names a picture is refused. The source must outlive the scenes built.
+    void UseTextures(TextureSource* textures) { textures_ = textures; }
+    TextureSource* textures() const { return textures_; }
+
     // Every registered name, sorted (for messages).
     std::vector<std::string> names() const;
     // The first behaviour on `object` that is of the type registered as `name`, or nullptr.
@@ -243,6 +265,7 @@ class BehaviourCatalog {
     BehaviourType& NewType(std::string name, std::string_view base);
     std::vector<std::unique_ptr<BehaviourType>> types_;
     std::unordered_map<std::string, BehaviourType*> byName_;
+    TextureSource* textures_ = nullptr;
 };
 
 // Registers the engine's widgets: Image, Label, Slider, Button, Animator (see docs/scenes.md

@@ -1,7 +1,6 @@
 #include "platform/scene/SceneLibrary.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -653,16 +652,6 @@ SceneLibrary::SceneLibrary(std::string directory, const BehaviourCatalog& catalo
 
 SceneLibrary::~SceneLibrary() = default;
 
-std::string SceneLibrary::DefaultDirectory() {
-    const char* dir = std::getenv("FIGHTDECK_DATA");
-    if (dir != nullptr && *dir != '\0') {
-        const std::filesystem::path candidate = std::filesystem::path(dir) / "scenes";
-        std::error_code ec;
-        if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
-    }
-    return FD_SOURCE_DIR "/data/scenes";
-}
-
 const SceneValue& SceneLibrary::Read(std::string_view file) {
     const auto it = cache_.find(file);
     if (it != cache_.end()) return it->second;
@@ -675,6 +664,7 @@ const SceneValue& SceneLibrary::Read(std::string_view file) {
         if (part == "..")
             throw SceneError(name, 0, "a scene file name stays inside the scene directory");
     }
+    if (directory_.empty()) throw SceneError(name, 0, "this game has no scene directory");
     SceneValue value = ReadSceneFile(directory_ + "/" + name, name);
     return cache_.emplace(name, std::move(value)).first->second;
 }

@@ -7,7 +7,7 @@
 // ("file:line: why") and leaves nothing of itself in the engine. Settings are applied after
 // every object and behaviour of the file exists and before any of its behaviours' Awake runs.
 //
-//   SceneLibrary scenes(SceneLibrary::DefaultDirectory(), catalog, &framework);
+//   SceneLibrary scenes(assets + "/data/scenes", catalog, &framework);
 //   scenes.Build(engine, "MainMenuScreen.json");                    // a screen's objects
 //   scenes.BuildInto(screenRoot, "menu/MainMenuExtension.json");    // a fragment, added
 //   GameObject& card = scenes.Instantiate("templates/FighterCard.json", gallery, "Zahak");
@@ -31,15 +31,13 @@ class GameObject;
 class SceneLibrary {
   public:
     // `directory` holds the scene files (without a trailing separator); names given to the
-    // functions below are relative to it. `framework` is handed to the behaviours' factories.
+    // functions below are relative to it (empty: there are none, and every file is refused).
+    // `framework` is handed to the behaviours' factories.
     SceneLibrary(std::string directory, const BehaviourCatalog& catalog,
                  Framework* framework = nullptr);
     ~SceneLibrary();
     SceneLibrary(const SceneLibrary&) = delete;
     SceneLibrary& operator=(const SceneLibrary&) = delete;
-
-    // $FIGHTDECK_DATA/scenes when that directory exists, else the source tree's data/scenes.
-    static std::string DefaultDirectory();
 
     const std::string& directory() const { return directory_; }
     const BehaviourCatalog& catalog() const { return catalog_; }

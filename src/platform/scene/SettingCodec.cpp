@@ -132,6 +132,13 @@ TextAlign SettingCodec<TextAlign>::Read(const SceneValue& v, const ReferenceReso
     throw SettingError("\"" + v.string() + "\" is not \"left\", \"center\" or \"right\"");
 }
 
+FontStyle SettingCodec<FontStyle>::Read(const SceneValue& v, const ReferenceResolver&) {
+    if (!v.isString()) Expected("\"regular\" or \"bold\"", v);
+    if (v.string() == "regular") return FontStyle::Regular;
+    if (v.string() == "bold") return FontStyle::Bold;
+    throw SettingError("\"" + v.string() + "\" is not \"regular\" or \"bold\"");
+}
+
 ObjectRef SettingCodec<ObjectRef>::Read(const SceneValue& v, const ReferenceResolver& refs) {
     if (v.isNull()) return {};
     if (!v.isString()) Expected("an object path", v);

@@ -9,6 +9,7 @@
 //   Color                "#rrggbb", "#rrggbbaa" or [r, g, b] / [r, g, b, a] in 0..1
 //   Vec2, Vec3           [x, y] / [x, y, z]
 //   TextAlign            "left", "center" or "right"
+//   FontStyle            "regular" or "bold"
 //   ObjectRef            a path to an object of the scene ("Panel/MessagePanel") or null
 //   BehaviourRef<T>      the same; the object must carry a T
 //   std::vector<V>       an array of any of these
@@ -91,6 +92,10 @@ struct SettingCodec<Vec3> {
 template <>
 struct SettingCodec<TextAlign> {
     static TextAlign Read(const SceneValue& v, const ReferenceResolver&);
+};
+template <>
+struct SettingCodec<FontStyle> {
+    static FontStyle Read(const SceneValue& v, const ReferenceResolver&);
 };
 template <>
 struct SettingCodec<ObjectRef> {

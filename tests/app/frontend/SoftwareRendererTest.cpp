@@ -278,6 +278,23 @@ TEST_F(SoftwareRendererTest, TextBreaksLinesAtNewlines) {
     EXPECT_GT(two.maxY - two.minY, 2 * (one.maxY - one.minY));
 }
 
+TEST_F(SoftwareRendererTest, BoldTextIsHeavierAndWiderThanRegular) {
+    const Rect box{0, 0, 1080, 200};
+    r.DrawText("Fightdeck", box, 48, kWhite, TextAlign::Left);
+    const Ink regular = InkAll(r);
+    r.BeginFrame(kBlack);
+    r.DrawText("Fightdeck", box, 48, kWhite, TextAlign::Left, FontStyle::Bold);
+    const Ink bold = InkAll(r);
+    EXPECT_GT(bold.count, regular.count * 5 / 4);
+    EXPECT_GT(bold.maxX, regular.maxX);
+    EXPECT_GT(r.TextWidth("Fightdeck", 48, FontStyle::Bold), r.TextWidth("Fightdeck", 48));
+    // Each face keeps its own runs: drawing both again renders nothing new.
+    const std::size_t renders = r.textRenders();
+    r.DrawText("Fightdeck", box, 48, kWhite, TextAlign::Left);
+    r.DrawText("Fightdeck", box, 48, kWhite, TextAlign::Left, FontStyle::Bold);
+    EXPECT_EQ(r.textRenders(), renders);
+}
+
 TEST_F(SoftwareRendererTest, SteadyFramesRenderNoText) {
     auto frame = [&](Color c) {
         r.BeginFrame(kBlack);

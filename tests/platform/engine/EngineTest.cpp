@@ -388,9 +388,12 @@ class TextRecorder : public Renderer {
     void FillRect(const Rect&, Color) override {}
     void StrokeRect(const Rect&, Color, float) override {}
     void DrawTexture(const Texture&, const Rect&, Color, const Matrix4x4&) override {}
-    float TextWidth(std::string_view, float) override { return 0.0f; }
+    float TextWidth(std::string_view, float, FontStyle = FontStyle::Regular) override {
+        return 0.0f;
+    }
     void EndFrame() override {}
-    void DrawText(std::string_view, const Rect& box, float pixelSize, Color, TextAlign) override {
+    void DrawText(std::string_view, const Rect& box, float pixelSize, Color, TextAlign,
+                  FontStyle = FontStyle::Regular) override {
         sizes.push_back(pixelSize);
         boxes.push_back(box);
     }

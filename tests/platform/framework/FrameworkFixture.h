@@ -46,10 +46,12 @@ class FrameworkFixture : public EngineFixture {
     FrameworkFixture() { Rebuild({}); }
 
     // A fresh framework (the old one goes first), with the recording audio device, the
-    // framework's screens and stand-ins, and what `game` registers, installed.
+    // framework's screens and stand-ins, and what `game` registers, installed. Its scene
+    // files are the source tree's unless `services` names others.
     void Rebuild(PlatformServices services, const std::function<void(GameRegistry&)>& game = {}) {
         framework.reset();
         services.audio = &audio;
+        if (services.sceneDirectory.empty()) services.sceneDirectory = FD_SOURCE_DIR "/data/scenes";
         framework = std::make_unique<Framework>(engine, services);
         RegisterFrameworkScreens(*framework);
         RegisterStandIns(*framework);

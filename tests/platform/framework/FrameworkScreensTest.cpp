@@ -270,6 +270,16 @@ TEST_F(FrameworkScreensTest, CardLoadersRunAtTheirPointOfTheShownOperation) {
     EXPECT_EQ(Find("player1Cards/F0"), nullptr);
 }
 
+TEST_F(FrameworkScreensTest, WithoutTheGamesCardLoaderTheCardAreasStayEmpty) {
+    roster = UseFighters(3);
+    f().SetPlayerCharacter(1, roster[0]);
+    f().SetPlayerCharacter(2, roster[2]);
+    Show(f().screens.stageSelection);
+    EXPECT_EQ(Widget<Label>(f().screens.stageSelection + "/player1Name")->text, "F0");
+    EXPECT_TRUE(Find("player1Cards")->children().empty());
+    EXPECT_TRUE(Find("player2Cards")->children().empty());
+}
+
 TEST_F(FrameworkScreensTest, AStageButtonChoosesTheStageAndLoadsTheBattle) {
     f().gameMode = GameMode::VersusMode;
     Show(f().screens.stageSelection);

@@ -214,5 +214,16 @@ TEST_F(SceneLibraryTest, RefusedFilesNameFileAndLineAndBuildNothing) {
     }
 }
 
+// Without a directory there are no files: nothing is looked for at the root of the disk.
+TEST_F(SceneLibraryTest, ALibraryWithoutADirectoryRefusesEveryFile) {
+    SceneLibrary none("", catalog);
+    try {
+        none.Check("etc/passwd");
+        ADD_FAILURE() << "accepted";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(e.why(), "this game has no scene directory");
+    }
+}
+
 }  // namespace
 }  // namespace fd

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"

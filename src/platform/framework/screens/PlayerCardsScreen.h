@@ -1,7 +1,7 @@
 // The part the two screens before a fight share (stage selection, loading battle): both
 // fighters' names, their card areas `player1Cards` / `player2Cards`, which the game's card
-// loader fills (a PlayerCardLoader on the root; without one the areas stay empty), and the
-// stage shown. Registered as "PlayerCardsScreen", the base of both screens' types.
+// loader fills (a PlayerCardLoader on the root; without one they stay empty), and
+// the stage shown. Registered as "PlayerCardsScreen", the base of both screens' types.
 #pragma once
 
 #include "platform/framework/FrameworkScreen.h"

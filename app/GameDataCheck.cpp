@@ -1,0 +1,83 @@
+#include "GameDataCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Scenes.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/framework/Framework.h"
+#include "platform/framework/ScreenRegistry.h"
+#include "platform/scene/SceneLibrary.h"
+#include "platform/scene/TextureSource.h"
+
+namespace fd {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The scene files under `directory`, relative to it, in a steady order.
+std::vector<std::string> SceneFilesIn(const fs::path& directory) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(fs::relative(entry.path(), directory).generic_string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The checking game's log lines (the stand-ins in use, ...) are the running game's to write.
+class QuietLog {
+  public:
+    QuietLog() : echo_(Log::echo()) { Log::SetEcho(false); }
+    ~QuietLog() { Log::SetEcho(echo_); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+  private:
+    bool echo_;
+};
+
+}  // namespace
+
+void CheckSceneFiles(const AssetFolder& assets) {
+    const fs::path directory = assets.Data("scenes");
+    try {
+        QuietLog quiet;
+        // A game that is only registered, never run: no preferences, no sound, no pixels.
+        ManualClock clock;
+        Engine engine(clock);
+        TextureSource pictures(assets.root() / "assets", {});
+        PlatformServices services;
+        services.sceneDirectory = directory.string();
+        services.textures = &pictures;
+        Framework framework(engine, services);
+        RegisterScreens(framework);  // checks the screens and extensions registered
+
+        const ScreenRegistry& screens = framework.screenRegistry();
+        std::vector<std::string> screenFiles{kOpeningSceneFile};
+        for (const std::string& n : screens.names()) screenFiles.push_back(screens.sceneFileOf(n));
+        for (const std::string& n : screens.standInsInUse())
+            screenFiles.push_back(screens.sceneFileOf(n));
+        // The files only code instantiates (templates, cards added later) are checked too.
+        for (const std::string& file : SceneFilesIn(directory)) {
+            const bool screen =
+                std::find(screenFiles.begin(), screenFiles.end(), file) != screenFiles.end();
+            framework.scenes().Check(file, !screen);
+        }
+    } catch (const SceneError& e) {
+        throw AssetError("the game data in " + assets.root().string() +
+                         " is damaged: data/scenes/" + e.what());
+    } catch (const fs::filesystem_error& e) {
+        throw AssetError("the game data in " + assets.root().string() +
+                         " cannot be read: " + e.what());
+    }
+}
+
+}  // namespace fd
