@@ -59,7 +59,6 @@ void CheckSceneFiles(const AssetFolder& assets) {
         services.textures = &pictures;
         Framework framework(engine, services);
         RegisterScreens(framework);  // checks the screens and extensions registered
-        RegisterOpeningScene(framework);
 
         const ScreenRegistry& screens = framework.screenRegistry();
         std::vector<std::string> screenFiles{kOpeningSceneFile};

@@ -385,7 +385,12 @@ void ScriptRunner::Execute(std::string_view line) {
             ExpectUrl(check);
             return;
         }
-        if ((subject == "screen" || subject == "gold" || subject == "energy") && t.size() != 3) {
+        // A label may be named `gold` or `energy` too: a check word after the name makes it
+        // an object's check (`expect energy text 5`), a number the wallet's (`expect energy 5`).
+        const bool objectCheck = check == "shown" || check == "hidden" || check == "text" ||
+                                 check == "value" || check == "interactable";
+        const bool walletCheck = (subject == "gold" || subject == "energy") && !objectCheck;
+        if ((subject == "screen" || walletCheck) && t.size() != 3) {
             throw ScriptError("expect " + std::string(subject) + ": expected 1 argument (" +
                               (subject == "screen" ? "NAME" : "N") + "), got " +
                               std::to_string(t.size() - 2) + " arguments");
@@ -397,7 +402,7 @@ void ScriptRunner::Execute(std::string_view line) {
             }
             return;
         }
-        if (subject == "gold" || subject == "energy") {
+        if (walletCheck) {
             const std::int64_t want = ParseInt(check, subject);
             Running();
             const std::optional<Wallet> wallet = GameManagerWallet();

@@ -208,6 +208,17 @@ TEST_F(ScriptRunnerTest, WalletIsTheGameManagers) {
     GameManager::GetInstance()->SetGold(250);
     EXPECT_EQ(ErrorOf("expect gold 250"), "");
     EXPECT_EQ(ErrorOf("expect energy 1"), "energy is 0, not 1");
+    // Labels may carry the wallet's names: a check word makes it the label's check.
+    GameObject& root = *engine().FindAll("probeRoot").front();
+    engine().CreateObject("energy", &root).AddBehaviour<Label>("17");
+    engine().CreateObject("gold", &root).AddBehaviour<Label>("250");
+    EXPECT_EQ(ErrorOf("expect energy text 17"), "");
+    EXPECT_EQ(ErrorOf("expect energy text 0"), "\"probeRoot/energy\" text is \"17\", not \"0\"");
+    EXPECT_EQ(ErrorOf("expect gold shown"), "");
+    EXPECT_EQ(ErrorOf("expect gold hidden"), "\"probeRoot/gold\" is shown");
+    EXPECT_EQ(ErrorOf("expect energy 0"), "");  // still the wallet
+    EXPECT_EQ(ErrorOf("expect energy 17 more"),
+              "expect energy: expected 1 argument (N), got 2 arguments");
     engine().Destroy(*engine().FindAll(kGameManagerObject).front());
     EXPECT_EQ(ErrorOf("frames 1"), "");
     EXPECT_EQ(ErrorOf("expect gold 250"), "no game manager yet");

@@ -7,7 +7,8 @@
 //   4. Update for every active, started behaviour
 //   5. routines whose wait is over run their next step
 //   6. frame hooks (systems such as the framework's delayed actions)
-//   7. drawing: the UI widgets, then every active behaviour's OnGUI
+//   7. drawing: the UI widgets, then every active behaviour's OnGUI, then the widgets marked
+//      `overGui`
 //   8. end of frame: due delayed destroys, then every object marked destroyed is freed,
 //      then a queued scene change is applied, then the input's per-frame edges are cleared
 // Destroying is deferred: a destroyed object is skipped at once and freed in step 8, after
