@@ -118,6 +118,10 @@ class Engine {
     std::size_t RoutineCount() const { return routines_.size(); }
     void AddFrameHook(FrameHook* hook);
     void RemoveFrameHook(FrameHook* hook);
+    // Runs whenever a finger or the mouse taps a button (not for Button::Click from code),
+    // before the button's listeners: the click sound.
+    void SetTapHook(std::function<void()> hook) { tapHook_ = std::move(hook); }
+    const std::function<void()>& tapHook() const { return tapHook_; }
 
     // --- the frame ---
     void Frame();
@@ -197,6 +201,7 @@ class Engine {
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<ActiveRoutine> routines_;
     std::vector<FrameHook*> hooks_;
+    std::function<void()> tapHook_;
     std::size_t liveObjects_ = 0;
     bool anyDestroyed_ = false;
 

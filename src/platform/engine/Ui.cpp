@@ -164,7 +164,10 @@ void UiSystem::ProcessPointer() {
         pressedObject_ = {};
         if (b != nullptr) {
             b->pressed_ = false;
-            if (HitTest(p) == b) b->Click();
+            if (HitTest(p) == b) {
+                if (engine_.tapHook()) engine_.tapHook()();
+                b->Click();
+            }
         }
     }
 }
