@@ -78,7 +78,87 @@ std::vector<float> Pattern(int rate, float root, const float (&steps)[8]) {
     return out;
 }
 
+// A tone gliding from `from` to `to` Hz, with a quick attack and an exponential decay.
+std::vector<float> Sweep(int rate, float from, float to, float seconds, float decay, float gain) {
+    const auto n = static_cast<std::size_t>(static_cast<float>(rate) * seconds);
+    std::vector<float> out(n);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        const float hz = from + (to - from) * (t / seconds);
+        phase += 2.0f * kPi * hz / static_cast<float>(rate);
+        const float env = std::min(t / 0.004f, 1.0f) * std::exp(-t * decay);
+        out[i] = gain * env * (std::sin(phase) + 0.25f * std::sin(2.0f * phase));
+    }
+    return out;
+}
+
+// Adds `b` into `a` from sample `at` on, growing `a` as needed.
+std::vector<float> Mixed(std::vector<float> a, const std::vector<float>& b, std::size_t at = 0) {
+    if (a.size() < at + b.size()) a.resize(at + b.size());
+    for (std::size_t i = 0; i < b.size(); ++i) a[at + i] += b[i];
+    return a;
+}
+
+// Notes (Hz) one after the other, each `step` long; the last one rings `tail` seconds.
+std::vector<float> Notes(int rate, std::initializer_list<float> hz, float step, float tail) {
+    std::vector<float> out;
+    std::size_t at = 0;
+    const auto stepSamples = static_cast<std::size_t>(static_cast<float>(rate) * step);
+    std::size_t k = 0;
+    for (const float f : hz) {
+        const bool last = ++k == hz.size();
+        out = Mixed(std::move(out), Tone(rate, f, last ? tail : step * 1.6f), at);
+        at += stepSamples;
+    }
+    return out;
+}
+
+// The fight loop: a driving minor bass line with a kick on every beat and a noise hat
+// between, two seconds, seamless when looped.
+std::vector<float> FightLoop(int rate) {
+    const float beat = 0.25f;
+    const auto perBeat = static_cast<std::size_t>(static_cast<float>(rate) * beat);
+    const float bass[8] = {110.0f, 110.0f, 130.81f, 110.0f, 146.83f, 130.81f, 98.0f, 103.83f};
+    std::vector<float> out(perBeat * 8);
+    Noise noise{7u};
+    for (std::size_t k = 0; k < 8; ++k) {
+        for (std::size_t i = 0; i < perBeat; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(rate);
+            const float fade = std::min({t / 0.005f, 1.0f, (beat - t) / 0.005f});
+            const float kickHz = 50.0f + 90.0f * std::exp(-t * 30.0f);
+            const float kick = 0.35f * std::exp(-t * 14.0f) * std::sin(2.0f * kPi * kickHz * t);
+            const float hatT = t - beat * 0.5f;
+            const float hat = hatT >= 0.0f ? 0.08f * std::exp(-hatT * 60.0f) * noise.Next() : 0.0f;
+            const float line =
+                0.14f * std::exp(-t * 5.0f) *
+                (std::sin(2.0f * kPi * bass[k] * t) + 0.5f * std::sin(4.0f * kPi * bass[k] * t));
+            out[k * perBeat + i] = fade * (kick + hat + line);
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+const SdlAudio::Clip* SdlAudio::Named(const std::vector<Clip>& clips, std::string_view name) {
+    for (const Clip& c : clips) {
+        if (!c.name.empty() && c.name == name) return &c;
+    }
+    return nullptr;
+}
+
+const SdlAudio::Clip* SdlAudio::Choose(const std::vector<Clip>& clips, std::string_view name) {
+    if (const Clip* c = Named(clips, name)) return c;
+    const auto generic = static_cast<std::size_t>(
+        std::count_if(clips.begin(), clips.end(), [](const Clip& c) { return c.name.empty(); }));
+    if (generic == 0) return nullptr;
+    std::size_t k = Pick(name, generic);
+    for (const Clip& c : clips) {
+        if (c.name.empty() && k-- == 0) return &c;
+    }
+    return nullptr;
+}
 
 std::size_t SdlAudio::Pick(std::string_view clip, std::size_t count) {
     if (count == 0) return 0;
@@ -119,8 +199,9 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::Add(std::vector<Clip>& to, std::vector<float> mono) {
+void SdlAudio::Add(std::vector<Clip>& to, std::vector<float> mono, std::string name) {
     Clip clip;
+    clip.name = std::move(name);
     clip.samples.resize(mono.size() * 2);
     for (std::size_t i = 0; i < mono.size(); ++i) {
         const float v = std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f;
@@ -155,6 +236,27 @@ void SdlAudio::Synthesise() {
     Add(music_, Pattern(rate_, 196.0f, minor));
     Add(music_, Pattern(rate_, 246.94f, sus));
     Add(music_, Pattern(rate_, 174.61f, major));
+
+    // The fight's own sounds and the two loops.
+    const int r = rate_;
+    Add(sounds_, Sweep(r, 1400.0f, 900.0f, 0.05f, 70.0f, 0.3f), "tap");
+    Add(sounds_, Mixed(Sweep(r, 180.0f, 70.0f, 0.14f, 22.0f, 0.55f), Burst(r, 0.08f, 45.0f, 4u)),
+        "hit");
+    Add(sounds_, Mixed(Sweep(r, 140.0f, 45.0f, 0.3f, 10.0f, 0.7f), Burst(r, 0.2f, 18.0f, 5u)),
+        "heavy_hit");
+    Add(sounds_, Mixed(Tone(r, 910.0f, 0.16f), Tone(r, 1370.0f, 0.12f)), "block");
+    Add(sounds_, Burst(r, 0.16f, 16.0f, 6u), "whiff");
+    Add(sounds_, Sweep(r, 260.0f, 1250.0f, 0.42f, 4.0f, 0.4f), "special");
+    Add(sounds_,
+        Mixed(Sweep(r, 196.0f, 190.0f, 0.9f, 3.5f, 0.4f),
+              Sweep(r, 294.0f, 290.0f, 0.9f, 4.5f, 0.2f)),
+        "round");
+    Add(sounds_, Notes(r, {659.26f, 880.0f}, 0.09f, 0.3f), "fight");
+    Add(sounds_, Sweep(r, 880.0f, 870.0f, 0.7f, 5.0f, 0.35f), "time");
+    Add(sounds_, Mixed(Sweep(r, 620.0f, 70.0f, 0.9f, 3.0f, 0.5f), Burst(r, 0.45f, 7.0f, 8u)), "ko");
+    Add(sounds_, Notes(r, {523.25f, 659.26f, 783.99f, 1046.5f}, 0.14f, 0.7f), "victory");
+    Add(music_, Pattern(rate_, 220.0f, major), "menu");
+    Add(music_, FightLoop(rate_), "fight");
 }
 
 void SdlAudio::ApplyVolumes() {
@@ -166,15 +268,19 @@ void SdlAudio::ApplyVolumes() {
 
 void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
     if (!open_) return;
+    if (loop && !clip.empty() && clip == looping_ && Mix_Playing(kMusicChannel) != 0) return;
     Mix_HaltChannel(kMusicChannel);
-    if (clip.empty() || music_.empty()) return;
-    Mix_PlayChannel(kMusicChannel, music_[Pick(clip, music_.size())].chunk, loop ? -1 : 0);
+    looping_.clear();
+    const Clip* c = clip.empty() ? nullptr : Choose(music_, clip);
+    if (c == nullptr) return;
+    Mix_PlayChannel(kMusicChannel, c->chunk, loop ? -1 : 0);
+    if (loop) looping_ = clip;
 }
 
 void SdlAudio::PlaySound(const std::string& clip) {
-    if (!open_ || sounds_.empty()) return;
+    if (!open_) return;
     // With every channel busy the sound is dropped, as a busy mixer would.
-    Mix_PlayChannel(-1, sounds_[Pick(clip, sounds_.size())].chunk, 0);
+    if (const Clip* c = Choose(sounds_, clip)) Mix_PlayChannel(-1, c->chunk, 0);
 }
 
 void SdlAudio::StopAllSounds() {

@@ -1,7 +1,10 @@
 // The desktop audio device: plays music and sound clips by name through SDL2_mixer. The game
-// ships no sound files, so the clips are synthesised when the device opens: a set of short
-// tones and noise bursts for sounds and a few looping arpeggio patterns for music. A clip name
-// always picks the same one (by a hash of the name), so different clips sound different.
+// ships no sound files, so the clips are synthesised when the device opens: the fight's own
+// sounds by name (tap, hit, heavy_hit, block, whiff, special, round, fight, time, ko, victory)
+// and the two music loops (menu, fight); for any other name a set of short tones and noise
+// bursts and a few looping arpeggio patterns, of which a name always picks the same one (by a
+// hash of the name), so different clips sound different. Music asked for again while it loops
+// goes on without restarting.
 //
 // When no audio device can be opened the constructor logs a warning and the device stays
 // silent; it never stops the game.
@@ -44,10 +47,13 @@ class SdlAudio final : public AudioDevice {
     struct Clip {
         std::vector<std::int16_t> samples;  // interleaved stereo; outlives `chunk`
         Mix_Chunk* chunk = nullptr;
+        std::string name;  // empty: one of the generic clips
     };
+    static const Clip* Named(const std::vector<Clip>& clips, std::string_view name);
+    static const Clip* Choose(const std::vector<Clip>& clips, std::string_view name);
 
     void Synthesise();
-    void Add(std::vector<Clip>& to, std::vector<float> mono);
+    void Add(std::vector<Clip>& to, std::vector<float> mono, std::string name = {});
     void ApplyVolumes();
 
     bool open_ = false;
@@ -56,6 +62,7 @@ class SdlAudio final : public AudioDevice {
     float soundVolume_ = 1.0f;
     std::vector<Clip> sounds_;
     std::vector<Clip> music_;
+    std::string looping_;
 };
 
 }  // namespace fd

@@ -155,8 +155,14 @@ void SoftwareRenderer::Fill(const PixelBox& box, Color c) {
 }
 
 void SoftwareRenderer::BeginFrame(Color clear) {
-    SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, 0, 0, 0, 255));
-    const Rgba k = ToRgba(clear);
+    clearOwed_ = true;
+    clear_ = clear;
+}
+
+void SoftwareRenderer::Settle() {
+    if (!clearOwed_) return;
+    clearOwed_ = false;
+    const Rgba k = ToRgba(clear_);
     SDL_Rect r{clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0};
     SDL_FillRect(surface_, &r, SDL_MapRGBA(surface_->format, U8(k.r), U8(k.g), U8(k.b), U8(k.a)));
 }
@@ -164,10 +170,18 @@ void SoftwareRenderer::BeginFrame(Color clear) {
 void SoftwareRenderer::FillRect(const Rect& r, Color c) {
     const Vec2 a = viewport_.CanvasToOutput({r.x, r.y});
     const Vec2 b = viewport_.CanvasToOutput({r.x + r.width, r.y + r.height});
-    Fill(Cover(a.x, a.y, b.x, b.y), c);
+    const PixelBox box = Cover(a.x, a.y, b.x, b.y);
+    if (clearOwed_ && ToRgba(c).a == 255 && box.x0 == clip_.x0 && box.y0 == clip_.y0 &&
+        box.x1 == clip_.x1 && box.y1 == clip_.y1) {
+        clearOwed_ = false;  // an opaque background covers the whole canvas
+    } else {
+        Settle();
+    }
+    Fill(box, c);
 }
 
 void SoftwareRenderer::StrokeRect(const Rect& r, Color c, float thickness) {
+    Settle();
     if (!(thickness > 0.0f)) return;
     const Vec2 a = viewport_.CanvasToOutput({r.x, r.y});
     const Vec2 b = viewport_.CanvasToOutput({r.x + r.width, r.y + r.height});
@@ -187,6 +201,7 @@ void SoftwareRenderer::StrokeRect(const Rect& r, Color c, float thickness) {
 
 void SoftwareRenderer::DrawTexture(const Texture& t, const Rect& r, Color tint,
                                    const Matrix4x4& transform) {
+    Settle();
     const int tw = t.width();
     const int th = t.height();
     // A texture whose pixel buffer is shorter than its size claims is skipped, not read past.
@@ -276,7 +291,18 @@ void SoftwareRenderer::DrawTexture(const Texture& t, const Rect& r, Color tint,
                 d[x] = shade(d[x], s);
             }
         };
-        if (plainTint) {
+        if (tw == 1 && th == 1) {
+            // One texel (a tinted solid quad, the fighters' limbs): one colour across the span.
+            const int alpha = Div255(texels[3] * k.a);
+            if (alpha == 0) continue;
+            const Pixel src = Pack(Div255(texels[0] * k.r), Div255(texels[1] * k.g),
+                                   Div255(texels[2] * k.b), 255);
+            if (alpha == 255) {
+                std::fill(d + x0, d + x1, src);
+            } else {
+                for (int x = x0; x < x1; ++x) d[x] = Over(d[x], src, alpha);
+            }
+        } else if (plainTint) {
             span([](Pixel dst, const std::uint8_t* s) {
                 Pixel texel;
                 std::memcpy(&texel, s, 4);
@@ -333,6 +359,7 @@ const TextCache::Run& SoftwareRenderer::RunFor(std::string_view text, int pixelS
 
 void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pixelSize, Color c,
                                 TextAlign align, FontStyle fontStyle) {
+    Settle();
     if (text.empty() || AnyNan({box.x, box.y, box.width, box.height})) return;
     const float outSize = pixelSize * viewport_.scale();
     if (!(outSize > 0.0f)) return;

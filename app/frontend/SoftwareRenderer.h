@@ -3,6 +3,11 @@
 // headless runs use it offscreen (540 x 960 by default, half the canvas) to write PNG frames;
 // SdlWindow uses it at the window's size and shows the surface.
 //
+// A frame clears the canvas area once, and only when something is drawn on it that is not an
+// opaque fill of the whole canvas (a screen's background): the clear is put off until the
+// first drawing and skipped when that drawing covers it. The bars never need clearing:
+// nothing is ever drawn outside the canvas area, and they are black from the start.
+//
 // Pixel coverage: a pixel is drawn when its centre lies inside the shape. Everything is
 // clipped to the canvas area of the surface. Colours outside 0..1 are clamped; shapes with a
 // NaN coordinate draw nothing.
@@ -63,7 +68,7 @@ class SoftwareRenderer final : public Renderer {
     // Width in canvas pixels, measured at the canvas size (the same on every output size).
     float TextWidth(std::string_view text, float pixelSize,
                     FontStyle font = FontStyle::Regular) override;
-    void EndFrame() override {}
+    void EndFrame() override { Settle(); }
 
     const Viewport& viewport() const { return viewport_; }
     int width() const { return viewport_.outputWidth(); }
@@ -93,7 +98,11 @@ class SoftwareRenderer final : public Renderer {
     FontSet& Fonts(FontStyle font) { return font == FontStyle::Bold ? boldFonts_ : fonts_; }
 
     Viewport viewport_;
+    // Clears the canvas area if the frame's clear is still owed.
+    void Settle();
     PixelBox clip_{};
+    bool clearOwed_ = false;
+    Color clear_{};
     SDL_Surface* surface_ = nullptr;
     FontSet fonts_;
     FontSet boldFonts_;

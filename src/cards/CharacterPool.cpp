@@ -291,7 +291,8 @@ bool CharacterPool::CapAllows(const FighterDefinition& f, const UpgradeRule& rul
     const std::optional<std::int32_t> figure = ParseDisplayedFigure(text);
     if (!figure) {
         Log::Warning("CharacterPool: the displayed " + std::string(rule.what) + " figure \"" +
-                     text + "\" of " + f.characterName + " is not a whole number; upgrade refused");
+                     text + "\" of " + f.characterName +
+                     " is not a whole number within the int32 range; upgrade refused");
         return false;
     }
     return *figure <= cap;

@@ -10,6 +10,7 @@
 #include "platform/scene/SettingCodec.h"
 #include "widgets/CreditsDisplay.h"
 #include "widgets/DestroyScript.h"
+#include "widgets/DrawOverGui.h"
 #include "widgets/ExampleGUIBorders.h"
 #include "widgets/SwipeCharacters.h"
 #include "widgets/SwipeControl.h"
@@ -154,6 +155,7 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
 
     catalog.Add<DestroyScript>("DestroyScript").Setting("destroyTime", &DestroyScript::destroyTime);
     catalog.Add<SwipeCharacters>("SwipeCharacters");
+    catalog.Add<DrawOverGui>("DrawOverGui").Setting("objects", &DrawOverGui::objects);
 
     registry.screens().Extend(registry.framework().screens.credits, "widgets/CreditsPages.json");
 }

@@ -439,7 +439,8 @@ TEST_F(ScriptRunnerTest, PreferencesSoundsAndAddressesCanBeExpected) {
     EXPECT_EQ(ErrorOf("expect sound select"), "");
     EXPECT_EQ(ErrorOf("expect sound cancel"), "");  // expects keep the window open
     EXPECT_EQ(ErrorOf("expect sound hit"),
-              "sound \"hit\" was not played by the last command (\"cancel\", \"select\" were)");
+              "sound \"hit\" was not played by the last command (\"tap\", \"cancel\", "
+              "\"select\" were)");
 
     EXPECT_EQ(ErrorOf("expect url https://example.org/rate"),
               "address \"https://example.org/rate\" was not opened (none was)");

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -312,6 +314,60 @@ TEST_F(CharacterPoolTest, TheLevelUpBonusSavesTheRosterItself) {
     pool->UpgradeStats(*roster[0]);
     EXPECT_NE(RosterBytes(), before);
     EXPECT_EQ(DecodeCharacterList(RosterBytes()).characterList[0].lifePoints, 1100);
+}
+
+// The save files as they are put in place: each save renames a whole new file over the old.
+class SaveWatch {
+  public:
+    explicit SaveWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK)) {
+        // The creations of the new files keep two saves of one file from being merged into
+        // one event.
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~SaveWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SaveWatch(const SaveWatch&) = delete;
+    SaveWatch& operator=(const SaveWatch&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    // The names put in place since the last call, in order.
+    std::vector<std::string> Saved() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fd_, buf, sizeof buf)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                if ((e->mask & IN_MOVED_TO) != 0 && e->len > 0) names.emplace_back(e->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return names;
+    }
+
+  private:
+    int fd_;
+};
+
+TEST_F(CharacterPoolTest, APurchaseWritesTheWalletThenTheRosterAndTwiceOnALevelUp) {
+    OpenPool();
+    SetWallet(10000, 0);
+    SaveWatch watch(std::filesystem::path(gm().RosterFile()).parent_path().string());
+    ASSERT_TRUE(watch.ok());
+    FighterDefinition& f = *roster[0];
+    pool->OnUpgradeAttack();
+    EXPECT_EQ(watch.Saved(), (std::vector<std::string>{"Data.dat", "CharacterData1.dat"}));
+    f.currentXP = f.XPForNextLevel - 25.0f;
+    pool->OnUpgradeAttack();
+    EXPECT_EQ(f.currentLevel, 2);
+    EXPECT_EQ(watch.Saved(),
+              (std::vector<std::string>{"Data.dat", "CharacterData1.dat", "CharacterData1.dat"}));
+    // A refusal writes nothing.
+    SetWallet(0, 0);
+    watch.Saved();
+    pool->OnUpgradeAttack();
+    pool->OnClickFuse();
+    EXPECT_TRUE(watch.Saved().empty());
 }
 
 TEST_F(CharacterPoolTest, TheWalletIsWrittenBeforeTheRoster) {

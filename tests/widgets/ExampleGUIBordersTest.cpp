@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
 #include "support/RecordingRenderer.h"
+#include "widgets/DrawOverGui.h"
 #include "widgets/ExampleGUIBorders.h"
 #include "widgets/WidgetsFixture.h"
 
@@ -59,6 +61,28 @@ TEST_F(ExampleGUIBordersTest, WithoutASwipeControlDrawsNothingAndWarnsOnce) {
     Step();
     EXPECT_TRUE(renderer.fills.empty());
     EXPECT_EQ(Log::Count(LogLevel::Warning), 1u);
+}
+
+// Opaque boxes cover the whole screen outside the band, so a title or a button there must be
+// drawn after them: the widgets DrawOverGui names (and those below them) come last, the
+// others before the GUI pass.
+TEST_F(ExampleGUIBordersTest, WidgetsMarkedOverGuiAreDrawnOverTheBoxes) {
+    const Color behind{0, 1, 0, 1}, title{1, 0, 0, 1}, caption{0, 0, 1, 1};
+    GameObject& background = engine.CreateObject("Background");
+    background.AddBehaviour<Image>(behind);
+    GameObject& top = engine.CreateObject("Title");
+    top.AddBehaviour<Image>(title);
+    engine.CreateObject("Caption", &top).AddBehaviour<Image>(caption);
+    auto& borders = Add(true);
+    borders.borderStyle.background = {0, 0, 0, 1};
+    borders.gameObject().AddBehaviour<DrawOverGui>().objects = {top.ref()};
+    Step();
+    ASSERT_EQ(renderer.fills.size(), 5u);
+    EXPECT_EQ(renderer.fills[0].color, behind);
+    EXPECT_EQ(renderer.fills[1].color, (Color{0, 0, 0, 1}));
+    EXPECT_EQ(renderer.fills[2].color, (Color{0, 0, 0, 1}));
+    EXPECT_EQ(renderer.fills[3].color, title);
+    EXPECT_EQ(renderer.fills[4].color, caption);
 }
 
 }  // namespace

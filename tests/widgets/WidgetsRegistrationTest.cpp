@@ -32,7 +32,14 @@ class WidgetsRegistrationTest : public FrameworkFixture {
 };
 
 TEST_F(WidgetsRegistrationTest, CreditsPagesFragmentConfiguresTheDisplay) {
-    GameObject& root = engine.CreateObject("CreditsScreen");
+    // The screen's own title and back button, which the pages are kept under.
+    auto screen = [this](const char* name) -> GameObject& {
+        GameObject& root = engine.CreateObject(name);
+        engine.CreateObject("Title", &root).AddBehaviour<Label>("Credits", 72.0f);
+        engine.CreateObject("OnBack", &root).AddBehaviour<Label>("Back", 48.0f);
+        return root;
+    };
+    GameObject& root = screen("CreditsScreen");
     framework->scenes().BuildInto(root, "widgets/CreditsPages.json");
     GameObject* pages = root.FindChild("CreditsPages");
     ASSERT_NE(pages, nullptr);
@@ -49,11 +56,14 @@ TEST_F(WidgetsRegistrationTest, CreditsPagesFragmentConfiguresTheDisplay) {
     EXPECT_EQ(display->matrixPosition, (Vec3{540, 920, 0}));  // centred, then 40 up
     EXPECT_EQ(swipe->maxValue, 4);
     EXPECT_EQ(borders->borderOffsetTop, 700.0f);
-    EXPECT_EQ(borders->borderStyle.background.a, 0.0f);
+    EXPECT_EQ(borders->borderStyle.background.a, 1.0f);  // opaque: it covers the pages outside
     EXPECT_EQ(borders->borderStyle.borderWidth, 4.0f);
 
     // Shown again, the screen reads no image a second time.
-    GameObject& again = engine.CreateObject("CreditsScreen2");
+    Step();
+    EXPECT_TRUE(root.FindChild("Title")->GetBehaviour<Label>()->overGui);
+    EXPECT_TRUE(root.FindChild("OnBack")->GetBehaviour<Label>()->overGui);
+    GameObject& again = screen("CreditsScreen2");
     framework->scenes().BuildInto(again, "widgets/CreditsPages.json");
     EXPECT_EQ(loads.size(), 5u);
 }

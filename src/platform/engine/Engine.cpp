@@ -449,7 +449,7 @@ void Engine::Frame() {
 void Engine::DrawUi() {
     if (renderer_ != nullptr) {
         renderer_->BeginFrame(clearColor);
-        ui_->Draw(*renderer_);
+        ui_->Draw(*renderer_, false);
     }
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
@@ -457,7 +457,10 @@ void Engine::DrawUi() {
         gui_.Reset();
         Guard("OnGUI", b, [this, b] { b->OnGUI(gui_); });
     }
-    if (renderer_ != nullptr) renderer_->EndFrame();
+    if (renderer_ != nullptr) {
+        ui_->Draw(*renderer_, true);
+        renderer_->EndFrame();
+    }
 }
 
 void Engine::Quit() {

@@ -7,7 +7,8 @@
 //   4. Update for every active, started behaviour
 //   5. routines whose wait is over run their next step
 //   6. frame hooks (systems such as the framework's delayed actions)
-//   7. drawing: the UI widgets, then every active behaviour's OnGUI
+//   7. drawing: the UI widgets, then every active behaviour's OnGUI, then the widgets marked
+//      `overGui`
 //   8. end of frame: due delayed destroys, then every object marked destroyed is freed,
 //      then a queued scene change is applied, then the input's per-frame edges are cleared
 // Destroying is deferred: a destroyed object is skipped at once and freed in step 8, after
@@ -117,6 +118,10 @@ class Engine {
     std::size_t RoutineCount() const { return routines_.size(); }
     void AddFrameHook(FrameHook* hook);
     void RemoveFrameHook(FrameHook* hook);
+    // Runs whenever a finger or the mouse taps a button (not for Button::Click from code),
+    // before the button's listeners: the click sound.
+    void SetTapHook(std::function<void()> hook) { tapHook_ = std::move(hook); }
+    const std::function<void()>& tapHook() const { return tapHook_; }
 
     // --- the frame ---
     void Frame();
@@ -196,6 +201,7 @@ class Engine {
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<ActiveRoutine> routines_;
     std::vector<FrameHook*> hooks_;
+    std::function<void()> tapHook_;
     std::size_t liveObjects_ = 0;
     bool anyDestroyed_ = false;
 

@@ -27,6 +27,30 @@ const char* Prefix(LogLevel level) {
     }
     return "log";
 }
+
+// A line may quote a file, a setting or a script: its control characters go out by their
+// code, so no line can move the cursor, recolour the terminal or pass for a line of its own.
+void Echo(const char* prefix, std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (b < 0x20 || b == 0x7f) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02x", b);
+            line += code;
+        } else {
+            line += c;
+        }
+    }
+    std::fprintf(stderr, "[%s] %s\n", prefix, line.c_str());
+}
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -34,10 +58,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.lines.size() >= kKeptLines)
         s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 2);
     s.lines.push_back({level, std::string(text)});
-    if (s.echo && level >= s.echoLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()),
-                     text.data());
-    }
+    if (s.echo && level >= s.echoLevel) Echo(Prefix(level), text);
 }
 
 const std::vector<LogLine>& Log::Lines() {

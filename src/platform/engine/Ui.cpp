@@ -164,29 +164,33 @@ void UiSystem::ProcessPointer() {
         pressedObject_ = {};
         if (b != nullptr) {
             b->pressed_ = false;
-            if (HitTest(p) == b) b->Click();
+            if (HitTest(p) == b) {
+                if (engine_.tapHook()) engine_.tapHook()();
+                b->Click();
+            }
         }
     }
 }
 
-void UiSystem::Draw(Renderer& renderer) {
+void UiSystem::Draw(Renderer& renderer, bool overGui) {
     struct Walk {
-        static void Visit(GameObject& o, Renderer& r) {
+        static void Visit(GameObject& o, Renderer& r, bool overGui) {
             if (!o.activeInHierarchy() || o.destroyed()) return;
             const auto& bs = o.behaviours();
             bool any = false;
             Rect rect;
             for (const auto& b : bs) {
-                if (auto* w = dynamic_cast<UiWidget*>(b.get()); w != nullptr && w->enabled()) {
+                auto* w = dynamic_cast<UiWidget*>(b.get());
+                if (w != nullptr && w->enabled() && w->overGui == overGui) {
                     if (!any) rect = ToRenderer(o.WorldRect());
                     any = true;
                     w->Draw(r, rect);
                 }
             }
-            for (GameObject* c : o.children()) Visit(*c, r);
+            for (GameObject* c : o.children()) Visit(*c, r, overGui);
         }
     };
-    for (GameObject* root : engine_.Roots()) Walk::Visit(*root, renderer);
+    for (GameObject* root : engine_.Roots()) Walk::Visit(*root, renderer, overGui);
 }
 
 }  // namespace fd

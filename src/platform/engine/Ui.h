@@ -28,6 +28,9 @@ class UiWidget : public Behaviour {
     virtual void Draw(Renderer& renderer, const Rect& r) = 0;
     // Multiplies the alpha of everything this widget draws (used by fades).
     float alpha = 1.0f;
+    // Drawn after the behaviours' OnGUI instead of before it, so that it stays on top of what
+    // they draw (a title or a button beside an area the GUI fills and covers).
+    bool overGui = false;
 
   protected:
     Color Faded(Color c) const { return {c.r, c.g, c.b, c.a * alpha}; }

@@ -15,7 +15,8 @@ class UiSystem {
   public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
     void ProcessPointer();
-    void Draw(Renderer& renderer);
+    // Draws the widgets whose `overGui` equals the one given, parents before children.
+    void Draw(Renderer& renderer, bool overGui);
 
   private:
     Button* HitTest(Vec2 canvasPoint) const;

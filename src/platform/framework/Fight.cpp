@@ -32,20 +32,37 @@ float CleanLength(float d, float fallback) {
     return std::isfinite(d) && d >= 0.0f && d <= 1e6f ? d : fallback;
 }
 
-// One row a difficulty: think interval, reaction, then chances in 100 of guarding a blow seen
-// coming, of a special when ready, of a normal attack.
+// One row a difficulty: think interval; reaction (the quickest, and how much slower it may
+// be); chances in 100 of guarding a blow seen coming, of a special when ready, of a normal
+// attack; last, how much of a wind-up the computer's own blows take, and how much less it
+// may be (the hardest throws some faster than a person reacts); and the share of the
+// recovery after its blows (the hardest leaves less time to punish it).
 struct SkillRow {
     double interval;
     double reaction;
+    double reactionSpread;
     unsigned guard;
     unsigned special;
     unsigned attack;
+    double windup;
+    double windupSpread;
+    double recovery;
 };
 constexpr SkillRow kSkills[] = {
-    {0.85, 0.30, 30, 15, 55},
-    {0.65, 0.17, 55, 25, 62},
-    {0.50, 0.10, 75, 35, 68},
+    {0.70, 0.12, 0.16, 35, 15, 60, 1.0, 0.0, 1.0},
+    {0.55, 0.10, 0.12, 45, 25, 65, 1.0, 0.2, 0.9},
+    {0.45, 0.08, 0.08, 65, 35, 70, 0.9, 0.25, 0.7},
 };
+
+// A share of `spread` drawn from the generator, in steps of a hundredth.
+double Spread(std::mt19937& random, double spread) {
+    return spread * static_cast<double>(random() % 101U) / 100.0;
+}
+// How long a guard the computer meant to raise still comes up once it is free again.
+constexpr double kGuardWindow = 0.4;
+// Blows closer together than this count as a run; each one in a run makes the guard likelier.
+constexpr double kStreakSeconds = 1.0;
+constexpr unsigned kStreakGuard = 12;
 }  // namespace
 
 Fight::Side Fight::MakeSide(const FighterDefinition& fighter, FighterControl control) {
@@ -106,7 +123,14 @@ Fight::Fight(const FighterDefinition& player1, const FighterDefinition& player2,
     const SkillRow& row = kSkills[r.difficulty];
     const double pace = r.computerInterval / d.computerInterval;
     skill_ = {std::max<std::int64_t>(Ticks(std::max(row.interval * pace, kShortestInterval)), 1),
-              Ticks(row.reaction), row.guard, row.special, row.attack};
+              Ticks(row.reaction),
+              Ticks(row.reactionSpread),
+              row.guard,
+              row.special,
+              row.attack,
+              row.windup,
+              row.windupSpread,
+              row.recovery};
     introTicks_ = Ticks(r.introSeconds);
     roundTicks_ = Ticks(r.roundSeconds);
 
@@ -212,10 +236,15 @@ bool Fight::Strike(int player, bool special) {
     me.pendingSpecial = special;
     me.lastMove = me.pending.index;
     me.block = 0;
-    me.recovery = Ticks(rules_.attackRecovery);
+    me.recovery =
+        Ticks(me.control == FighterControl::Computer ? rules_.attackRecovery * skill_.recovery
+                                                     : rules_.attackRecovery);
     if (special) me.cooldown = Ticks(rules_.specialCooldown);
     SetPose(me, special ? FighterPose::Special : FighterPose::Attack);
-    me.windup = Ticks(special ? rules_.specialWindup : rules_.attackWindup);
+    const double windup = special ? rules_.specialWindup : rules_.attackWindup;
+    me.windup = Ticks(me.control == FighterControl::Computer
+                          ? windup * (skill_.windup - Spread(random_, skill_.windupSpread))
+                          : windup);
     SeeBlowComing(3 - player);
     if (me.windup <= 0) Resolve(player);
     return true;
@@ -223,8 +252,18 @@ bool Fight::Strike(int player, bool special) {
 
 void Fight::SeeBlowComing(int defender) {
     Side& d = side(defender);
-    if (d.control != FighterControl::Computer || d.reaction >= 0) return;
-    if (random_() % 100U < skill_.guard) d.reaction = skill_.reaction;
+    if (d.control != FighterControl::Computer) return;
+    d.streak = tick_ - d.lastSeen <= Ticks(kStreakSeconds) ? d.streak + 1 : 1;
+    d.lastSeen = tick_;
+    if (d.reaction >= 0) return;
+    const unsigned chance = std::min(
+        95U, skill_.guard + kStreakGuard * static_cast<unsigned>(std::min(d.streak - 1, 5)));
+    if (random_() % 100U < chance) {
+        d.reaction = skill_.reaction +
+                     static_cast<std::int64_t>(
+                         random_() % static_cast<std::uint32_t>(skill_.reactionSpread + 1));
+        d.guardWindow = Ticks(kGuardWindow);
+    }
 }
 
 void Fight::Resolve(int player) {
@@ -327,16 +366,15 @@ void Fight::Tick() {
         if (s.control != FighterControl::Computer) continue;
         if (s.reaction > 0) --s.reaction;
         if (s.reaction == 0) {
-            s.reaction = -1;
             if (s.recovery <= 0 && s.windup <= 0 && s.stagger <= 0) {
+                s.reaction = -1;
                 s.block = std::max<std::int64_t>(Ticks(rules_.blockSeconds), 1);
                 SetPose(s, FighterPose::Block);
+            } else if (--s.guardWindow <= 0) {
+                s.reaction = -1;
             }
         }
-        if (--s.nextChoice <= 0) {
-            s.nextChoice = skill_.interval;
-            ComputerChoice(p);
-        }
+        if (--s.nextChoice <= 0) s.nextChoice = ComputerChoice(p) ? skill_.interval : 1;
     }
     if (!over() && rules_.timed && tick_ - introTicks_ >= roundTicks_) {
         winner_ = sides_[0].life > sides_[1].life ? 1 : 2;
@@ -344,15 +382,21 @@ void Fight::Tick() {
     }
 }
 
-void Fight::ComputerChoice(int player) {
-    if (!rules_.computerAttacks) return;
+bool Fight::ComputerChoice(int player) {
+    if (!rules_.computerAttacks) return true;
     const Side& me = side(player);
-    if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return;
+    if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return false;
     if (!inReach()) {
         Step(player, true);
-        return;
+        return true;
     }
     const auto roll = random_() % 100U;
+    // A run of blows from the other side is met with the guard first.
+    if (me.streak >= 2 && tick_ - me.lastSeen <= Ticks(kStreakSeconds) && me.block <= 0 &&
+        roll < skill_.guard) {
+        Act(player, FightAction::Block);
+        return true;
+    }
     if (specialReady(player) && roll < skill_.special) {
         Strike(player, true);
     } else if (roll < skill_.special + skill_.attack) {
@@ -362,6 +406,7 @@ void Fight::ComputerChoice(int player) {
     } else {
         Step(player, false);
     }
+    return true;
 }
 
 void Fight::Advance(double seconds) {

@@ -179,8 +179,13 @@ class Fight {
         std::int64_t windup = 0;
         std::int64_t stagger = 0;
         std::int64_t nextChoice = 0;
-        // A guard the computer raises in answer to a blow it saw coming.
+        // A guard the computer raises in answer to a blow it saw coming: it comes up when
+        // `reaction` has run down, as soon as the fighter is free, unless the chance passed.
         std::int64_t reaction = -1;
+        std::int64_t guardWindow = 0;
+        // The other fighter's blows in a row (each within a second of the last).
+        int streak = 0;
+        std::int64_t lastSeen = -1000000;
         Move pending;
         bool pendingSpecial = false;
         int lastMove = -1;
@@ -190,9 +195,13 @@ class Fight {
     struct Skill {
         std::int64_t interval;
         std::int64_t reaction;
+        std::int64_t reactionSpread;
         unsigned guard;    // chance in 100 of answering a blow with the guard
         unsigned special;  // chance in 100 of a special when it is ready
         unsigned attack;   // chance in 100 of a normal attack otherwise
+        double windup;     // share of a wind-up the computer's blows take
+        double windupSpread;
+        double recovery;  // share of the recovery after the computer's blows
     };
     static Side MakeSide(const FighterDefinition& fighter, FighterControl control);
     const Side& side(int player) const { return sides_[player == 2 ? 1 : 0]; }
@@ -204,7 +213,8 @@ class Fight {
     void Land(int attacker, const Move& move, bool special, float x);
     void Resolve(int player);
     void Tick();
-    void ComputerChoice(int player);
+    // False when the fighter was busy and should choose again at the next tick.
+    bool ComputerChoice(int player);
     void SeeBlowComing(int defender);
     void CheckEnd();
 

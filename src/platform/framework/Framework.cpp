@@ -58,10 +58,12 @@ Framework::Framework(Engine& engine, PlatformServices services)
     engine_.AddFrameHook(this);
     random_.seed(seed_);
     fights_.SetFinishedCallback([this](int winner) { OnFightFinished(winner); });
+    engine_.SetTapHook([this] { audio_.PlaySound("tap"); });
 }
 
 Framework::~Framework() {
     engine_.RemoveFrameHook(this);
+    engine_.SetTapHook({});
     if (g_instance == this) g_instance = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/io/LocalClock.h"
 
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -8,9 +9,11 @@ namespace fd {
 
 void LocalClock::SetOffsetHours(double hours) {
     if (!std::isfinite(hours) || std::fabs(hours) > kMaxOffsetHours) {
-        throw std::invalid_argument(
-            "clock offset of " + std::to_string(hours) + " hours is out of range (at most " +
-            std::to_string(static_cast<long>(kMaxOffsetHours)) + " either way)");
+        // Six significant digits: a huge offset reads 1e+300, not three hundred digits.
+        std::ostringstream text;
+        text << "clock offset of " << hours << " hours is out of range (at most "
+             << static_cast<long>(kMaxOffsetHours) << " either way)";
+        throw std::invalid_argument(text.str());
     }
     offsetHours_ = hours;
 }

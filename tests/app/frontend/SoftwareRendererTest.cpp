@@ -218,6 +218,46 @@ TEST(SoftwareRendererLetterbox, BarsStayBlackOnAWideOutput) {
     EXPECT_FLOAT_EQ(r.viewport().scale(), 0.5f);
 }
 
+// The frame's clear happens once, and not at all under an opaque background; whatever else
+// comes first, the canvas is cleared before it.
+TEST(SoftwareRendererClear, TheCanvasIsClearedOnceUnlessABackgroundCoversIt) {
+    SoftwareRenderer::Options o;
+    o.width = 1000;
+    o.height = 1000;  // bars left and right
+    SoftwareRenderer r(o);
+    const Px red{255, 0, 0, 255};
+    const Px blue{0, 0, 255, 255};
+    struct Case {
+        const char* what;
+        Color background;
+        Px centre;  // at (500, 500), once the frame is done
+    };
+    const Case cases[] = {
+        {"an opaque background replaces the clear", {0, 0, 1, 1}, blue},
+        {"a see-through one goes over the clear", {0, 0, 1, 0.5f}, {128, 0, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.BeginFrame(kWhite);
+        r.FillRect({0, 0, kCanvasWidth, kCanvasHeight}, kRed);
+        r.EndFrame();
+        r.BeginFrame(kRed);
+        r.FillRect({0, 0, kCanvasWidth, kCanvasHeight}, c.background);
+        r.EndFrame();
+        ExpectNear(PixelAt(r, 500, 500), c.centre);
+        EXPECT_EQ(PixelAt(r, 100, 500), kBlackPx);
+    }
+    // A frame that draws nothing, or only a part, still shows its clear colour around it.
+    r.BeginFrame(kRed);
+    r.EndFrame();
+    EXPECT_EQ(PixelAt(r, 500, 500), red);
+    r.BeginFrame({0, 0, 1, 1});
+    r.FillRect({0, 0, 100, 100}, kRed);
+    r.EndFrame();
+    EXPECT_EQ(PixelAt(r, 500, 500), blue);
+    EXPECT_EQ(PixelAt(r, 100, 500), kBlackPx);
+}
+
 TEST(SoftwareRendererSize, OutOfRangeSizesAreRefused) {
     for (const auto& [w, h] : {std::pair{0, 960}, {540, -1}, {20000, 10}}) {
         SoftwareRenderer::Options o;

@@ -102,6 +102,13 @@ TEST(LocalClockTest, AnImpossibleOffsetIsRefusedAndTheOldOneKept) {
         EXPECT_THROW(clock.MoveOffsetHours(bad), std::invalid_argument) << bad;
         EXPECT_DOUBLE_EQ(clock.offsetHours(), 5.0);
     }
+    try {
+        clock.SetOffsetHours(-1e300);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(),
+                     "clock offset of -1e+300 hours is out of range (at most 1756800 either way)");
+    }
 }
 
 TEST(LocalClockTest, SystemClockGivesAValidReadingMovedByItsOffset) {

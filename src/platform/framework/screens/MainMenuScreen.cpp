@@ -7,11 +7,17 @@ namespace fd {
 
 void MainMenuScreen::Register(BehaviourCatalog& catalog) {
     catalog.Add<MainMenuScreen>("MainMenuScreen")
+        .Setting("music", &MainMenuScreen::music)
         .Operation("OnStoryMode", &MainMenuScreen::OnStoryMode)
         .Operation("OnFightMode", &MainMenuScreen::OnFightMode)
         .Operation("OnOptions", &MainMenuScreen::OnOptions)
         .Operation("OnCredits", &MainMenuScreen::OnCredits)
         .Operation("OnExit", &MainMenuScreen::OnExit);
+}
+
+void MainMenuScreen::OnShow() {
+    FrameworkScreen::OnShow();
+    framework().PlayMusic(music);
 }
 
 void MainMenuScreen::OnStoryMode() {

@@ -4,6 +4,8 @@
 // after these objects exist, so a game behaviour can find the buttons by name.
 #pragma once
 
+#include <string>
+
 #include "platform/framework/FrameworkScreen.h"
 
 namespace fd {
@@ -13,6 +15,10 @@ class BehaviourCatalog;
 class MainMenuScreen : public FrameworkScreen {
   public:
     static void Register(BehaviourCatalog& catalog);
+
+    // The menus' music loop, started when the menu is shown (it goes on where it plays).
+    std::string music = "menu";
+    void OnShow() override;
 
     // Story mode starts on the card collection screen, where player 1 picks a fighter.
     void OnStoryMode();

@@ -44,6 +44,13 @@ class FightScreenTest : public FrameworkFixture {
             for (int k = 0; k < 20 && !fight().over(); ++k) Step();
         }
     }
+    bool Played(const std::string& clip, RecordingAudioDevice::Event::Kind kind =
+                                             RecordingAudioDevice::Event::Kind::Sound) const {
+        for (const auto& e : audio.events()) {
+            if (e.kind == kind && e.clip == clip) return true;
+        }
+        return false;
+    }
     const Fight& fight() { return *f().fight(); }
     std::vector<FighterDefinition*> roster;
 };
@@ -98,9 +105,17 @@ TEST_F(FightScreenTest, NobodyActsDuringRoundOneAndFight) {
 
 TEST_F(FightScreenTest, AKnockOutPlaysSlowlyThenShowsTheResult) {
     roster[1]->lifePoints = 10;
+    audio.Clear();
     Begin(GameMode::VersusMode);
+    EXPECT_TRUE(Played("fight", RecordingAudioDevice::Event::Kind::Music));
+    EXPECT_TRUE(Played("round"));
     SkipOpening();
+    EXPECT_TRUE(Played("fight"));
     PunchUntilOver();
+    EXPECT_TRUE(Played("tap"));
+    EXPECT_TRUE(Played("hit") || Played("heavy_hit"));
+    EXPECT_TRUE(Played("ko"));
+    EXPECT_TRUE(Played("victory"));
     ASSERT_TRUE(fight().knockOut());
     EXPECT_EQ(fight().winner(), 1);
     EXPECT_TRUE(Shown("KOBanner"));
