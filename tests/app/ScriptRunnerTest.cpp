@@ -481,10 +481,8 @@ TEST_F(ScriptRunnerTest, DumpToAFullDiskFailsTheRunWithOneLine) {
         output.append(buffer, n);
     const int status = ::pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    // The start's own warnings (stand-in screens in use) may come first.
-    const std::string line = "stdin:1: dump: cannot write to the output: No space left on device\n";
-    EXPECT_TRUE(output.ends_with(line)) << output;
-    EXPECT_EQ(output.find("stdin:"), output.size() - line.size()) << output;
+    // A fresh start logs nothing of its own: every screen is the game's, none a stand-in.
+    EXPECT_EQ(output, "stdin:1: dump: cannot write to the output: No space left on device\n");
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotDrawsTheNextFrameIntoAPng) {
