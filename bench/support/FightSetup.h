@@ -10,8 +10,7 @@ namespace fd::bench {
 inline bool InFight(Game& game) {
     Framework& f = game.framework();
     // Fighting: the fight screen with its fight still going (not its ending or its result).
-    return f.currentScreenName() == f.screens.fight && !f.screenChangePending() &&
-           f.fightRunning();
+    return f.currentScreenName() == f.screens.fight && !f.screenChangePending() && f.fightRunning();
 }
 
 // Puts the first two versus fighters into a fight, runs frames until it is on screen, then

@@ -18,7 +18,7 @@ class LoadingBattleScreen : public PlayerCardsScreen {
   public:
     static void Register(BehaviourCatalog& catalog);
 
-    double delayBeforeFight = 1.5;
+    double delayBeforeFight = 2.0;
 
     void OnShow() override;
     void OnContinue();
