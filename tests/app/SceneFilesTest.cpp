@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Game.h"
 #include "frontend/SoftwareRenderer.h"
@@ -29,6 +30,12 @@ class SceneFilesTest : public ::testing::Test {
         GameOptions o;
         o.dataDirectory = dir.path();
         return o;
+    }
+    // Both fighters set before each screen, as the flows set them (a selection screen
+    // clears them when it is shown).
+    static void SetBothPlayers(Framework& f) {
+        f.SetPlayerCharacter(1, f.GetStoryModeRoster().at(0));
+        f.SetPlayerCharacter(2, f.GetStoryModeRoster().at(1));
     }
     test::TempDir dir;
 };
@@ -54,13 +61,12 @@ TEST_F(SceneFilesTest, EverySceneFileIsAccepted) {
 TEST_F(SceneFilesTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
     Game game(Options());
     Framework& f = game.framework();
-    f.SetPlayerCharacter(1, f.GetStoryModeRoster().at(0));
-    f.SetPlayerCharacter(2, f.GetStoryModeRoster().at(1));
     std::vector<std::string> names = f.screenRegistry().names();
     for (const std::string& n : f.screenRegistry().standInsInUse()) names.push_back(n);
     SoftwareRenderer measure;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
+        SetBothPlayers(f);
         f.ShowScreen(name);
         for (int i = 0; i < 3 && (f.currentScreenName() != name || f.screenChangePending()); ++i) {
             game.Frame();
@@ -90,6 +96,32 @@ TEST_F(SceneFilesTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
                 << o.Path() << ": \"" << l->text << "\" is wider than its box";
             EXPECT_LE(size, r.height + 0.5f) << o.Path() << " is taller than its box";
         });
+    }
+}
+
+// Scripts and outside checks find a screen's figures by their bare names: on every screen
+// each of them names at most one shown object (a card on a screen shows no second wallet).
+TEST_F(SceneFilesTest, EveryShownFigureIsFoundByItsBareName) {
+    Game game(Options());
+    Framework& f = game.framework();
+    const std::string figures[] = {"coin",      "energy",     "gold",      "level",     "xpSlider",
+                                   "firstStar", "secondStar", "thirdStar", "rewardText"};
+    for (const std::string& name : f.screenRegistry().names()) {
+        SCOPED_TRACE(name);
+        SetBothPlayers(f);
+        f.ShowScreen(name);
+        for (int i = 0; i < 3 && (f.currentScreenName() != name || f.screenChangePending()); ++i) {
+            game.Frame();
+        }
+        for (int i = 0; i < 90; ++i) game.Frame();  // past the rewards paid a second later
+        ASSERT_EQ(f.currentScreenName(), name);
+        for (const std::string& figure : figures) {
+            std::vector<std::string> shown;
+            for (GameObject* o : game.engine().FindAll(figure)) {
+                if (o->activeInHierarchy()) shown.push_back(o->Path());
+            }
+            EXPECT_LE(shown.size(), 1U) << figure << " names " << ::testing::PrintToString(shown);
+        }
     }
 }
 

@@ -148,6 +148,10 @@ TEST_F(ScriptRunnerTest, BadLinesAreRefusedWithAClearMessage) {
         {"expect probeLabel interactable true", "\"probeRoot/probeLabel\" has no button"},
         {"tap a//b", "bad object path \"a//b\""},
         {"tap /a", "bad object path \"/a\""},
+        {"tap probeButton until probeLabel", "tap: expected PATH or PATH until OTHER shown [S]"},
+        {"tap probeButton until nothing shown 0.5",
+         "\"nothing\" not shown after 0.5 s of tapping \"probeButton\""},
+        {"tap probeButton until a//b shown", "bad object path \"a//b\""},
     };
     for (const Case& c : cases) {
         const std::string message = ErrorOf(c.line);
@@ -481,10 +485,8 @@ TEST_F(ScriptRunnerTest, DumpToAFullDiskFailsTheRunWithOneLine) {
         output.append(buffer, n);
     const int status = ::pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    // The start's own warnings (stand-in screens in use) may come first.
-    const std::string line = "stdin:1: dump: cannot write to the output: No space left on device\n";
-    EXPECT_TRUE(output.ends_with(line)) << output;
-    EXPECT_EQ(output.find("stdin:"), output.size() - line.size()) << output;
+    // A fresh start logs nothing of its own: every screen is the game's, none a stand-in.
+    EXPECT_EQ(output, "stdin:1: dump: cannot write to the output: No space left on device\n");
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotDrawsTheNextFrameIntoAPng) {

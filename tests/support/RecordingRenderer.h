@@ -27,6 +27,7 @@ class RecordingRenderer final : public Renderer {
     std::vector<Picture> pictures;
     std::vector<std::string> texts;
     std::vector<FontStyle> fonts;  // one per text
+    std::vector<float> textSizes;  // one per text
 
     // The calls in the order they came, each as its kind and its index in the list above.
     enum class Kind { Fill, Picture, Text };
@@ -42,6 +43,7 @@ class RecordingRenderer final : public Renderer {
         pictures.clear();
         texts.clear();
         fonts.clear();
+        textSizes.clear();
         calls.clear();
     }
 
@@ -56,10 +58,11 @@ class RecordingRenderer final : public Renderer {
         calls.push_back({Kind::Picture, pictures.size()});
         pictures.push_back({&t, r, tint, transform});
     }
-    void DrawText(std::string_view text, const Rect&, float, Color, TextAlign,
+    void DrawText(std::string_view text, const Rect&, float pixelSize, Color, TextAlign,
                   FontStyle font = FontStyle::Regular) override {
         calls.push_back({Kind::Text, texts.size()});
         texts.emplace_back(text);
+        textSizes.push_back(pixelSize);
         fonts.push_back(font);
     }
     float TextWidth(std::string_view text, float pixelSize,
