@@ -230,6 +230,25 @@ TEST_F(MainMenuTest, EachShowingOfAnObjectStartsItsAnimationAgain) {
     }
 }
 
+// What the player sees of it: the menu buttons fade in as they appear, on the first visit's
+// reveal and again on a later visit.
+TEST_F(MainMenuTest, TheMenuButtonsFadeInAsTheyAppear) {
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        if (visit == 0) {
+            PlayToMenu();
+        } else {
+            ShowMenu();
+        }
+        for (const char* name : kMenuButtons) {
+            ASSERT_TRUE(Shown(name)) << name;
+            EXPECT_LT(Widget<Button>(name)->alpha, 0.5f) << name;
+        }
+        Run(0.5);
+        for (const char* name : kMenuButtons) EXPECT_EQ(Widget<Button>(name)->alpha, 1.0f) << name;
+    }
+}
+
 TEST_F(MainMenuTest, TapsUnderTheOpenRewardPanelDoNothing) {
     PlayToMenu();
     ASSERT_TRUE(Shown("DailyRewards"));

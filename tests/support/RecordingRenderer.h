@@ -26,12 +26,14 @@ class RecordingRenderer final : public Renderer {
     std::vector<Picture> pictures;
     std::vector<std::string> texts;
     std::vector<FontStyle> fonts;  // one per text
+    std::vector<float> textSizes;  // one per text
 
     void Clear() {
         fills.clear();
         pictures.clear();
         texts.clear();
         fonts.clear();
+        textSizes.clear();
     }
 
     void BeginFrame(Color) override { Clear(); }
@@ -41,9 +43,10 @@ class RecordingRenderer final : public Renderer {
                      const Matrix4x4& transform) override {
         pictures.push_back({&t, r, tint, transform});
     }
-    void DrawText(std::string_view text, const Rect&, float, Color, TextAlign,
+    void DrawText(std::string_view text, const Rect&, float pixelSize, Color, TextAlign,
                   FontStyle font = FontStyle::Regular) override {
         texts.emplace_back(text);
+        textSizes.push_back(pixelSize);
         fonts.push_back(font);
     }
     float TextWidth(std::string_view text, float pixelSize,

@@ -42,7 +42,21 @@ void Label::Draw(Renderer& renderer, const Rect& r) {
     if (text.empty()) return;
     // The object's scale grows the text with its rectangle.
     const float scale = std::fabs(gameObject().WorldScale().y);
-    renderer.DrawText(text, r, fontSize * scale, Faded(color), alignment, font);
+    renderer.DrawText(text, r, FittedSize(renderer, fontSize * scale, r.width), Faded(color),
+                      alignment, font);
+}
+
+float Label::FittedSize(Renderer& renderer, float size, float width) {
+    if (text != fitText_ || size != fitAsked_ || width != fitWidth_ || font != fitFont_) {
+        fitText_ = text;
+        fitAsked_ = size;
+        fitWidth_ = width;
+        fitFont_ = font;
+        const float measured = renderer.TextWidth(text, size, font);
+        // A little under the exact ratio: glyphs are measured at whole pixel sizes.
+        fitSize_ = measured > width && width > 0.0f ? size * (width / measured) * 0.97f : size;
+    }
+    return fitSize_;
 }
 
 void Slider::SetValue(float v) {

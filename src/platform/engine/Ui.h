@@ -67,7 +67,18 @@ class Label : public UiWidget {
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     TextAlign alignment = TextAlign::Center;
     FontStyle font = FontStyle::Regular;
+    // Text wider than the rectangle is drawn smaller, to fit its width, rather than cut off.
     void Draw(Renderer& renderer, const Rect& r) override;
+
+  private:
+    // The size `size` text is drawn at in a rectangle `width` wide; measured again only when
+    // the text, the size, the width or the font changed.
+    float FittedSize(Renderer& renderer, float size, float width);
+    std::string fitText_;
+    float fitAsked_ = 0.0f;
+    float fitWidth_ = 0.0f;
+    FontStyle fitFont_ = FontStyle::Regular;
+    float fitSize_ = 0.0f;
 };
 
 class Slider : public UiWidget {

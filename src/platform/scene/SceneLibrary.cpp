@@ -50,10 +50,27 @@ struct ObjectDesc {
     GameObject* built = nullptr;
 };
 
-bool EndsWith(const std::vector<std::string_view>& names, const std::vector<std::string>& chain) {
-    if (names.size() > chain.size()) return false;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (chain[chain.size() - names.size() + i] != names[i]) return false;
+const std::string& NameOf(const ObjectDesc& d) {
+    return d.name;
+}
+const ObjectDesc* ParentOf(const ObjectDesc& d) {
+    return d.parent;
+}
+const std::string& NameOf(const GameObject& o) {
+    return o.name();
+}
+const GameObject* ParentOf(const GameObject& o) {
+    return o.parent();
+}
+
+// Whether the names from the root down to `node` end with `names`: read upwards from the
+// node, so a search over every object of a build allocates nothing.
+template <class Node>
+bool EndsWith(const std::vector<std::string_view>& names, const Node& node) {
+    const Node* a = &node;
+    for (std::size_t i = names.size(); i > 0; --i) {
+        if (a == nullptr || NameOf(*a) != names[i - 1]) return false;
+        a = ParentOf(*a);
     }
     return true;
 }
@@ -67,21 +84,6 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
         path.remove_prefix(slash + 1);
     }
     return parts;
-}
-
-std::vector<std::string> Chain(const ObjectDesc& d) {
-    std::vector<std::string> chain;
-    for (const ObjectDesc* a = &d; a != nullptr; a = a->parent)
-        chain.insert(chain.begin(), a->name);
-    return chain;
-}
-
-std::vector<std::string> Chain(const GameObject& o) {
-    std::vector<std::string> chain;
-    for (const GameObject* a = &o; a != nullptr; a = a->parent()) {
-        chain.insert(chain.begin(), a->name());
-    }
-    return chain;
 }
 
 template <class F>
@@ -466,7 +468,7 @@ class SceneLibrary::Builder {
         }
         auto search = [&](ObjectDesc& top, std::vector<ObjectDesc*>& hits) {
             Walk(top, [&](ObjectDesc& d) {
-                if (EndsWith(names, Chain(d))) hits.push_back(&d);
+                if (EndsWith(names, d)) hits.push_back(&d);
             });
         };
         std::vector<ObjectDesc*> hits;
@@ -484,7 +486,7 @@ class SceneLibrary::Builder {
             GameObject* top = existing_;
             while (top->parent() != nullptr) top = top->parent();
             WalkLive(*top, [&](GameObject& o) {
-                if (EndsWith(names, Chain(o))) live.push_back(&o);
+                if (EndsWith(names, o)) live.push_back(&o);
             });
         }
         if (live.size() > 1) {

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
 #include "support/EngineFixture.h"
+#include "support/RecordingRenderer.h"
 
 namespace fd {
 namespace {
@@ -283,6 +284,33 @@ TEST_F(EngineTest, TapOnAButtonRunsItsListenerOnlyWhenShownAndInteractable) {
     o.SetActive(false);
     tap({540.0f, 960.0f});
     EXPECT_EQ(clicks, 1);
+}
+
+// A price or a wallet that grows past its label's width is drawn smaller, not cut off (the
+// recording renderer measures half the size per character).
+TEST_F(EngineTest, TextWiderThanItsLabelIsDrawnSmallerToFit) {
+    test::RecordingRenderer renderer;
+    engine.SetRenderer(&renderer);
+    GameObject& o = engine.CreateObject("buyHP");
+    o.transform.position = {540.0f, 960.0f, 0.0f};
+    o.transform.size = {150.0f, 60.0f};
+    Label& label = o.AddBehaviour<Label>("2000", 40.0f);
+    struct Case {
+        const char* text;
+        float size;
+    };
+    for (const Case& c : {Case{"2000", 40.0f}, Case{"2048000000", 40.0f * 0.75f * 0.97f},
+                          Case{"", 0.0f}, Case{"4096", 40.0f}}) {
+        label.text = c.text;
+        Step();
+        if (*c.text == '\0') {
+            EXPECT_TRUE(renderer.texts.empty());
+            continue;
+        }
+        ASSERT_EQ(renderer.textSizes.size(), 1u) << c.text;
+        EXPECT_FLOAT_EQ(renderer.textSizes[0], c.size) << c.text;
+    }
+    engine.SetRenderer(nullptr);
 }
 
 // A routine whose first step starts another routine and then ends.
