@@ -309,8 +309,16 @@ void ScriptRunner::Execute(std::string_view line) {
         ExpectArgs(command, t, 1, 1, "1 argument (S)");
         RunFrames(FramesFor(ParseSeconds(t[1].text, "wait")));
     } else if (command == "tap") {
-        ExpectArgs(command, t, 1, 1, "1 argument (PATH)");
-        Tap(t[1].text);
+        if (t.size() <= 2) {
+            ExpectArgs(command, t, 1, 1, "1 argument (PATH)");
+            Tap(t[1].text);
+        } else if ((t.size() == 5 || t.size() == 6) && t[2].text == "until" &&
+                   t[4].text == "shown") {
+            TapUntil(t[1].text, t[3].text,
+                     t.size() == 6 ? ParseSeconds(t[5].text, "tap") : kDefaultAwaitSeconds);
+        } else {
+            throw ScriptError("tap: expected PATH or PATH until OTHER shown [S]");
+        }
     } else if (command == "drag" || command == "touch") {
         ExpectArgs(command, t, 4, 4, "4 arguments (PATH DX DY S)");
         const double dx = ParseReal(t[2].text, "DX");
@@ -432,6 +440,27 @@ void ScriptRunner::Tap(std::string_view path) {
     RunFrame();
     Running().engine().input().ReleaseMouse(0);
     RunFrame();
+}
+
+void ScriptRunner::TapUntil(std::string_view path, std::string_view other, double seconds) {
+    CheckPath(other);
+    // A tap every kTapUntilFrames frames, as a player hammering a button would.
+    constexpr long long kTapUntilFrames = 12;
+    auto shown = [&] {
+        const Lookup found = Find(Running().engine(), other);
+        return found.object != nullptr && found.object->activeInHierarchy();
+    };
+    const long long limit = FramesFor(seconds);
+    for (long long frames = 0; !shown();) {
+        if (frames >= limit) {
+            std::ostringstream s;
+            s << Quote(other) << " not shown after " << seconds << " s of tapping " << Quote(path);
+            throw ScriptError(s.str());
+        }
+        Tap(path);
+        frames += 2;
+        for (long long i = 2; i < kTapUntilFrames && !shown(); ++i, ++frames) RunFrame();
+    }
 }
 
 void ScriptRunner::Drag(std::string_view path, double dx, double dy, double seconds, bool finger) {

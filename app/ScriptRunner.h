@@ -106,6 +106,8 @@ class ScriptRunner {
     Game& Running();
     GameObject& Resolve(std::string_view path);
     void Tap(std::string_view path);
+    // Taps `path` again and again until `other` is shown; fails after `seconds`.
+    void TapUntil(std::string_view path, std::string_view other, double seconds);
     void Drag(std::string_view path, double dx, double dy, double seconds, bool finger);
     void Await(const std::vector<std::string_view>& args);
     void Expect(const std::vector<std::string_view>& args, std::string_view line);

@@ -148,6 +148,10 @@ TEST_F(ScriptRunnerTest, BadLinesAreRefusedWithAClearMessage) {
         {"expect probeLabel interactable true", "\"probeRoot/probeLabel\" has no button"},
         {"tap a//b", "bad object path \"a//b\""},
         {"tap /a", "bad object path \"/a\""},
+        {"tap probeButton until probeLabel", "tap: expected PATH or PATH until OTHER shown [S]"},
+        {"tap probeButton until nothing shown 0.5",
+         "\"nothing\" not shown after 0.5 s of tapping \"probeButton\""},
+        {"tap probeButton until a//b shown", "bad object path \"a//b\""},
     };
     for (const Case& c : cases) {
         const std::string message = ErrorOf(c.line);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Ui.h"
@@ -90,6 +91,8 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<ObjectRef>("controls", [](S& s, const ObjectRef& r) { s.controls_ = r; })
         .Required()
+        .Setting<ObjectRef>("pauseButton", [](S& s, const ObjectRef& r) { s.pauseButton_ = r; })
+        .Required()
         .Operation("OnAttack", &S::OnAttack)
         .Operation("OnSpecial", &S::OnSpecial)
         .Operation("OnBlock", &S::OnBlock)
@@ -123,6 +126,7 @@ void FightScreen::OnShow() {
     Show(pausePanel_, false);
     Show(fightResult_, false);
     Show(controls_, true);
+    Show(pauseButton_, true);
     const bool training = f.gameMode == GameMode::TrainingRoom;
     Show(trainingBack_, training);
     Show(clock_.object(), !training);
@@ -230,9 +234,18 @@ bool FightScreen::ShowFightResult(int winner) {
     Show(pausePanel_, false);
     Show(trainingBack_, false);
     Show(controls_, false);
+    Show(pauseButton_, false);
     Show(fightResult_, true);
+    // A mirror match names the winner by side.
+    const char* name = NameOf(f.GetPlayerCharacter(winner), winner);
+    const bool mirror =
+        std::strcmp(NameOf(f.GetPlayerCharacter(1), 1), NameOf(f.GetPlayerCharacter(2), 2)) == 0;
     char line[96];
-    std::snprintf(line, sizeof line, "%s wins", NameOf(f.GetPlayerCharacter(winner), winner));
+    if (mirror) {
+        std::snprintf(line, sizeof line, "Player %d (%s) wins", winner, name);
+    } else {
+        std::snprintf(line, sizeof line, "%s wins", name);
+    }
     resultText_->text.assign(line);
     ApplyTimeScale();
     return true;

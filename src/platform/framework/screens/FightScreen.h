@@ -84,6 +84,7 @@ class FightScreen : public FrameworkScreen {
     BehaviourRef<Label> resultText_;
     ObjectRef trainingBack_;
     ObjectRef controls_;
+    ObjectRef pauseButton_;
     int shownSeconds_ = -1;
     std::uint32_t shownBlow_ = 0;
     bool shownEnd_ = false;

@@ -130,8 +130,15 @@ FighterFigure::Angles FighterFigure::Target(FighterPose pose, double t, int move
 }
 
 void FighterFigure::Update() {
-    const Angles target = Target(pose, poseTime, move);
     const double dt = engine().time().deltaTime();
+    if (pose != shownPose_ || poseTime != shownPoseTime_) {
+        shownPose_ = pose;
+        shownPoseTime_ = poseTime;
+        clock_ = poseTime;
+    } else {
+        clock_ += dt;
+    }
+    const Angles target = Target(pose, clock_, move);
     if (flash > 0.0) flash = std::max(0.0, flash - dt);
     const float k = settled_ ? static_cast<float>(1.0 - std::exp(-dt * 22.0)) : 1.0f;
     settled_ = true;

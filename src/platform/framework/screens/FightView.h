@@ -42,6 +42,11 @@ class FighterFigure : public UiWidget {
   private:
     Angles angles_ = Target(FighterPose::Idle, 0.0, -1);
     bool settled_ = false;
+    // The pose's own clock: it follows poseTime while the fight runs and goes on by itself
+    // once the fight stands still (the knockout's fall after the last blow).
+    FighterPose shownPose_ = FighterPose::Idle;
+    double shownPoseTime_ = -1.0;
+    double clock_ = 0.0;
 };
 
 class FightEffects : public UiWidget {
