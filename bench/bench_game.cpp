@@ -15,6 +15,7 @@
 #include "FrontEnd.h"
 #include "Game.h"
 #include "frontend/SdlFrontEnd.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "support/AllocationCounter.h"
@@ -24,13 +25,27 @@
 
 namespace {
 
+// Plays nothing and keeps nothing: the recording device of headless runs keeps every clip for
+// the scripts, so its list would grow (and allocate) with every blow of a long fight, which is
+// the test double's cost, not the game's.
+class SilentAudioDevice final : public fd::AudioDevice {
+  public:
+    void PlayMusic(const std::string&, bool) override {}
+    void PlaySound(const std::string&) override {}
+    void StopAllSounds() override {}
+    void SetMusicVolume(float) override {}
+    void SetSoundVolume(float) override {}
+};
+
 std::unique_ptr<fd::Game> StartGame(const fd::test::TempDir& dir) {
+    static SilentAudioDevice silence;
     fd::Log::SetEcho(false);
     // The pictures screens show are read through the front-end, which a game loads from
     // beside its executable: a benchmark has the front-end linked in instead.
     fd::UseFrontEnd(fd::SdlFrontEndInstance());
     fd::GameOptions options;
     options.dataDirectory = dir.path();
+    options.audio = &silence;
     auto game = std::make_unique<fd::Game>(options);
     for (int i = 0; i < 120; ++i) game->Frame();  // start-up, main menu, its first animations
     return game;
