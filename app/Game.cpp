@@ -59,6 +59,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     framework_->SetFighters(LoadStockFighters(
         options_.stockDataPath.empty() ? StockDataPath() : options_.stockDataPath));
 
+    if (options_.sceneFiles != nullptr) framework_->scenes().UseFiles(options_.sceneFiles);
     RegisterScreens(*framework_);
     RegisterOpeningScene(*framework_);
     engine_->LoadScene(kOpeningScene);

@@ -29,6 +29,7 @@ class PreferenceStore;
 class RecordingAudioDevice;
 class RecordingUrlOpener;
 class Renderer;
+class SceneFiles;
 class TextureSource;
 class UrlOpener;
 
@@ -44,6 +45,9 @@ struct GameOptions {
     // The sound device of a window (not owned; it must outlive the game). None: a recording
     // device that plays nothing.
     AudioDevice* audio = nullptr;
+    // The scene files as the start-up check read and checked them (CheckSceneFiles); none:
+    // the game reads and checks them itself.
+    std::shared_ptr<SceneFiles> sceneFiles;
 };
 
 class Game {

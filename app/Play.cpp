@@ -78,7 +78,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             AssetFolder assets = LocateAssets(options.assets, ExecutablePath());
             game.stockDataPath = assets.Data("fighters.json").string();
             LoadStockFighters(game.stockDataPath);
-            CheckSceneFiles(assets);
+            game.sceneFiles = CheckSceneFiles(assets);
             UseAssets(std::move(assets));
         } catch (const std::runtime_error& e) {
             err << "fightdeck: " << e.what() << "\n";
