@@ -7,8 +7,7 @@
 #              engine stay below scene, io, nrbf and framework.
 #   core       platform
 #   standins   platform
-#   widgets    platform and core
-#   cards, menu, match   platform, core and widgets; none of the three includes another.
+#   cards, menu, match, widgets   platform and core; none of the four includes another.
 #
 # Usage: layering.sh [SRC_DIR]   (default: the src/ beside this script's parent)
 root=${1:-$(dirname "$0")/../src}
@@ -24,7 +23,6 @@ function allowed(from, sub_from, to, sub_to) {
     }
     if (to == "platform") return from != "platform"
     if (to == "core") return from == "cards" || from == "menu" || from == "match" || from == "widgets"
-    if (to == "widgets") return from == "cards" || from == "menu" || from == "match"
     return 0
 }
 BEGIN { known["platform"]; known["core"]; known["standins"]; known["cards"]; known["menu"];

@@ -9,11 +9,12 @@ namespace fd::bench {
 // The fight screen is shown and no screen change is waiting.
 inline bool InFight(Game& game) {
     Framework& f = game.framework();
-    return f.currentScreenName() == f.screens.fight && !f.screenChangePending();
+    // Fighting: the fight screen with its fight still going (not its ending or its result).
+    return f.currentScreenName() == f.screens.fight && !f.screenChangePending() && f.fightRunning();
 }
 
 // Puts the first two versus fighters into a fight, runs frames until it is on screen, then
-// a second of fighting so the measured frames are steady ones.
+// the opening and a second of fighting so the measured frames are steady ones.
 inline void EnterFight(Game& game) {
     Framework& f = game.framework();
     const auto roster = f.GetVersusModeRoster();
@@ -24,6 +25,8 @@ inline void EnterFight(Game& game) {
     }
     f.StartFight();
     for (int i = 0; i < 600 && !InFight(game); ++i) game.Frame();
+    // Past "Round 1" and "Fight!", into the blows.
+    for (int i = 0; i < 600 && f.fight() != nullptr && f.fight()->opening(); ++i) game.Frame();
     for (int i = 0; i < 60; ++i) game.Frame();
 }
 

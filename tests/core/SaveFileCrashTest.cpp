@@ -3,6 +3,7 @@
 // before, the roster the wallet's value or the one before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kRounds = 300;
 constexpr std::uint32_t kSeed = 7;
+constexpr int kMinDelayMicros = 15000;
+constexpr int kMaxDelayMicros = 250000;
 
 TEST(SaveFileCrashTest, KilledSavesLeaveLoadableOldOrNewFiles) {
     test::TempDir dir;
@@ -28,7 +31,10 @@ TEST(SaveFileCrashTest, KilledSavesLeaveLoadableOldOrNewFiles) {
     const std::vector<std::string> args = {FD_SAVE_WRITER_CHILD, dir.path(),
                                            FD_SOURCE_DIR "/data/fighters.json"};
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<int> delayMicros(0, 15000);
+    // Kills come within this many microseconds of the child's start. A round that finds no
+    // new save widens the window and one that does narrows it again, so that a slow machine
+    // (sanitizers, parallel tests) still kills after and during saves, not only before them.
+    int maxDelayMicros = kMinDelayMicros;
     std::int32_t lastGold = -1;
     int changedRounds = 0;
 
@@ -36,9 +42,11 @@ TEST(SaveFileCrashTest, KilledSavesLeaveLoadableOldOrNewFiles) {
         SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(kSeed));
         test::ChildProcess child;
         ASSERT_TRUE(child.StartAndAwaitReady(args)) << "the child did not start";
+        std::uniform_int_distribution<int> delayMicros(0, maxDelayMicros);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         child.Kill();
         if (!FileExists(wallet)) {
+            maxDelayMicros = std::min(maxDelayMicros * 5 / 4, kMaxDelayMicros);
             ASSERT_EQ(lastGold, -1) << "the wallet disappeared";
             ASSERT_FALSE(FileExists(roster));
             continue;
@@ -47,7 +55,12 @@ TEST(SaveFileCrashTest, KilledSavesLeaveLoadableOldOrNewFiles) {
         ASSERT_NO_THROW(w = DecodeGameCurrency(ReadFile(wallet)));
         ASSERT_EQ(w.gold, w.energy) << "the wallet mixes two saves";
         ASSERT_GE(w.gold, lastGold) << "the wallet went back";
-        if (w.gold != lastGold) ++changedRounds;
+        if (w.gold != lastGold) {
+            ++changedRounds;
+            maxDelayMicros = std::max(maxDelayMicros * 4 / 5, kMinDelayMicros);
+        } else {
+            maxDelayMicros = std::min(maxDelayMicros * 5 / 4, kMaxDelayMicros);
+        }
         lastGold = w.gold;
         if (!FileExists(roster)) {
             ASSERT_EQ(w.gold, 0) << "the roster is missing after the first round";
@@ -63,8 +76,7 @@ TEST(SaveFileCrashTest, KilledSavesLeaveLoadableOldOrNewFiles) {
         ASSERT_TRUE(xp == static_cast<float>(w.gold) || xp == static_cast<float>(w.gold - 1))
             << "roster " << xp << " against wallet " << w.gold;
     }
-    // Enough kills must have come after some saves, or the test proved little; a loaded
-    // machine (sanitizers, parallel tests) saves slowly, so the bar is low.
+    // Enough kills must have come after some saves, or the test proved little.
     EXPECT_GT(changedRounds, kRounds / 10) << "final value " << lastGold;
     RecordProperty("changed_rounds", changedRounds);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/framework/FrameworkFixture.h"
 #include "platform/framework/GameRegistry.h"
+#include "support/RecordingRenderer.h"
 #include "support/TempDir.h"
 #include "widgets/CreditsDisplay.h"
 #include "widgets/DestroyScript.h"
@@ -66,6 +67,39 @@ TEST_F(WidgetsRegistrationTest, CreditsPagesFragmentConfiguresTheDisplay) {
     GameObject& again = screen("CreditsScreen2");
     framework->scenes().BuildInto(again, "widgets/CreditsPages.json");
     EXPECT_EQ(loads.size(), 5u);
+}
+
+// The shipped credits screen, in the frame where a page changes: the pages, then the opaque
+// boxes over them, then the title and the Back button over the boxes.
+TEST_F(WidgetsRegistrationTest, CreditsPagesChangeUnderTheBordersAndTheTitleAndBackLieAbove) {
+    RecordingRenderer renderer;
+    engine.SetRenderer(&renderer);
+    Show(f().screens.credits);
+    // Page 0 rises to page 1 at 3.75 s of real time: run into the change.
+    Run(3.9 - clock.Now());
+    engine.SetRenderer(nullptr);
+
+    // Where in the frame's calls each thing was drawn.
+    using Kind = RecordingRenderer::Kind;
+    std::vector<std::size_t> pictures, borders, title, back;
+    for (std::size_t i = 0; i < renderer.calls.size(); ++i) {
+        const auto [kind, n] = renderer.calls[i];
+        if (kind == Kind::Picture) pictures.push_back(i);
+        if (kind == Kind::Fill && renderer.fills[n].rect.width == 2160.0f) {
+            EXPECT_EQ(renderer.fills[n].color.a, 1.0f);  // opaque, so they mask the pages
+            borders.push_back(i);
+        }
+        if (kind == Kind::Fill && renderer.fills[n].rect.width == 440.0f) back.push_back(i);
+        if (kind == Kind::Text && renderer.texts[n] == "Back") back.push_back(i);
+        if (kind == Kind::Text && renderer.texts[n] == "Credits") title.push_back(i);
+    }
+    ASSERT_EQ(pictures.size(), 2u);  // the old page and the new, both on the move
+    ASSERT_EQ(borders.size(), 2u);
+    ASSERT_EQ(title.size(), 1u);
+    ASSERT_EQ(back.size(), 2u);  // its face and its caption
+    EXPECT_LT(pictures.back(), borders.front());
+    EXPECT_LT(borders.back(), title.front());
+    EXPECT_LT(borders.back(), back.front());
 }
 
 class WidgetSettingsTest : public WidgetsRegistrationTest {

@@ -126,27 +126,40 @@ void Animator::Update() {
 // --- UiSystem ---
 
 Button* UiSystem::HitTest(Vec2 p) const {
-    // The last object in drawing order that takes taps and contains p lies on top.
-    const GameObject* top = nullptr;
+    // The last object in drawing order that takes taps and contains p lies on top. Widgets
+    // marked `overGui` are drawn after all the others, so an object that takes taps with one
+    // lies above every object that takes them without.
     struct Walk {
-        static bool TakesTaps(const GameObject& o) {
+        enum class Taps { None, Below, OverGui };
+        static Taps TakesTaps(const GameObject& o) {
+            Taps taps = Taps::None;
             for (const auto& b : o.behaviours()) {
                 if (!b->enabled()) continue;
-                if (dynamic_cast<const Button*>(b.get()) != nullptr) return true;
+                const UiWidget* w = dynamic_cast<const Button*>(b.get());
                 if (const auto* i = dynamic_cast<const Image*>(b.get()); i && i->raycastTarget) {
-                    return true;
+                    w = i;
                 }
+                if (w == nullptr) continue;
+                if (w->overGui) return Taps::OverGui;
+                taps = Taps::Below;
             }
-            return false;
+            return taps;
         }
-        static void Visit(const GameObject& o, Vec2 p, const GameObject*& top) {
+        static void Visit(const GameObject& o, Vec2 p, const GameObject*& below,
+                          const GameObject*& over) {
             if (!o.activeInHierarchy() || o.destroyed()) return;
-            if (o.WorldRect().Contains(p) && TakesTaps(o)) top = &o;
-            for (const GameObject* c : o.children()) Visit(*c, p, top);
+            if (o.WorldRect().Contains(p)) {
+                const Taps taps = TakesTaps(o);
+                if (taps == Taps::Below) below = &o;
+                if (taps == Taps::OverGui) over = &o;
+            }
+            for (const GameObject* c : o.children()) Visit(*c, p, below, over);
         }
     };
-    for (const GameObject* root : engine_.Roots()) Walk::Visit(*root, p, top);
-    for (const GameObject* o = top; o != nullptr; o = o->parent()) {
+    const GameObject* below = nullptr;
+    const GameObject* over = nullptr;
+    for (const GameObject* root : engine_.Roots()) Walk::Visit(*root, p, below, over);
+    for (const GameObject* o = over != nullptr ? over : below; o != nullptr; o = o->parent()) {
         Button* b = o->GetBehaviour<Button>();
         if (b != nullptr && b->enabled()) return b->interactable ? b : nullptr;
     }

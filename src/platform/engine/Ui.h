@@ -4,12 +4,13 @@
 // driving a built-in fade or pulse of its object).
 //
 // Widgets draw in tree order (parents first, siblings in creation order), so later objects
-// lie on top. A tap goes to the topmost shown object under the finger that takes taps: one
-// with a button, or with an image whose `raycastTarget` is set (the default, so a panel
-// shown over buttons keeps taps off them). The tap then belongs to the nearest button on
-// that object or its ancestors (a button's own icon passes the tap on to it); if there is
-// none, or it is not interactable, the tap is swallowed. A tap is a press and a release
-// that both land on the same button.
+// lie on top; those marked `overGui` draw after the behaviours' GUI pass, again in tree
+// order, above everything else. A tap goes to the topmost shown object under the finger that
+// takes taps: one with a button, or with an image whose `raycastTarget` is set (the default,
+// so a panel shown over buttons keeps taps off them), an `overGui` one lying above the rest.
+// The tap then belongs to the nearest button on that object or its ancestors (a button's own
+// icon passes the tap on to it); if there is none, or it is not interactable, the tap is
+// swallowed. A tap is a press and a release that both land on the same button.
 #pragma once
 
 #include <functional>

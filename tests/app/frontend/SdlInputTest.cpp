@@ -219,6 +219,39 @@ TEST_F(SdlInputTest, KeysAndControllerButtonsCountAsAnyKey) {
     EXPECT_TRUE(sdl.quitRequested());
 }
 
+TEST_F(SdlInputTest, TheFightsKeysAndButtonsAreHeldUntilLetGo) {
+    const Viewport v = Viewport::Fit(540, 960);
+    struct Case {
+        SDL_Keycode sym;
+        Key key;
+    };
+    for (const Case& c : {Case{SDLK_RIGHT, Key::Right}, Case{SDLK_LEFT, Key::Left},
+                          Case{SDLK_z, Key::Attack}, Case{SDLK_x, Key::Special},
+                          Case{SDLK_SPACE, Key::Block}, Case{SDLK_ESCAPE, Key::Escape}}) {
+        SDL_Event down = Simple(SDL_KEYDOWN);
+        down.key.keysym.sym = c.sym;
+        SDL_Event up = Simple(SDL_KEYUP);
+        up.key.keysym.sym = c.sym;
+        Frame({down}, v);
+        EXPECT_TRUE(input.GetKeyDown(c.key)) << c.sym;
+        EXPECT_TRUE(input.AnyKeyDown());
+        Frame({}, v);
+        EXPECT_FALSE(input.GetKeyDown(c.key)) << c.sym;
+        EXPECT_TRUE(input.GetKey(c.key)) << c.sym;
+        Frame({up}, v);
+        EXPECT_FALSE(input.GetKey(c.key)) << c.sym;
+    }
+    SDL_Event start = Simple(SDL_CONTROLLERBUTTONDOWN);
+    start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    Frame({start}, v);
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+    SDL_Event other = Simple(SDL_KEYDOWN);
+    other.key.keysym.sym = SDLK_q;  // no meaning in a fight: only "any key"
+    Frame({other}, v);
+    EXPECT_TRUE(input.AnyKeyDown());
+    EXPECT_FALSE(input.GetKeyDown(Key::Attack));
+}
+
 // Through SDL's own queue, with a real (dummy-driver) window.
 TEST(SdlInputPoll, PollDrainsTheQueueAndFollowsResizes) {
     UseDummyDrivers();

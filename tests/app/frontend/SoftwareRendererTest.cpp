@@ -104,6 +104,29 @@ TEST_F(SoftwareRendererTest, TextureIsStretchedAndTinted) {
     ExpectNear(PixelAt(r, 90, 110), {64, 64, 64, 255});
 }
 
+// A one-texel texture (a solid quad, as the fighters' limbs are drawn) covers exactly the
+// pixels a larger texture of the same colour covers, turned or not, opaque or see-through.
+TEST(SoftwareRendererSolidQuad, OneTexelCoversWhatALargerTextureCovers) {
+    SoftwareRenderer one;
+    SoftwareRenderer four;
+    const Texture single(1, 1, {200, 120, 40, 255});
+    const Texture twoByTwo(
+        2, 2, {200, 120, 40, 255, 200, 120, 40, 255, 200, 120, 40, 255, 200, 120, 40, 255});
+    for (const float degrees : {0.0f, 17.0f, 90.0f, 143.5f}) {
+        for (const float alpha : {1.0f, 0.5f}) {
+            SCOPED_TRACE(::testing::Message() << degrees << " degrees, alpha " << alpha);
+            const Matrix4x4 m =
+                Matrix4x4::TRS({540, 960, 0}, Quaternion::Euler(0, 0, degrees), {1, 1, 1});
+            for (SoftwareRenderer* r : {&one, &four}) r->BeginFrame(kBlack);
+            one.DrawTexture(single, {-30, -160, 60, 320}, {1, 0.5f, 1, alpha}, m);
+            four.DrawTexture(twoByTwo, {-30, -160, 60, 320}, {1, 0.5f, 1, alpha}, m);
+            one.EndFrame();
+            four.EndFrame();
+            EXPECT_EQ(one.ReadPixels(), four.ReadPixels());
+        }
+    }
+}
+
 TEST_F(SoftwareRendererTest, TextureAlphaBlends) {
     r.FillRect({0, 0, 1080, 1920}, {0, 0, 1, 1});
     const Texture t(1, 1, {255, 0, 0, 64});

@@ -526,6 +526,29 @@ TEST_F(TapFixture, ButtonDrawnBelowAnotherOrNotInteractableSwallowsTheTap) {
     EXPECT_EQ(below, 0);
 }
 
+TEST_F(TapFixture, WidgetsDrawnOverTheGuiTakeTapsAboveEverythingElse) {
+    int back = 0;
+    int next = 0;
+    Button& onBack = Box("OnBack", {540, 170, 440, 150}).AddBehaviour<Button>([&] { ++back; });
+    onBack.overGui = true;
+    Box("Panel", {540, 960, 1080, 1920}).AddBehaviour<Image>();  // later, over the whole canvas
+    Tap({540, 170});
+    EXPECT_EQ(back, 1);
+    onBack.overGui = false;
+    Tap({540, 170});
+    EXPECT_EQ(back, 1);  // the panel lies on top now
+
+    // A panel drawn over the GUI keeps taps off an ordinary button later in the tree.
+    Image& shade = Box("Shade", {540, 1500, 600, 300}).AddBehaviour<Image>();
+    shade.overGui = true;
+    Box("OnNext", {540, 1500, 200, 100}).AddBehaviour<Button>([&] { ++next; });
+    Tap({540, 1500});
+    EXPECT_EQ(next, 0);
+    shade.overGui = false;
+    Tap({540, 1500});
+    EXPECT_EQ(next, 1);
+}
+
 TEST_F(EngineTest, FindAllMatchesPathSuffixes) {
     GameObject& a = engine.CreateObject("player1Card");
     engine.CreateObject("Zahak", &a);
