@@ -56,9 +56,13 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     services.sceneDirectory = Assets().Data("scenes").string();
     framework_ = std::make_unique<Framework>(*engine_, std::move(services));
     framework_->Seed(options_.seed);
-    framework_->SetFighters(LoadStockFighters(
-        options_.stockDataPath.empty() ? StockDataPath() : options_.stockDataPath));
+    framework_->SetFighters(options_.stockFighters != nullptr
+                                ? StockFighters(*options_.stockFighters)
+                                : LoadStockFighters(options_.stockDataPath.empty()
+                                                        ? StockDataPath()
+                                                        : options_.stockDataPath));
 
+    if (options_.sceneFiles != nullptr) framework_->scenes().UseFiles(options_.sceneFiles);
     RegisterScreens(*framework_);
     RegisterOpeningScene(*framework_);
     engine_->LoadScene(kOpeningScene);

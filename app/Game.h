@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -24,11 +25,13 @@
 namespace fd {
 
 class AudioDevice;
+struct FighterDefinition;
 class LocalClock;
 class PreferenceStore;
 class RecordingAudioDevice;
 class RecordingUrlOpener;
 class Renderer;
+class SceneFiles;
 class TextureSource;
 class UrlOpener;
 
@@ -41,9 +44,14 @@ struct GameOptions {
     bool headless = true;
     // The fighters' stock data file; empty: StockDataPath().
     std::string stockDataPath;
+    // That file as the start read and checked it; none: the game reads it itself.
+    std::shared_ptr<const std::vector<FighterDefinition>> stockFighters;
     // The sound device of a window (not owned; it must outlive the game). None: a recording
     // device that plays nothing.
     AudioDevice* audio = nullptr;
+    // The scene files as the start-up check read and checked them (CheckSceneFiles); none:
+    // the game reads and checks them itself.
+    std::shared_ptr<SceneFiles> sceneFiles;
 };
 
 class Game {

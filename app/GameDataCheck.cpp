@@ -46,7 +46,7 @@ class QuietLog {
 
 }  // namespace
 
-void CheckSceneFiles(const AssetFolder& assets) {
+std::shared_ptr<SceneFiles> CheckSceneFiles(const AssetFolder& assets) {
     const fs::path directory = assets.Data("scenes");
     try {
         QuietLog quiet;
@@ -65,12 +65,14 @@ void CheckSceneFiles(const AssetFolder& assets) {
         for (const std::string& n : screens.names()) screenFiles.push_back(screens.sceneFileOf(n));
         for (const std::string& n : screens.standInsInUse())
             screenFiles.push_back(screens.sceneFileOf(n));
-        // The files only code instantiates (templates, cards added later) are checked too.
+        // The files only code instantiates (templates, cards added later) are checked too;
+        // the screens' own, checked as they were registered, are not checked again.
         for (const std::string& file : SceneFilesIn(directory)) {
             const bool screen =
                 std::find(screenFiles.begin(), screenFiles.end(), file) != screenFiles.end();
             framework.scenes().Check(file, !screen);
         }
+        return framework.scenes().files();
     } catch (const SceneError& e) {
         throw AssetError("the game data in " + assets.root().string() +
                          " is damaged: data/scenes/" + e.what());

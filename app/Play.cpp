@@ -14,6 +14,7 @@
 #include "GameDataCheck.h"
 #include "Scenes.h"
 #include "ScriptRunner.h"
+#include "core/FighterStockData.h"
 #include "platform/engine/Log.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PrintableText.h"
@@ -77,8 +78,9 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         try {
             AssetFolder assets = LocateAssets(options.assets, ExecutablePath());
             game.stockDataPath = assets.Data("fighters.json").string();
-            LoadStockFighters(game.stockDataPath);
-            CheckSceneFiles(assets);
+            game.stockFighters = std::make_shared<const std::vector<FighterDefinition>>(
+                LoadFighterStockData(game.stockDataPath));
+            game.sceneFiles = CheckSceneFiles(assets);
             UseAssets(std::move(assets));
         } catch (const std::runtime_error& e) {
             err << "fightdeck: " << e.what() << "\n";

@@ -53,11 +53,15 @@ std::string StockDataPath() {
 }
 
 std::vector<std::shared_ptr<FighterDefinition>> LoadStockFighters(const std::string& path) {
-    std::vector<FighterDefinition> records = LoadFighterStockData(path);
+    return StockFighters(LoadFighterStockData(path));
+}
+
+std::vector<std::shared_ptr<FighterDefinition>> StockFighters(
+    const std::vector<FighterDefinition>& records) {
     std::vector<std::shared_ptr<FighterDefinition>> fighters;
     fighters.reserve(records.size());
-    for (FighterDefinition& f : records) {
-        fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
+    for (const FighterDefinition& f : records) {
+        fighters.push_back(std::make_shared<FighterDefinition>(f));
     }
     return fighters;
 }

@@ -45,5 +45,8 @@ std::string StockDataPath();
 // The fighters as they ship, in roster order. Throws std::runtime_error naming the file when
 // the stock data cannot be read.
 std::vector<std::shared_ptr<FighterDefinition>> LoadStockFighters(const std::string& path);
+// The fighters of stock data already read, each a copy of its own for one game to change.
+std::vector<std::shared_ptr<FighterDefinition>> StockFighters(
+    const std::vector<FighterDefinition>& records);
 
 }  // namespace fd

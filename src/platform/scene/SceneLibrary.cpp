@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
@@ -650,13 +651,16 @@ class SceneLibrary::Builder {
 
 SceneLibrary::SceneLibrary(std::string directory, const BehaviourCatalog& catalog,
                            Framework* framework)
-    : directory_(std::move(directory)), catalog_(catalog), framework_(framework) {}
+    : directory_(std::move(directory)),
+      catalog_(catalog),
+      framework_(framework),
+      files_(std::make_shared<SceneFiles>(directory_)) {}
 
 SceneLibrary::~SceneLibrary() = default;
 
 const SceneValue& SceneLibrary::Read(std::string_view file) {
-    const auto it = cache_.find(file);
-    if (it != cache_.end()) return it->second;
+    const auto it = files_->read_.find(file);
+    if (it != files_->read_.end()) return it->second;
     const std::string name(file);
     // Scene files name each other; none reaches outside the scene directory.
     const std::filesystem::path relative(name);
@@ -668,7 +672,7 @@ const SceneValue& SceneLibrary::Read(std::string_view file) {
     }
     if (directory_.empty()) throw SceneError(name, 0, "this game has no scene directory");
     SceneValue value = ReadSceneFile(directory_ + "/" + name, name);
-    return cache_.emplace(name, std::move(value)).first->second;
+    return files_->read_.emplace(name, std::move(value)).first->second;
 }
 
 namespace {
@@ -738,8 +742,16 @@ GameObject& SceneLibrary::Instantiate(std::string_view templateFile, Engine& eng
     return *b.Make(nullptr).front();
 }
 
+void SceneLibrary::UseFiles(std::shared_ptr<SceneFiles> files) {
+    if (files == nullptr || files->directory() != directory_)
+        throw std::invalid_argument("the scene files of another directory");
+    files_ = std::move(files);
+}
+
 void SceneLibrary::Check(std::string_view file, bool fragment) {
-    const std::string name(file);
+    std::pair<std::string, bool> key(file, fragment);
+    if (files_->checked_.count(key) != 0) return;
+    const std::string& name = key.first;
     const SceneValue& top = Read(name);
     Builder b(*this, nullptr, nullptr);
     if (top.isObject() && top.Find("object") != nullptr) {
@@ -750,6 +762,7 @@ void SceneLibrary::Check(std::string_view file, bool fragment) {
         b.ReadObjects(name, top, "objects");
     }
     b.Check();
+    files_->checked_.insert(std::move(key));
 }
 
 }  // namespace fd

@@ -15,8 +15,10 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/BehaviourCatalog.h"
@@ -27,6 +29,22 @@ namespace fd {
 class Engine;
 class Framework;
 class GameObject;
+
+// The scene files of one directory as a run has read and checked them. Libraries on the same
+// directory and the same registrations (the start-up check's, then each game's) share one, so
+// that a file is read, parsed and checked once per run.
+class SceneFiles {
+  public:
+    explicit SceneFiles(std::string directory) : directory_(std::move(directory)) {}
+    const std::string& directory() const { return directory_; }
+
+  private:
+    friend class SceneLibrary;
+    std::string directory_;
+    std::map<std::string, SceneValue, std::less<>> read_;
+    // (file, checked as a fragment) for every check that passed.
+    std::set<std::pair<std::string, bool>, std::less<>> checked_;
+};
 
 class SceneLibrary {
   public:
@@ -63,12 +81,19 @@ class SceneLibrary {
     // The file read and cached (for tools such as the layout test).
     const SceneValue& Read(std::string_view file);
 
+    // What this library has read and checked, to hand to another library on the same
+    // directory whose catalog was registered the same way.
+    const std::shared_ptr<SceneFiles>& files() const { return files_; }
+    // Uses `files` instead of what this library read so far (std::invalid_argument when they
+    // are another directory's).
+    void UseFiles(std::shared_ptr<SceneFiles> files);
+
   private:
     class Builder;
     std::string directory_;
     const BehaviourCatalog& catalog_;
     Framework* framework_;
-    std::map<std::string, SceneValue, std::less<>> cache_;
+    std::shared_ptr<SceneFiles> files_;
 };
 
 }  // namespace fd

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/engine/Ui.h"
 #include "platform/scene/SceneLibrary.h"
@@ -223,6 +225,30 @@ TEST_F(SceneLibraryTest, ALibraryWithoutADirectoryRefusesEveryFile) {
     } catch (const SceneError& e) {
         EXPECT_EQ(e.why(), "this game has no scene directory");
     }
+}
+
+// A run reads and checks each file once: a library on the same files (the game after the
+// start-up check) neither reads nor checks them again, and still refuses what was refused.
+TEST_F(SceneLibraryTest, LibrariesSharingTheirFilesReadAndCheckEachFileOnce) {
+    Write("Screen.json", R"({"objects": [{"name": "A", "behaviours": [
+        {"type": "Counter", "needed": 1}]}]})");
+    Write("Bad.json", R"({"objects": [{"name": "B", "colour": 1}]})");
+    library.Check("Screen.json");
+    EXPECT_THROW(library.Check("Bad.json"), SceneError);
+    // Gone from the disk: the second library builds the screen from what the first read.
+    std::filesystem::remove(dir.path() + "/Screen.json");
+    SceneLibrary game(dir.path(), catalog);
+    game.UseFiles(library.files());
+    game.Check("Screen.json");
+    ASSERT_EQ(game.Build(engine, "Screen.json").size(), 1u);
+    EXPECT_EQ(engine.FindAll("A").size(), 1u);
+    EXPECT_THROW(game.Check("Bad.json"), SceneError);
+    // Checked whole is not checked as a fragment: that check is made when asked for.
+    EXPECT_THROW(game.Check("Bad.json", true), SceneError);
+
+    SceneLibrary elsewhere(dir.path() + "/other", catalog);
+    EXPECT_THROW(elsewhere.UseFiles(library.files()), std::invalid_argument);
+    EXPECT_THROW(elsewhere.UseFiles(nullptr), std::invalid_argument);
 }
 
 }  // namespace
