@@ -258,17 +258,17 @@ void Engine::BuildScene(const std::string& name) {
     Guard("building scene \"" + name + "\"", nullptr, [&] { build(*this); });
     buildingScene_ = false;
     // Every behaviour of the scene exists now; only then do the creation hooks run.
-    std::vector<Behaviour*> awake;
-    awake.swap(pendingAwake_);
-    for (Behaviour* b : awake) {
-        if (!b->awoken_ && !b->object_->destroyed_) Awaken(*b);
-    }
+    AwakenPending();
     if (sceneLoaded_) sceneLoaded_(name);
 }
 
 void Engine::EndAwakeBatch() {
     if (awakeBatch_ > 0) --awakeBatch_;
     if (awakeBatch_ > 0 || buildingScene_) return;
+    AwakenPending();
+}
+
+void Engine::AwakenPending() {
     std::vector<Behaviour*> awake;
     awake.swap(pendingAwake_);
     for (Behaviour* b : awake) {

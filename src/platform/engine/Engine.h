@@ -171,6 +171,9 @@ class Engine {
 
     void RegisterBehaviour(Behaviour& b);
     void Awaken(Behaviour& b);
+    // Awakens the waiting behaviours in the order they were added, skipping those whose
+    // object was destroyed meanwhile.
+    void AwakenPending();
     void NotifyActiveChanged(GameObject& object);
     void UpdateActiveState(Behaviour& b);
     void MarkDestroyed(GameObject& object);
