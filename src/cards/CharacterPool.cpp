@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SetShown.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
@@ -51,9 +52,7 @@ CharacterPool::CharacterPool(Framework& framework) : framework_(framework) {}
 void CharacterPool::Start() {
     selectableCharacter = framework_.GetStoryModeRoster();
     currentCharacter = 0;
-    for (const ObjectRef& card : Characters) {
-        if (GameObject* o = card.Get()) o->SetActive(false);
-    }
+    for (const ObjectRef& card : Characters) SetShown(card, false);
     ReportMissingReferences();
     if (Characters.size() != selectableCharacter.size()) {
         Log::Error("CharacterPool: " + std::to_string(Characters.size()) + " card objects for " +
@@ -156,7 +155,7 @@ FighterDefinition* CharacterPool::Shown() const {
 
 void CharacterPool::ShowOnly(std::size_t index) {
     for (std::size_t i = 0; i < Characters.size(); ++i) {
-        if (GameObject* card = Characters[i].Get()) card->SetActive(i == index);
+        SetShown(Characters[i], i == index);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SetShown.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
@@ -18,9 +19,6 @@ namespace {
 // Sums that a long-played (or edited) save could push past the int32 range stop at its end.
 std::int32_t Add(std::int32_t a, std::int32_t b) {
     return Mathf::SaturateToInt32(static_cast<std::int64_t>(a) + b);
-}
-void SetShown(const ObjectRef& ref, bool shown) {
-    if (GameObject* o = ref.Get()) o->SetActive(shown);
 }
 }  // namespace
 

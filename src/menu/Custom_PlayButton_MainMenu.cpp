@@ -5,11 +5,11 @@
 
 #include "core/GameManager.h"
 #include "menu/RegionalDateFormat.h"
-#include "menu/SetShown.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SetShown.h"
 #include "platform/framework/Framework.h"
 #include "platform/io/LocalClock.h"
 #include "platform/io/PreferenceStore.h"
