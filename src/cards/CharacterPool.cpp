@@ -33,10 +33,6 @@ constexpr float kPurchaseExperience = 25.0f;
 constexpr std::array<float, 13> kBaseHitDamage{30, 30, 60, 30, 30, 60, 50, 40, 30, 50, 30, 50, 30};
 constexpr std::array<float, 13> kBaseBlockDamage{5, 5, 10, 5, 5, 10, 10, 10, 5, 10, 5, 10, 5};
 
-std::int32_t Add(std::int32_t value, std::int64_t amount) {
-    return Mathf::SaturateToInt32(std::int64_t{value} + amount);
-}
-
 void SetText(const BehaviourRef<Label>& label, std::string text) {
     if (Label* l = label.Get()) l->text = std::move(text);
 }
@@ -248,7 +244,7 @@ struct UpgradeRule {
 namespace {
 
 void AddLifePoints(FighterDefinition& f, std::int32_t amount) {
-    f.lifePoints = Add(f.lifePoints, amount);
+    f.lifePoints = Mathf::SaturatingAdd(f.lifePoints, amount);
 }
 
 const UpgradeRule kAttack{"attack",
@@ -317,7 +313,7 @@ void CharacterPool::Purchase(const UpgradeRule& rule) {
     manager.SetGold(Mathf::SaturateToInt32(left));
     manager.SaveData();
     StatOffsets& offsets = manager.*rule.offset;
-    offsets[index] = Add(offsets[index], rule.step);
+    offsets[index] = Mathf::SaturatingAdd(offsets[index], rule.step);
     price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
     rule.apply(f, rule.step);
     if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
@@ -350,9 +346,10 @@ void CharacterPool::UpgradeStats(FighterDefinition& info) {
     for (StatOffsets GameManager::*offset :
          {&GameManager::toughnessOffset, &GameManager::specialAttackOffset,
           &GameManager::attackOffset}) {
-        (manager.*offset)[index] = Add((manager.*offset)[index], kUpgradeStep);
+        (manager.*offset)[index] = Mathf::SaturatingAdd((manager.*offset)[index], kUpgradeStep);
     }
-    manager.healthOffset[index] = Add(manager.healthOffset[index], kUpgradeLifeStep);
+    manager.healthOffset[index] =
+        Mathf::SaturatingAdd(manager.healthOffset[index], kUpgradeLifeStep);
     manager.SaveCharacters();
 }
 
