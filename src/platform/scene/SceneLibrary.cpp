@@ -726,20 +726,21 @@ std::vector<GameObject*> SceneLibrary::BuildInto(GameObject& parent, std::string
 
 GameObject& SceneLibrary::Instantiate(std::string_view templateFile, GameObject& parent,
                                       std::string name) {
-    Builder b(*this, &parent.engine(), &parent);
-    b.roots.push_back(b.ReadTemplate(std::string(templateFile), 0));
-    if (!name.empty()) b.roots.back().name = std::move(name);
-    b.Check();
-    return *b.Make(&parent).front();
+    return InstantiateUnder(templateFile, parent.engine(), &parent, std::move(name));
 }
 
 GameObject& SceneLibrary::Instantiate(std::string_view templateFile, Engine& engine,
                                       std::string name) {
-    Builder b(*this, &engine, nullptr);
+    return InstantiateUnder(templateFile, engine, nullptr, std::move(name));
+}
+
+GameObject& SceneLibrary::InstantiateUnder(std::string_view templateFile, Engine& engine,
+                                           GameObject* parent, std::string name) {
+    Builder b(*this, &engine, parent);
     b.roots.push_back(b.ReadTemplate(std::string(templateFile), 0));
     if (!name.empty()) b.roots.back().name = std::move(name);
     b.Check();
-    return *b.Make(nullptr).front();
+    return *b.Make(parent).front();
 }
 
 void SceneLibrary::UseFiles(std::shared_ptr<SceneFiles> files) {
