@@ -4,9 +4,9 @@
 
 #include "core/GameManager.h"
 #include "core/MoveGroups.h"
-#include "menu/SetShown.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SetShown.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 
