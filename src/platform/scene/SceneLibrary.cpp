@@ -109,14 +109,6 @@ std::string Join(const std::vector<std::string>& names) {
     return out;
 }
 
-// For values that hold no references.
-const ReferenceResolver& NoReferences() {
-    static const struct None final : ReferenceResolver {
-        GameObject* Resolve(std::string_view) const override { return nullptr; }
-    } none;
-    return none;
-}
-
 [[noreturn]] void Refuse(const std::string& file, int line, const std::string& why) {
     throw SceneError(file, line, why);
 }
