@@ -109,14 +109,6 @@ std::string Join(const std::vector<std::string>& names) {
     return out;
 }
 
-// For values that hold no references.
-const ReferenceResolver& NoReferences() {
-    static const struct None final : ReferenceResolver {
-        GameObject* Resolve(std::string_view) const override { return nullptr; }
-    } none;
-    return none;
-}
-
 [[noreturn]] void Refuse(const std::string& file, int line, const std::string& why) {
     throw SceneError(file, line, why);
 }
@@ -726,20 +718,21 @@ std::vector<GameObject*> SceneLibrary::BuildInto(GameObject& parent, std::string
 
 GameObject& SceneLibrary::Instantiate(std::string_view templateFile, GameObject& parent,
                                       std::string name) {
-    Builder b(*this, &parent.engine(), &parent);
-    b.roots.push_back(b.ReadTemplate(std::string(templateFile), 0));
-    if (!name.empty()) b.roots.back().name = std::move(name);
-    b.Check();
-    return *b.Make(&parent).front();
+    return InstantiateUnder(templateFile, parent.engine(), &parent, std::move(name));
 }
 
 GameObject& SceneLibrary::Instantiate(std::string_view templateFile, Engine& engine,
                                       std::string name) {
-    Builder b(*this, &engine, nullptr);
+    return InstantiateUnder(templateFile, engine, nullptr, std::move(name));
+}
+
+GameObject& SceneLibrary::InstantiateUnder(std::string_view templateFile, Engine& engine,
+                                           GameObject* parent, std::string name) {
+    Builder b(*this, &engine, parent);
     b.roots.push_back(b.ReadTemplate(std::string(templateFile), 0));
     if (!name.empty()) b.roots.back().name = std::move(name);
     b.Check();
-    return *b.Make(nullptr).front();
+    return *b.Make(parent).front();
 }
 
 void SceneLibrary::UseFiles(std::shared_ptr<SceneFiles> files) {
