@@ -438,6 +438,16 @@ class SceneLibrary::Builder {
         }
     }
 
+    // Every live object of the whole tree the build is added to (none when it is added to
+    // nothing).
+    template <class F>
+    void WalkExisting(F&& f) const {
+        if (existing_ == nullptr) return;
+        GameObject* top = existing_;
+        while (top->parent() != nullptr) top = top->parent();
+        WalkLive(*top, f);
+    }
+
     void Link(ObjectDesc& d, ObjectDesc* parent, ObjectDesc* scope) {
         d.parent = parent;
         d.scope = scope;
@@ -475,13 +485,9 @@ class SceneLibrary::Builder {
         }
         if (hits.size() == 1) return {hits[0], nullptr};
         std::vector<GameObject*> live;
-        if (existing_ != nullptr) {
-            GameObject* top = existing_;
-            while (top->parent() != nullptr) top = top->parent();
-            WalkLive(*top, [&](GameObject& o) {
-                if (EndsWith(names, o)) live.push_back(&o);
-            });
-        }
+        WalkExisting([&](GameObject& o) {
+            if (EndsWith(names, o)) live.push_back(&o);
+        });
         if (live.size() > 1) {
             throw SettingError("\"" + std::string(path) + "\" names " +
                                std::to_string(live.size()) + " objects; give more of its path");
@@ -583,10 +589,8 @@ class SceneLibrary::Builder {
                 break;
             }
         }
-        if (live.empty() && existing_ != nullptr) {
-            GameObject* top = existing_;
-            while (top->parent() != nullptr) top = top->parent();
-            WalkLive(*top, [&](GameObject& o) {
+        if (live.empty()) {
+            WalkExisting([&](GameObject& o) {
                 if (Behaviour* b = onLive(o)) live.push_back(b);
             });
         }
