@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "AssetLocator.h"
+
 namespace fd {
 
 namespace {
@@ -22,9 +24,8 @@ const FrontEnd* current = nullptr;
 // environment chooses the code that is loaded.
 std::vector<std::filesystem::path> Candidates() {
     std::vector<std::filesystem::path> places;
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return places;
+    const std::filesystem::path exe = ExecutablePath();
+    if (exe.empty()) return places;
     places.push_back(exe.parent_path() / kModuleName);
 #ifdef FD_FRONTEND_INSTALL_DIR
     places.push_back(

@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SetShown.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
@@ -32,10 +33,6 @@ constexpr float kPurchaseExperience = 25.0f;
 constexpr std::array<float, 13> kBaseHitDamage{30, 30, 60, 30, 30, 60, 50, 40, 30, 50, 30, 50, 30};
 constexpr std::array<float, 13> kBaseBlockDamage{5, 5, 10, 5, 5, 10, 10, 10, 5, 10, 5, 10, 5};
 
-std::int32_t Add(std::int32_t value, std::int64_t amount) {
-    return Mathf::SaturateToInt32(std::int64_t{value} + amount);
-}
-
 void SetText(const BehaviourRef<Label>& label, std::string text) {
     if (Label* l = label.Get()) l->text = std::move(text);
 }
@@ -51,9 +48,7 @@ CharacterPool::CharacterPool(Framework& framework) : framework_(framework) {}
 void CharacterPool::Start() {
     selectableCharacter = framework_.GetStoryModeRoster();
     currentCharacter = 0;
-    for (const ObjectRef& card : Characters) {
-        if (GameObject* o = card.Get()) o->SetActive(false);
-    }
+    for (const ObjectRef& card : Characters) SetShown(card, false);
     ReportMissingReferences();
     if (Characters.size() != selectableCharacter.size()) {
         Log::Error("CharacterPool: " + std::to_string(Characters.size()) + " card objects for " +
@@ -156,7 +151,7 @@ FighterDefinition* CharacterPool::Shown() const {
 
 void CharacterPool::ShowOnly(std::size_t index) {
     for (std::size_t i = 0; i < Characters.size(); ++i) {
-        if (GameObject* card = Characters[i].Get()) card->SetActive(i == index);
+        SetShown(Characters[i], i == index);
     }
 }
 
@@ -249,7 +244,7 @@ struct UpgradeRule {
 namespace {
 
 void AddLifePoints(FighterDefinition& f, std::int32_t amount) {
-    f.lifePoints = Add(f.lifePoints, amount);
+    f.lifePoints = Mathf::SaturatingAdd(f.lifePoints, amount);
 }
 
 const UpgradeRule kAttack{"attack",
@@ -318,7 +313,7 @@ void CharacterPool::Purchase(const UpgradeRule& rule) {
     manager.SetGold(Mathf::SaturateToInt32(left));
     manager.SaveData();
     StatOffsets& offsets = manager.*rule.offset;
-    offsets[index] = Add(offsets[index], rule.step);
+    offsets[index] = Mathf::SaturatingAdd(offsets[index], rule.step);
     price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
     rule.apply(f, rule.step);
     if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
@@ -351,9 +346,10 @@ void CharacterPool::UpgradeStats(FighterDefinition& info) {
     for (StatOffsets GameManager::*offset :
          {&GameManager::toughnessOffset, &GameManager::specialAttackOffset,
           &GameManager::attackOffset}) {
-        (manager.*offset)[index] = Add((manager.*offset)[index], kUpgradeStep);
+        (manager.*offset)[index] = Mathf::SaturatingAdd((manager.*offset)[index], kUpgradeStep);
     }
-    manager.healthOffset[index] = Add(manager.healthOffset[index], kUpgradeLifeStep);
+    manager.healthOffset[index] =
+        Mathf::SaturatingAdd(manager.healthOffset[index], kUpgradeLifeStep);
     manager.SaveCharacters();
 }
 

@@ -10,14 +10,6 @@
 
 namespace fd {
 
-namespace {
-
-std::int32_t Add(std::int32_t value, std::int64_t amount) {
-    return Mathf::SaturateToInt32(std::int64_t{value} + amount);
-}
-
-}  // namespace
-
 float FuseStep(std::int32_t fuseLevel) {
     if (fuseLevel == 1) return 10.0f;
     if (fuseLevel == 2) return 20.0f;
@@ -43,13 +35,17 @@ bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t o
     ApplySpecialAttackOffset(fighter, step);
     ApplyToughnessOffset(fighter, step);
     const std::int32_t gain = Mathf::RoundToInt(20.0f * x + static_cast<float>(fighter.lifePoints));
-    fighter.lifePoints = Add(fighter.lifePoints, gain);
+    fighter.lifePoints = Mathf::SaturatingAdd(fighter.lifePoints, gain);
     fighter.fuseLevel += 1;
 
-    manager.toughnessOffset[offsetIndex] = Add(manager.toughnessOffset[offsetIndex], step);
-    manager.specialAttackOffset[offsetIndex] = Add(manager.specialAttackOffset[offsetIndex], step);
-    manager.attackOffset[offsetIndex] = Add(manager.attackOffset[offsetIndex], step);
-    manager.healthOffset[offsetIndex] = Add(manager.healthOffset[offsetIndex], gain);
+    manager.toughnessOffset[offsetIndex] =
+        Mathf::SaturatingAdd(manager.toughnessOffset[offsetIndex], step);
+    manager.specialAttackOffset[offsetIndex] =
+        Mathf::SaturatingAdd(manager.specialAttackOffset[offsetIndex], step);
+    manager.attackOffset[offsetIndex] =
+        Mathf::SaturatingAdd(manager.attackOffset[offsetIndex], step);
+    manager.healthOffset[offsetIndex] =
+        Mathf::SaturatingAdd(manager.healthOffset[offsetIndex], gain);
     manager.SaveCharacters();
     return true;
 }

@@ -32,8 +32,7 @@ void DefaultCongratulationsScreen::LoadPlayer1Card(const FighterDefinition& info
 Routine DefaultCongratulationsScreen::AddEnergy() {
     co_await WaitForSeconds(kWaitBeforeReward);
     GameManager& manager = Manager();
-    manager.SetEnergy(
-        Mathf::SaturateToInt32(static_cast<std::int64_t>(manager.GetEnergy()) + kEnergyReward));
+    manager.SetEnergy(Mathf::SaturatingAdd(manager.GetEnergy(), kEnergyReward));
     ShowWallet();
     manager.SaveData();
     AnnounceReward("+" + std::to_string(kEnergyReward) + " energy", {energy.Get()});

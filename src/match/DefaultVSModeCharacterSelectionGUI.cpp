@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SetShown.h"
 #include "platform/framework/Framework.h"
 
 namespace fd {
@@ -11,9 +12,7 @@ namespace fd {
 void DefaultVSModeCharacterSelectionGUI::Start() {
     Characters = framework_.GetVersusModeRoster();
     for (const CardGallery* gallery : {&player1Card, &CPUCard}) {
-        for (const ObjectRef& card : *gallery) {
-            if (GameObject* o = card.Get()) o->SetActive(false);
-        }
+        for (const ObjectRef& card : *gallery) SetShown(card, false);
     }
     currentPlayerCharacter = 0;
     currentCPUCharacter = 0;

@@ -8,21 +8,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SetShown.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 
 namespace fd {
-
-namespace {
-// Sums that a long-played (or edited) save could push past the int32 range stop at its end.
-std::int32_t Add(std::int32_t a, std::int32_t b) {
-    return Mathf::SaturateToInt32(static_cast<std::int64_t>(a) + b);
-}
-void SetShown(const ObjectRef& ref, bool shown) {
-    if (GameObject* o = ref.Get()) o->SetActive(shown);
-}
-}  // namespace
 
 void DefaultVictoryScreen::OnShow() {
     StoryRewardScreen::OnShow();
@@ -54,7 +45,7 @@ void DefaultVictoryScreen::RateFight(const FighterDefinition& fighter) {
 Routine DefaultVictoryScreen::DisplayChanges() {
     co_await WaitForSeconds(kWaitBeforeReward);
     GameManager& manager = Manager();
-    manager.SetGold(Add(manager.GetGold(), kGoldPerVictory));
+    manager.SetGold(Mathf::SaturatingAdd(manager.GetGold(), kGoldPerVictory));
     ShowWallet();
     manager.SaveData();
     std::string reward = "+" + std::to_string(kGoldPerVictory) + " gold";
@@ -93,10 +84,12 @@ void DefaultVictoryScreen::LevelUp(FighterDefinition& entry) {
     GameManager& manager = Manager();
     if (currentCharacter >= 0 && static_cast<std::size_t>(currentCharacter) < kRosterSize) {
         const auto i = static_cast<std::size_t>(currentCharacter);
-        manager.toughnessOffset[i] = Add(manager.toughnessOffset[i], kDamageOffsetStep);
-        manager.specialAttackOffset[i] = Add(manager.specialAttackOffset[i], kDamageOffsetStep);
-        manager.attackOffset[i] = Add(manager.attackOffset[i], kDamageOffsetStep);
-        manager.healthOffset[i] = Add(manager.healthOffset[i], kHealthOffsetStep);
+        manager.toughnessOffset[i] =
+            Mathf::SaturatingAdd(manager.toughnessOffset[i], kDamageOffsetStep);
+        manager.specialAttackOffset[i] =
+            Mathf::SaturatingAdd(manager.specialAttackOffset[i], kDamageOffsetStep);
+        manager.attackOffset[i] = Mathf::SaturatingAdd(manager.attackOffset[i], kDamageOffsetStep);
+        manager.healthOffset[i] = Mathf::SaturatingAdd(manager.healthOffset[i], kHealthOffsetStep);
     } else {
         Log::Error("DefaultVictoryScreen: currentCharacter " + std::to_string(currentCharacter) +
                    " is not a roster index; no stat offsets booked");
@@ -126,7 +119,7 @@ void DefaultVictoryScreen::OnUpgradeToughness(FighterDefinition& info) {
 }
 
 void DefaultVictoryScreen::OnUpgradeHP(FighterDefinition& info) {
-    info.lifePoints = Add(info.lifePoints, kLifeBonus);
+    info.lifePoints = Mathf::SaturatingAdd(info.lifePoints, kLifeBonus);
 }
 
 }  // namespace fd

@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "core/FighterStockData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
 namespace fd {
 
 std::optional<std::int32_t> FindFighterCard(std::string_view name) {
-    for (std::size_t i = 0; i < kFighterNames.size(); ++i) {
-        if (kFighterNames[i] == name) return static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < kRosterNames.size(); ++i) {
+        if (kRosterNames[i] == name) return static_cast<std::int32_t>(i);
     }
     return std::nullopt;
 }

@@ -1,15 +1,14 @@
-// Fighter cards on the match screens: the fighter name table that turns a fighter's name
-// into a card index, and the card gallery, an ordered list of card objects of which one is
-// shown at a time.
+// Fighter cards on the match screens: a fighter's name turned into a card index by the
+// roster's name table (kRosterNames), and the card gallery, an ordered list of card objects
+// of which one is shown at a time.
 //
-// The table follows the story roster's order, so a fighter's card index is also its roster
-// index (the victory screen uses it for the game manager's stat offsets).
+// The cards follow the roster's order, so a fighter's card index is also its roster index
+// (the victory screen uses it for the game manager's stat offsets).
 //
 //   const std::int32_t i = FighterCardIndex(fighter.characterName);   // 0 for unknown names
 //   GameObject* card = ShowOnlyCard(player1Cards, i);                   // the others hidden
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,9 +19,6 @@
 namespace fd {
 
 class GameObject;
-
-inline constexpr std::array<std::string_view, 10> kFighterNames = {
-    "Zahak", "Raina", "Flins", "Tania", "Shakti", "Tulip", "Tattoo", "Imani", "Jolie", "Vodidav"};
 
 // Card i shows the fighter with card index i.
 using CardGallery = std::vector<ObjectRef>;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FighterStockData.h"
 #include "match/DefaultCongratulationsScreen.h"
 #include "match/DefaultVSModeCharacterSelectionGUI.h"
 #include "match/DefaultVictoryScreen.h"
@@ -81,7 +82,7 @@ void RegisterBehaviours(BehaviourCatalog& catalog) {
 CardGallery CardsUnder(GameObject& root, const char* area) {
     CardGallery gallery;
     GameObject* parent = root.Find(area);
-    for (const std::string_view name : kFighterNames) {
+    for (const std::string_view name : kRosterNames) {
         GameObject* card = parent != nullptr ? parent->FindChild(name) : nullptr;
         gallery.push_back(card != nullptr ? card->ref() : ObjectRef{});
     }

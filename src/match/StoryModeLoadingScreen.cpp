@@ -1,6 +1,7 @@
 #include "match/StoryModeLoadingScreen.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/SetShown.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
@@ -22,7 +23,7 @@ void StoryModeLoadingScreen::OnShow() {
         const FighterDefinition* fighter = f.GetPlayerCharacter(player);
         if (name != nullptr) name->text = fighter != nullptr ? fighter->characterName : "";
     }
-    if (GameObject* hint = skipHint.Get()) hint->SetActive(skippable);
+    SetShown(skipHint, skippable);
     StartRoutine(ShowScreen());
 }
 

@@ -5,11 +5,11 @@
 
 #include "core/GameManager.h"
 #include "menu/RegionalDateFormat.h"
-#include "menu/SetShown.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SetShown.h"
 #include "platform/framework/Framework.h"
 #include "platform/io/LocalClock.h"
 #include "platform/io/PreferenceStore.h"
@@ -107,8 +107,7 @@ void Custom_PlayButton_MainMenu::ClaimRewards() {
     GameManager* manager = GameManager::GetInstance();
     if (manager == nullptr) throw std::logic_error("the daily reward needs the game manager");
     // A wallet at the top of the int32 range stays there rather than wrapping negative.
-    manager->SetEnergy(
-        Mathf::SaturateToInt32(static_cast<std::int64_t>(manager->GetEnergy()) + kDailyEnergy));
+    manager->SetEnergy(Mathf::SaturatingAdd(manager->GetEnergy(), kDailyEnergy));
     manager->SaveData();
     SetShown(DailyRewards, false);
 }

@@ -2,11 +2,12 @@
 
 #include <stdexcept>
 
+#include "core/FighterStockData.h"
 #include "core/GameManager.h"
 #include "core/MoveGroups.h"
-#include "menu/SetShown.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SetShown.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 
@@ -34,8 +35,8 @@ void DefaultStoreManager::OnShow() {
     if (!characters.empty() && characters[0] != nullptr) ShowProgress(*characters[0]);
     for (const FighterDefinition* fighter : characters) {
         if (fighter == nullptr) continue;
-        for (std::size_t i = 0; i < kFighterNames.size(); ++i) {
-            if (fighter->characterName == kFighterNames[i]) {
+        for (std::size_t i = 0; i < kRosterNames.size(); ++i) {
+            if (fighter->characterName == kRosterNames[i]) {
                 SetText(*PriceLabel(i), fighter->energyNeededToFuse);
                 break;
             }

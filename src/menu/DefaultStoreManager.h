@@ -11,7 +11,6 @@
 // the roster leaves its label with the scene's text.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -28,10 +27,6 @@ struct FighterDefinition;
 class DefaultStoreManager : public StoreManager {
   public:
     static constexpr double kMessageSeconds = 2.0;
-    // The fighters in roster order; the price labels and card handlers follow it.
-    static constexpr std::array<const char*, 10> kFighterNames = {
-        "Zahak", "Raina",  "Flins", "Tania", "Shakti",
-        "Tulip", "Tattoo", "Imani", "Jolie", "Vodidav"};
 
     explicit DefaultStoreManager(Framework& framework) : StoreManager(framework) {}
 

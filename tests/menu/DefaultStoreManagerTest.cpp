@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FighterStockData.h"
 #include "menu/DefaultStoreManager.h"
 #include "menu/MenuFixture.h"
 
@@ -38,8 +39,7 @@ TEST_F(StoreTest, ShowingReloadsTheWalletAndFillsEveryLabel) {
     EXPECT_FLOAT_EQ(Widget<Slider>("xpSlider")->value(), 0.25f);
     EXPECT_EQ(Text("buyShaktiFuse"), "50000");
     for (std::size_t i = 0; i < 10; ++i) {
-        const std::string name =
-            std::string("buy") + DefaultStoreManager::kFighterNames[i] + "Fuse";
+        const std::string name = "buy" + std::string(kRosterNames[i]) + "Fuse";
         EXPECT_EQ(Text(name), std::to_string(roster()[i]->energyNeededToFuse)) << name;
     }
     // The panels keep what the scene gave them.

@@ -64,6 +64,10 @@ std::int32_t SaturateToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    return SaturateToInt32(std::int64_t{a} + b);
+}
+
 std::string FloatText(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";

@@ -27,6 +27,8 @@ std::int32_t TruncToInt(float v);
 std::int32_t TruncToInt(double v);
 // int64 narrowed to int32, saturating at the limits.
 std::int32_t SaturateToInt32(std::int64_t v);
+// a + b, stopping at the int32 limits rather than wrapping.
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
 
 // The shortest text that reads back as the same float32; whole values have no decimal part
 // ("59", "12.5", "-0.1", "1e+20", "NaN", "Infinity", "-Infinity").

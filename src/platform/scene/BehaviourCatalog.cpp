@@ -110,10 +110,7 @@ bool BehaviourCatalog::Call(Behaviour& b, std::string_view operation) const {
     const BehaviourType* type = Find(name);
     const BehaviourType::Bind* bind = type != nullptr ? type->FindOperation(operation) : nullptr;
     if (bind == nullptr) return false;
-    static const struct NoRefs : ReferenceResolver {
-        GameObject* Resolve(std::string_view) const override { return nullptr; }
-    } none;
-    (*bind)(nullptr, none)(b);
+    (*bind)(nullptr, NoReferences())(b);
     return true;
 }
 

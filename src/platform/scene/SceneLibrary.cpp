@@ -109,14 +109,6 @@ std::string Join(const std::vector<std::string>& names) {
     return out;
 }
 
-// For values that hold no references.
-const ReferenceResolver& NoReferences() {
-    static const struct None final : ReferenceResolver {
-        GameObject* Resolve(std::string_view) const override { return nullptr; }
-    } none;
-    return none;
-}
-
 [[noreturn]] void Refuse(const std::string& file, int line, const std::string& why) {
     throw SceneError(file, line, why);
 }
@@ -446,6 +438,16 @@ class SceneLibrary::Builder {
         }
     }
 
+    // Every live object of the whole tree the build is added to (none when it is added to
+    // nothing).
+    template <class F>
+    void WalkExisting(F&& f) const {
+        if (existing_ == nullptr) return;
+        GameObject* top = existing_;
+        while (top->parent() != nullptr) top = top->parent();
+        WalkLive(*top, f);
+    }
+
     void Link(ObjectDesc& d, ObjectDesc* parent, ObjectDesc* scope) {
         d.parent = parent;
         d.scope = scope;
@@ -483,13 +485,9 @@ class SceneLibrary::Builder {
         }
         if (hits.size() == 1) return {hits[0], nullptr};
         std::vector<GameObject*> live;
-        if (existing_ != nullptr) {
-            GameObject* top = existing_;
-            while (top->parent() != nullptr) top = top->parent();
-            WalkLive(*top, [&](GameObject& o) {
-                if (EndsWith(names, o)) live.push_back(&o);
-            });
-        }
+        WalkExisting([&](GameObject& o) {
+            if (EndsWith(names, o)) live.push_back(&o);
+        });
         if (live.size() > 1) {
             throw SettingError("\"" + std::string(path) + "\" names " +
                                std::to_string(live.size()) + " objects; give more of its path");
@@ -591,10 +589,8 @@ class SceneLibrary::Builder {
                 break;
             }
         }
-        if (live.empty() && existing_ != nullptr) {
-            GameObject* top = existing_;
-            while (top->parent() != nullptr) top = top->parent();
-            WalkLive(*top, [&](GameObject& o) {
+        if (live.empty()) {
+            WalkExisting([&](GameObject& o) {
                 if (Behaviour* b = onLive(o)) live.push_back(b);
             });
         }
@@ -726,20 +722,21 @@ std::vector<GameObject*> SceneLibrary::BuildInto(GameObject& parent, std::string
 
 GameObject& SceneLibrary::Instantiate(std::string_view templateFile, GameObject& parent,
                                       std::string name) {
-    Builder b(*this, &parent.engine(), &parent);
-    b.roots.push_back(b.ReadTemplate(std::string(templateFile), 0));
-    if (!name.empty()) b.roots.back().name = std::move(name);
-    b.Check();
-    return *b.Make(&parent).front();
+    return InstantiateUnder(templateFile, parent.engine(), &parent, std::move(name));
 }
 
 GameObject& SceneLibrary::Instantiate(std::string_view templateFile, Engine& engine,
                                       std::string name) {
-    Builder b(*this, &engine, nullptr);
+    return InstantiateUnder(templateFile, engine, nullptr, std::move(name));
+}
+
+GameObject& SceneLibrary::InstantiateUnder(std::string_view templateFile, Engine& engine,
+                                           GameObject* parent, std::string name) {
+    Builder b(*this, &engine, parent);
     b.roots.push_back(b.ReadTemplate(std::string(templateFile), 0));
     if (!name.empty()) b.roots.back().name = std::move(name);
     b.Check();
-    return *b.Make(nullptr).front();
+    return *b.Make(parent).front();
 }
 
 void SceneLibrary::UseFiles(std::shared_ptr<SceneFiles> files) {

@@ -90,6 +90,9 @@ class SceneLibrary {
 
   private:
     class Builder;
+    // Instantiate under `parent`, or as a root object of `engine` when parent is nullptr.
+    GameObject& InstantiateUnder(std::string_view templateFile, Engine& engine, GameObject* parent,
+                                 std::string name);
     std::string directory_;
     const BehaviourCatalog& catalog_;
     Framework* framework_;

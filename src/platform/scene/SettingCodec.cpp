@@ -90,6 +90,13 @@ Color SettingCodec<Color>::Read(const SceneValue& v, const ReferenceResolver&) {
     return c;
 }
 
+const ReferenceResolver& NoReferences() {
+    static const struct None final : ReferenceResolver {
+        GameObject* Resolve(std::string_view) const override { return nullptr; }
+    } none;
+    return none;
+}
+
 namespace {
 template <std::size_t N>
 void Components(const SceneValue& v, float (&out)[N], std::size_t least) {
@@ -99,12 +106,9 @@ void Components(const SceneValue& v, float (&out)[N], std::size_t least) {
         throw SettingError("expected " + std::to_string(least) +
                            (least == N ? "" : " to " + std::to_string(N)) + " numbers");
     }
-    static const struct NoRefs : ReferenceResolver {
-        GameObject* Resolve(std::string_view) const override { return nullptr; }
-    } none;
     for (std::size_t i = 0; i < items.size(); ++i) {
         try {
-            out[i] = SettingCodec<float>::Read(items[i], none);
+            out[i] = SettingCodec<float>::Read(items[i], NoReferences());
         } catch (const SettingError& e) {
             throw SettingError(e.what(), items[i].line());
         }

@@ -54,6 +54,9 @@ class ReferenceResolver {
     virtual GameObject* Resolve(std::string_view path) const = 0;
 };
 
+// For values that hold no references: resolves every path to nullptr.
+const ReferenceResolver& NoReferences();
+
 template <class V, class = void>
 struct SettingCodec;
 

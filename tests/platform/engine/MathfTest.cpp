@@ -39,6 +39,9 @@ TEST(Mathf, ConversionsToIntAreDefinedForEveryInput) {
     EXPECT_EQ(Mathf::TruncToInt(1e300), kMax);
     EXPECT_EQ(Mathf::SaturateToInt32(std::int64_t{kMax} + 1), kMax);
     EXPECT_EQ(Mathf::SaturateToInt32(std::int64_t{kMin} - 1), kMin);
+    EXPECT_EQ(Mathf::SaturatingAdd(kMax, 1), kMax);
+    EXPECT_EQ(Mathf::SaturatingAdd(kMin, -1), kMin);
+    EXPECT_EQ(Mathf::SaturatingAdd(kMax, kMin), -1);
 }
 
 TEST(Mathf, LerpAndClampKeepTheirLimits) {

@@ -1,5 +1,5 @@
-// Shows or hides a scene object the menu's screens refer to; a reference to an object that
-// is gone (or was never set) changes nothing.
+// Shows or hides a referenced scene object; a reference to an object that is gone (or was
+// never set) changes nothing.
 #pragma once
 
 #include "platform/engine/GameObject.h"
