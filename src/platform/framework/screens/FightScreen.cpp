@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SetShown.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
@@ -29,10 +30,6 @@ Color StageColor(int stage) {
 const char* NameOf(const FighterDefinition* f, int player) {
     if (f != nullptr) return f->characterName.c_str();
     return player == 1 ? "Player 1" : "Player 2";
-}
-
-void Show(ObjectRef ref, bool shown) {
-    if (GameObject* o = ref.Get(); o != nullptr && o->activeSelf() != shown) o->SetActive(shown);
 }
 
 // How long "Fight!" stays up once the fighters may act.
@@ -122,14 +119,14 @@ void FightScreen::OnShow() {
         if (fighter != nullptr) figures_[p]->color = fighter->color;
     }
     paused_ = resultShown_ = shownEnd_ = announcedFight_ = false;
-    Show(koBanner_, false);
-    Show(pausePanel_, false);
-    Show(fightResult_, false);
-    Show(controls_, true);
-    Show(pauseButton_, true);
+    SetShown(koBanner_, false);
+    SetShown(pausePanel_, false);
+    SetShown(fightResult_, false);
+    SetShown(controls_, true);
+    SetShown(pauseButton_, true);
     const bool training = f.gameMode == GameMode::TrainingRoom;
-    Show(trainingBack_, training);
-    Show(clock_.object(), !training);
+    SetShown(trainingBack_, training);
+    SetShown(clock_.object(), !training);
     message_->text = f.BeginFight() ? "" : "No fight: a fighter is missing";
     f.PlayMusic("fight");
     if (f.fight() != nullptr) f.PlaySound("round");
@@ -199,14 +196,14 @@ void FightScreen::OnStepBack() {
 void FightScreen::OnPause() {
     if (paused_ || resultShown_) return;
     paused_ = true;
-    Show(pausePanel_, true);
+    SetShown(pausePanel_, true);
     ApplyTimeScale();
 }
 
 void FightScreen::OnResume() {
     if (!paused_) return;
     paused_ = false;
-    Show(pausePanel_, false);
+    SetShown(pausePanel_, false);
     ApplyTimeScale();
 }
 
@@ -231,11 +228,11 @@ bool FightScreen::ShowFightResult(int winner) {
     Framework& f = framework();
     resultShown_ = true;
     paused_ = false;
-    Show(pausePanel_, false);
-    Show(trainingBack_, false);
-    Show(controls_, false);
-    Show(pauseButton_, false);
-    Show(fightResult_, true);
+    SetShown(pausePanel_, false);
+    SetShown(trainingBack_, false);
+    SetShown(controls_, false);
+    SetShown(pauseButton_, false);
+    SetShown(fightResult_, true);
     // A mirror match names the winner by side.
     const char* name = NameOf(f.GetPlayerCharacter(winner), winner);
     const bool mirror =
@@ -328,7 +325,7 @@ void FightScreen::Refresh() {
         banner = "Fight!";
     }
     if (roundBanner_->text != banner) roundBanner_->text.assign(banner);
-    Show(koBanner_, fight->over() && fight->knockOut() && !resultShown_);
+    SetShown(koBanner_, fight->over() && fight->knockOut() && !resultShown_);
 
     if (fight->lastBlow().number != shownBlow_) {
         shownBlow_ = fight->lastBlow().number;
