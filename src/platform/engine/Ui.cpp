@@ -19,8 +19,7 @@ Color Darker(Color c, float f) {
 }
 }  // namespace
 
-void Image::SetTexture(std::string name, std::function<TexturePtr()> load) {
-    textureName_ = std::move(name);
+void Image::SetTexture(std::function<TexturePtr()> load) {
     loadTexture_ = std::move(load);
     texture = nullptr;
 }

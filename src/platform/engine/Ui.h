@@ -44,10 +44,9 @@ class Image : public UiWidget {
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     // The picture drawn (tinted by `color`); without one the image is a panel of its colour.
     TexturePtr texture;
-    // A picture by name, read the first time the image is drawn (so a game that never draws
-    // reads no pixels). `load` returns nullptr when there are none to be had.
-    void SetTexture(std::string name, std::function<TexturePtr()> load);
-    const std::string& textureName() const { return textureName_; }
+    // A picture read the first time the image is drawn (so a game that never draws reads no
+    // pixels). `load` returns nullptr when there are none to be had.
+    void SetTexture(std::function<TexturePtr()> load);
     Color borderColor{0.0f, 0.0f, 0.0f, 0.0f};
     float borderWidth = 0.0f;
     // Takes the taps that land on it (see above); false lets them through to what lies below.
@@ -55,7 +54,6 @@ class Image : public UiWidget {
     void Draw(Renderer& renderer, const Rect& r) override;
 
   private:
-    std::string textureName_;
     std::function<TexturePtr()> loadTexture_;
 };
 

@@ -181,7 +181,7 @@ void RegisterEngineWidgets(BehaviourCatalog& catalog) {
             },
             [&catalog](Image& image, const std::string& name) {
                 image.SetTexture(
-                    name, [textures = catalog.textures(), name] { return textures->Load(name); });
+                    [textures = catalog.textures(), name] { return textures->Load(name); });
             })
         .Setting("color", &Image::color)
         .Setting("borderColor", &Image::borderColor)
