@@ -222,8 +222,7 @@ TEST(CommandLineTest, HostileDataFilesStopTheStartWithOnePrintableLine) {
          "data/scenes/OptionsScreen.json:0: " + (scenes / "OptionsScreen.json").string() +
              ": not a regular file"},
         {[&] { ASSERT_EQ(::mkfifo((scenes / "Extra.json").c_str(), 0600), 0); },
-         "data/scenes/Extra.json:0: " + (scenes / "Extra.json").string() +
-             ": not a regular file"},
+         "data/scenes/Extra.json:0: " + (scenes / "Extra.json").string() + ": not a regular file"},
         {[&] {
              fs::remove(copy / "data/fighters.json");
              ASSERT_EQ(::mkfifo((copy / "data/fighters.json").c_str(), 0600), 0);

@@ -471,7 +471,8 @@ class SceneLibrary::Builder {
     const std::vector<ObjectDesc*>& Named(std::string_view name) {
         if (!named_) {
             named_.emplace();
-            for (ObjectDesc& r : roots) Walk(r, [&](ObjectDesc& d) { (*named_)[d.name].push_back(&d); });
+            for (ObjectDesc& r : roots)
+                Walk(r, [&](ObjectDesc& d) { (*named_)[d.name].push_back(&d); });
         }
         static const std::vector<ObjectDesc*> none;
         const auto it = named_->find(name);

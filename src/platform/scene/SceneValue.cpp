@@ -152,9 +152,9 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
         const int line = TokenLine(1);
         const int first = FirstLineOf(val, line);
         if (first != 0) {
-            throw SceneError(file_, line,
-                             "\"" + val + "\" is given twice (first on line " +
-                                 std::to_string(first) + ")");
+            throw SceneError(
+                file_, line,
+                "\"" + val + "\" is given twice (first on line " + std::to_string(first) + ")");
         }
         key_ = val;
         return true;
@@ -182,16 +182,15 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     // (checking, building, freeing it) recurses without bound.
     void Count(int line) {
         if (++values_ > kMaxSceneValues) {
-            throw SceneError(file_, line,
-                             "more than " + std::to_string(kMaxSceneValues) +
-                                 " values in one scene file");
+            throw SceneError(
+                file_, line,
+                "more than " + std::to_string(kMaxSceneValues) + " values in one scene file");
         }
     }
     bool Open(SceneValue v) {
         if (stack_.size() >= kMaxSceneDepth) {
             throw SceneError(file_, v.line(),
-                             "values nest more than " + std::to_string(kMaxSceneDepth) +
-                                 " deep");
+                             "values nest more than " + std::to_string(kMaxSceneDepth) + " deep");
         }
         Count(v.line());
         stack_.push_back(std::move(v));

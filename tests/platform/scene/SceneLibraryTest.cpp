@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -238,9 +237,9 @@ TEST_F(SceneLibraryTest, HostileFilesAreRefusedWithinBoundedTimeAndMemory) {
     // A value nested a million deep, children nested 100,000 deep.
     Write("DeepValue.json", "{\"comment\": " + repeat("[", 1'000'000) + repeat("]", 1'000'000) +
                                 ", \"objects\": []}");
-    Write("DeepChildren.json",
-          "{\"objects\": [" + repeat("{\"name\": \"A\", \"children\": [", 100'000) +
-              repeat("]}", 100'000) + "]}");
+    Write("DeepChildren.json", "{\"objects\": [" +
+                                   repeat("{\"name\": \"A\", \"children\": [", 100'000) +
+                                   repeat("]}", 100'000) + "]}");
     // More values than a file may hold, flat.
     Write("ManyValues.json",
           "{\"comment\": [" + repeat("0, ", kMaxSceneValues) + "0], \"objects\": []}");
@@ -248,12 +247,12 @@ TEST_F(SceneLibraryTest, HostileFilesAreRefusedWithinBoundedTimeAndMemory) {
     for (int level = 0; level < 16; ++level) {
         std::string children;
         for (int i = 0; i < 10; ++i) {
-            children += std::string(i == 0 ? "" : ", ") + "{\"name\": \"c" + std::to_string(i) +
-                        "\"" +
-                        (level < 15 ? ", \"template\": \"templates/T" +
-                                          std::to_string(level + 1) + ".json\""
-                                    : "") +
-                        "}";
+            children +=
+                std::string(i == 0 ? "" : ", ") + "{\"name\": \"c" + std::to_string(i) + "\"" +
+                (level < 15
+                     ? ", \"template\": \"templates/T" + std::to_string(level + 1) + ".json\""
+                     : "") +
+                "}";
         }
         Write("templates/T" + std::to_string(level) + ".json",
               "{\"object\": {\"name\": \"T\", \"children\": [" + children + "]}}");
