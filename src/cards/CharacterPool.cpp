@@ -304,7 +304,8 @@ void CharacterPool::Purchase(const UpgradeRule& rule) {
     manager.LoadData();
     std::int32_t& price = f.*rule.price;
     const std::int64_t left = std::int64_t{manager.GetGold()} - price;
-    if (left < 0 || !CapAllows(f, rule)) return;
+    // A negative price (an edited save) is refused like one the wallet cannot pay.
+    if (price < 0 || left < 0 || !CapAllows(f, rule)) return;
     if (toughnessRule) Log::Debug("Inside if");
     // Checked before the payment, so a fault costs the player nothing.
     const std::size_t index = OffsetIndex();

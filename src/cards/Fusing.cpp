@@ -22,7 +22,8 @@ bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t o
                                 " is outside the roster of " + std::to_string(kRosterSize));
     }
     const std::int64_t left = std::int64_t{manager.GetEnergy()} - fighter.energyNeededToFuse;
-    if (left < 0 || fighter.fuseLevel > 2) return false;
+    // A negative cost (an edited save) is refused like one the wallet cannot pay.
+    if (fighter.energyNeededToFuse < 0 || left < 0 || fighter.fuseLevel > 2) return false;
     CheckMoveGroups(fighter);
 
     manager.SetEnergy(Mathf::SaturateToInt32(left));
