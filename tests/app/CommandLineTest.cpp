@@ -88,9 +88,10 @@ struct Outcome {
     std::string output;
 };
 
-// Runs the built executable with the arguments (already quoted for the shell).
-Outcome RunExe(const std::string& args) {
-    const std::string command = std::string("'") + FD_EXE + "' " + args + " 2>&1";
+// Runs the built executable with the arguments (already quoted for the shell), after `prefix`
+// (shell words such as "cd DIR && env VAR=VALUE").
+Outcome RunExe(const std::string& args, const std::string& prefix = "") {
+    const std::string command = prefix + " '" + FD_EXE + "' " + args + " 2>&1";
     FILE* p = ::popen(command.c_str(), "r");
     if (p == nullptr) return {-1, "popen failed"};
     std::string output;
@@ -117,6 +118,28 @@ TEST(CommandLineTest, TheExecutableExitsWithTwoOnAnUnknownFlag) {
     const Outcome version = RunExe("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, VersionLine() + "\n");
+}
+
+// The built-in demo writes its screenshots where it is asked and plays on saves of its own: the
+// player's data directory and the current folder are left as they were.
+TEST(CommandLineTest, TheDemoWritesWhereAskedAndLeavesThePlayersSavesAlone) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path here = fs::path(dir.path()) / "here";
+    const fs::path xdg = fs::path(dir.path()) / "xdg";
+    const fs::path shots = fs::path(dir.path()) / "shots";
+    fs::create_directories(here);
+    const Outcome run = RunExe("play --headless --shots '" + shots.string() + "'",
+                               "cd '" + here.string() + "' && env -u FIGHTDECK_DATA_DIR HOME='" +
+                                   here.string() + "' XDG_DATA_HOME='" + xdg.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("its screenshots go to " + shots.string()), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(fs::exists(shots / "0-daily-reward.png"));
+    EXPECT_TRUE(fs::exists(shots / "7-versus.png"));
+    EXPECT_TRUE(fs::is_empty(here));
+    EXPECT_FALSE(fs::exists(xdg / "fightdeck" / "Data.dat"));
+    EXPECT_FALSE(fs::exists(xdg / "fightdeck" / "CharacterData1.dat"));
 }
 
 TEST(CommandLineTest, TheExecutableStopsBeforeWritingWithoutItsData) {
