@@ -15,6 +15,7 @@
 #include "Scenes.h"
 #include "ScriptRunner.h"
 #include "core/FighterStockData.h"
+#include "core/GameManager.h"
 #include "platform/engine/Log.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PrintableText.h"
@@ -23,11 +24,23 @@ namespace fd {
 
 namespace {
 
-int RunScript(ScriptRunner& runner, const PlayOptions& options) {
+int RunScriptOnce(ScriptRunner& runner, const PlayOptions& options) {
     if (options.script) return runner.RunFile(*options.script);
     std::cerr << "fightdeck: playing the built-in demo; its screenshots go to ./fightdeck-demo/\n";
     std::istringstream demo{std::string(DemoScript())};
     return runner.Run(demo, "demo");
+}
+
+// A run in which progress could not be saved did not do what it was asked, whatever the
+// script expected.
+int RunScript(ScriptRunner& runner, const PlayOptions& options) {
+    const int failedBefore = GameManager::FailedSavesInProcess();
+    const int status = RunScriptOnce(runner, options);
+    const int failed = GameManager::FailedSavesInProcess() - failedBefore;
+    if (status != 0 || failed == 0) return status;
+    std::cerr << "fightdeck: " << failed << (failed == 1 ? " save" : " saves")
+              << " failed during the run; the log says why\n";
+    return 1;
 }
 
 int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& options,

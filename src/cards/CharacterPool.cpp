@@ -311,15 +311,19 @@ void CharacterPool::Purchase(const UpgradeRule& rule) {
     const std::size_t index = OffsetIndex();
     CheckMoveGroups(f);
 
-    manager.SetGold(Mathf::SaturateToInt32(left));
-    manager.SaveData();
-    StatOffsets& offsets = manager.*rule.offset;
-    offsets[index] = Mathf::SaturatingAdd(offsets[index], rule.step);
-    price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
-    rule.apply(f, rule.step);
-    if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
-    manager.SaveCharacters();
-    framework_.PlaySound(purchaseSound);
+    // The payment and the upgrade are saved together, or neither is.
+    const bool saved = manager.Transact([&] {
+        manager.SetGold(Mathf::SaturateToInt32(left));
+        manager.SaveData();
+        StatOffsets& offsets = manager.*rule.offset;
+        offsets[index] = Mathf::SaturatingAdd(offsets[index], rule.step);
+        price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
+        rule.apply(f, rule.step);
+        if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
+        manager.SaveCharacters();
+    });
+    if (saved) framework_.PlaySound(purchaseSound);
+    // Shown either way: after a failed save, the values the files still hold.
     LoadData(f);
 }
 
@@ -396,8 +400,13 @@ void CharacterPool::OnClickFuse() {
 
 void CharacterPool::OnFuse(FighterDefinition& info) {
     if (closing) return;
-    if (!FuseFighter(RequireGameManager("CharacterPool"), info, OffsetIndex())) return;
-    framework_.PlaySound(purchaseSound);
+    GameManager& manager = RequireGameManager("CharacterPool");
+    const int failedBefore = manager.failedSaves();
+    if (FuseFighter(manager, info, OffsetIndex())) {
+        framework_.PlaySound(purchaseSound);
+    } else if (manager.failedSaves() == failedBefore) {
+        return;  // refused: nothing changed, nothing to show
+    }
     LoadData(info);
 }
 

@@ -26,29 +26,32 @@ bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t o
     if (fighter.energyNeededToFuse < 0 || left < 0 || fighter.fuseLevel > 2) return false;
     CheckMoveGroups(fighter);
 
-    manager.SetEnergy(Mathf::SaturateToInt32(left));
-    manager.SaveData();
+    // The payment and the fuse are saved together, or neither is.
+    return manager.Transact([&] {
+        manager.SetEnergy(Mathf::SaturateToInt32(left));
+        manager.SaveData();
 
-    const float x = FuseStep(fighter.fuseLevel);
-    // The step is a whole number, so the int32 offset helpers add exactly x.
-    const std::int32_t step = Mathf::RoundToInt(x);
-    ApplyAttackOffset(fighter, step);
-    ApplySpecialAttackOffset(fighter, step);
-    ApplyToughnessOffset(fighter, step);
-    const std::int32_t gain = Mathf::RoundToInt(20.0f * x + static_cast<float>(fighter.lifePoints));
-    fighter.lifePoints = Mathf::SaturatingAdd(fighter.lifePoints, gain);
-    fighter.fuseLevel += 1;
+        const float x = FuseStep(fighter.fuseLevel);
+        // The step is a whole number, so the int32 offset helpers add exactly x.
+        const std::int32_t step = Mathf::RoundToInt(x);
+        ApplyAttackOffset(fighter, step);
+        ApplySpecialAttackOffset(fighter, step);
+        ApplyToughnessOffset(fighter, step);
+        const std::int32_t gain =
+            Mathf::RoundToInt(20.0f * x + static_cast<float>(fighter.lifePoints));
+        fighter.lifePoints = Mathf::SaturatingAdd(fighter.lifePoints, gain);
+        fighter.fuseLevel += 1;
 
-    manager.toughnessOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.toughnessOffset[offsetIndex], step);
-    manager.specialAttackOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.specialAttackOffset[offsetIndex], step);
-    manager.attackOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.attackOffset[offsetIndex], step);
-    manager.healthOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.healthOffset[offsetIndex], gain);
-    manager.SaveCharacters();
-    return true;
+        manager.toughnessOffset[offsetIndex] =
+            Mathf::SaturatingAdd(manager.toughnessOffset[offsetIndex], step);
+        manager.specialAttackOffset[offsetIndex] =
+            Mathf::SaturatingAdd(manager.specialAttackOffset[offsetIndex], step);
+        manager.attackOffset[offsetIndex] =
+            Mathf::SaturatingAdd(manager.attackOffset[offsetIndex], step);
+        manager.healthOffset[offsetIndex] =
+            Mathf::SaturatingAdd(manager.healthOffset[offsetIndex], gain);
+        manager.SaveCharacters();
+    });
 }
 
 }  // namespace fd
