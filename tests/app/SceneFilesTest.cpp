@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetLocator.h"
 #include "Game.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Ui.h"
@@ -62,7 +63,7 @@ TEST_F(SceneFilesTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
     Game game(Options());
     Framework& f = game.framework();
     std::vector<std::string> names = f.screenRegistry().names();
-    SoftwareRenderer measure;
+    SoftwareRenderer measure({.assets = Assets().root() / "assets"});
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         SetBothPlayers(f);
