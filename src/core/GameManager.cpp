@@ -204,7 +204,7 @@ bool GameManager::Transact(const std::function<void()>& change) {
                   toughnessOffset,
                   healthOffset,
                   characters,
-                  framework_.GetStoryModeRoster(),
+                  framework_.rosters().GetStoryModeRoster(),
                   {},
                   false,
                   false,
@@ -290,7 +290,7 @@ void GameManager::LoadData() {
 }
 
 void GameManager::SaveCharacters() {
-    characters = framework_.GetStoryModeRoster();
+    characters = framework_.rosters().GetStoryModeRoster();
     if (transaction_ != nullptr) {
         transaction_->rosterFile = true;
         return;
@@ -299,7 +299,7 @@ void GameManager::SaveCharacters() {
 }
 
 std::vector<std::uint8_t> GameManager::EncodeRoster() {
-    characters = framework_.GetStoryModeRoster();
+    characters = framework_.rosters().GetStoryModeRoster();
     if (characters.size() > kRosterSize) {
         throw std::runtime_error("SaveCharacters: the roster holds " +
                                  std::to_string(characters.size()) + " fighters, at most " +
@@ -325,7 +325,7 @@ std::vector<std::uint8_t> GameManager::EncodeRoster() {
 void GameManager::LoadCharacters(std::int32_t loadPointer) {
     const std::string path = RosterFile();
     if (!FileExists(path)) return;
-    characters = framework_.GetStoryModeRoster();
+    characters = framework_.rosters().GetStoryModeRoster();
     const CharacterList list = ReadSaveFile(path, rosterDamaged_, DecodeCharacterList);
     const std::size_t fighters = std::min(characters.size(), kRosterSize);
     for (std::size_t i = 0; i < list.characterList.size(); ++i) {
