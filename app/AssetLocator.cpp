@@ -45,19 +45,8 @@ fs::path AssetFolder::Asset(std::string_view relative) const {
 std::vector<fs::path> AssetCandidates(const std::optional<std::string>& explicitRoot,
                                       const fs::path& executable) {
     if (explicitRoot) return {fs::path(*explicitRoot)};
-    std::vector<fs::path> candidates;
-    if (!executable.empty()) {
-        candidates.push_back(
-            (executable.parent_path().parent_path() / "share" / "fightdeck").lexically_normal());
-    }
-    const fs::path build = fs::path(FD_BUILD_SHARE_DIR).lexically_normal();
-    bool seen = false;
-    for (const fs::path& c : candidates) {
-        std::error_code ec;
-        seen = seen || c == build || fs::equivalent(c, build, ec);
-    }
-    if (!seen) candidates.push_back(build);
-    return candidates;
+    if (executable.empty()) return {};
+    return {(executable.parent_path().parent_path() / "share" / "fightdeck").lexically_normal()};
 }
 
 AssetFolder LocateAssets(const std::optional<std::string>& explicitRoot,

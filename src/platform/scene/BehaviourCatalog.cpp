@@ -203,6 +203,8 @@ void RegisterEngineWidgets(BehaviourCatalog& catalog) {
     // A button's "onClick" is read by the scene library: it names operations of behaviours.
     catalog.Add<Button>("Button")
         .Setting("interactable", &Button::interactable)
+        .Setting("onPress", &Button::onPress)
+        .Setting("tapSound", &Button::tapSound)
         .Setting("color", &Button::color)
         .Setting("alpha", &Button::alpha)
         .Operation("Click", &Button::Click);
