@@ -196,6 +196,15 @@ TEST_F(SceneLibraryTest, RefusedFilesNameFileAndLineAndBuildNothing) {
          "1,\n \"caption\": "
          "\"A\"}]}]}",
          2, "lacks the behaviour"},
+        // Each enumeration names its values when refusing another.
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Label\",\n"
+         "\"alignment\": \"middle\"}]}]}",
+         2, "\"middle\" is not \"left\", \"center\" or \"right\""},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Label\", \"font\": 1}]}]}",
+         1, "expected \"regular\" or \"bold\", got a number"},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Animator\", \"bind\":\n"
+         "{\"parameter\": \"Open\",\n\"effect\": \"fade\"}}]}]}",
+         3, "\"fade\" is not \"none\", \"fadeIn\" or \"pulse\""},
     };
     int n = 0;
     for (const Case& c : cases) {
