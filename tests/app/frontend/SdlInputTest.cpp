@@ -268,7 +268,7 @@ TEST_F(SdlInputTest, TheFightsKeysAndButtonsAreHeldUntilLetGo) {
 // Through SDL's own queue, with a real (dummy-driver) window.
 TEST(SdlInputPoll, PollDrainsTheQueueAndFollowsResizes) {
     UseDummyDrivers();
-    SdlWindow::Options o;
+    SdlWindow::Options o = WindowOptions();
     o.size = SdlWindow::Size{540, 960};
     SdlWindow window(o);
     Input input;
