@@ -12,6 +12,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/screens/FightView.h"
 #include "platform/framework/screens/FighterFigure.h"
+#include "platform/framework/screens/StageBackdrop.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -42,6 +43,7 @@ constexpr double kFlashSeconds = 0.12;
 
 void FightScreen::Register(BehaviourCatalog& catalog) {
     FighterFigure::Register(catalog);
+    StageBackdrop::Register(catalog);
     FightEffects::Register(catalog);
     using S = FightScreen;
     using LabelRef = BehaviourRef<Label>;
@@ -85,6 +87,7 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<ObjectRef>("arena", [](S& s, const ObjectRef& r) { s.arena_ = r; })
         .Required()
+        .Setting<BehaviourRef<StageBackdrop>>("stage", [](S& s, const auto& r) { s.stage_ = r; })
         .Setting<ObjectRef>("KOBanner", [](S& s, const ObjectRef& r) { s.koBanner_ = r; })
         .Required()
         .Setting<ObjectRef>("PausePanel", [](S& s, const ObjectRef& r) { s.pausePanel_ = r; })
@@ -122,6 +125,7 @@ void FightScreen::OnShow() {
     FrameworkScreen::OnShow();
     Framework& f = framework();
     background_->color = StageColor(f.selectedStage);
+    if (StageBackdrop* stage = stage_.Get()) stage->stage = Framework::StageName(f.selectedStage);
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = f.rosters().GetPlayerCharacter(p + 1);
         names_[p]->text = NameOf(fighter, p + 1);
@@ -336,6 +340,8 @@ void FightScreen::Refresh() {
         figure.poseTime = fight->poseTime(p + 1);
         figure.move = fight->currentMove(p + 1);
     }
+    if (StageBackdrop* stage = stage_.Get())
+        stage->focus = (fight->position(1) + fight->position(2)) * 0.5f;
     // A round longer than an int of seconds shows the largest one.
     const int seconds = Mathf::TruncToInt(std::ceil(std::max(fight->timeLeft(), 0.0)));
     if (seconds != shownSeconds_) {

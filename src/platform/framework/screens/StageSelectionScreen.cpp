@@ -3,6 +3,8 @@
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/FighterPortrait.h"
+#include "platform/framework/screens/StageBackdrop.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -14,6 +16,8 @@ constexpr Color kNoFighter{0.3f, 0.3f, 0.34f, 1.0f};
 void StageSelectionScreen::Register(BehaviourCatalog& catalog) {
     using S = StageSelectionScreen;
     using ImageRef = BehaviourRef<Image>;
+    StagePreview::Register(catalog);
+    FighterPortrait::Register(catalog);
     catalog.Add<S>("StageSelectionScreen", "PlayerCardsScreen")
         .Setting<ImageRef>("player1Portrait", [](S& s, const auto& r) { s.portraits_[0] = r; })
         .Required()
@@ -29,6 +33,8 @@ void StageSelectionScreen::OnShow() {
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = framework().rosters().GetPlayerCharacter(p + 1);
         portraits_[p]->color = fighter != nullptr ? fighter->color : kNoFighter;
+        if (auto* face = portraits_[p]->gameObject().GetBehaviour<FighterPortrait>())
+            face->Show(fighter);
     }
     ShowCards();
     ShowStage(framework().selectedStage);
