@@ -2,8 +2,9 @@
 // pillars, cranes, tanks; floor: what the fighters stand on), painted once per stage the first
 // time it is shown, and a preview of the three put together for the stage selection.
 //
-// Stages are known by their names ("Dojo", "Harbour", "Rooftop"); a name without art of its own
-// gets a plain room in neutral colours, so a new stage shows something until it is drawn.
+// Stages are known by their names in data/stages.json ("Dojo", "Harbour", "Rooftop"); a name
+// without art of its own gets a plain room in neutral colours, so a new stage shows something
+// until it is drawn.
 //
 // The layers are laid out on the portrait canvas: the fighters' feet stand at kStageFloorY, the
 // far layer covers the whole canvas, and every layer is kStageSlack wider on each side so it can
