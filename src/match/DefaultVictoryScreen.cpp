@@ -20,7 +20,7 @@ void DefaultVictoryScreen::OnShow() {
     StoryRewardScreen::OnShow();
     ReloadWallet();
     ScheduleClips();
-    FighterDefinition* fighter = framework_.GetPlayerCharacter(1);
+    FighterDefinition* fighter = framework().rosters().GetPlayerCharacter(1);
     if (fighter == nullptr) return;
     LoadPlayer1Card(*fighter);
     ShowExperience(*fighter);
@@ -37,7 +37,7 @@ int DefaultVictoryScreen::StarsFor(std::int32_t lifePoints, float lifeLeft) {
 }
 
 void DefaultVictoryScreen::RateFight(const FighterDefinition& fighter) {
-    const int stars = StarsFor(fighter.lifePoints, framework_.GetCurrentLifePoints(1));
+    const int stars = StarsFor(fighter.lifePoints, framework().rosters().GetCurrentLifePoints(1));
     SetShown(firstStar, true);
     SetShown(secondStar, stars >= 2);
     SetShown(thirdStar, stars >= 3);
@@ -52,10 +52,10 @@ Routine DefaultVictoryScreen::DisplayChanges() {
     std::string reward = "+" + std::to_string(kGoldPerVictory) + " gold";
     bool levelledUp = false;
     bool gainedExperience = false;
-    const FighterDefinition* player = framework_.GetPlayerCharacter(1);
+    const FighterDefinition* player = framework().rosters().GetPlayerCharacter(1);
     if (player != nullptr) {
         const std::string name = player->characterName;
-        for (FighterDefinition* entry : framework_.GetStoryModeRoster()) {
+        for (FighterDefinition* entry : framework().rosters().GetStoryModeRoster()) {
             if (entry == nullptr || entry->characterName != name) continue;
             // A fighter whose moves cannot take the bonus changes in nothing.
             CheckMoveGroups(*entry);
