@@ -11,6 +11,7 @@
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/screens/FightView.h"
+#include "platform/framework/screens/FighterFigure.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -124,7 +125,10 @@ void FightScreen::OnShow() {
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = f.rosters().GetPlayerCharacter(p + 1);
         names_[p]->text = NameOf(fighter, p + 1);
-        if (fighter != nullptr) figures_[p]->color = fighter->color;
+        if (fighter != nullptr) {
+            figures_[p]->color = fighter->color;
+            figures_[p]->look = fighter->figure;
+        }
     }
     paused_ = resultShown_ = shownEnd_ = announcedFight_ = false;
     buffered_ = kNothingBuffered;
