@@ -20,11 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The scene files under `directory`, relative to it, in a steady order.
+// The scene files under `directory`, relative to it, in a steady order. Whatever is named
+// *.json and is not a folder is one: a fifo or a device so named is refused when it is read.
 std::vector<std::string> SceneFilesIn(const fs::path& directory) {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+        if (!entry.is_directory() && entry.path().extension() == ".json") {
             files.push_back(fs::relative(entry.path(), directory).generic_string());
         }
     }
@@ -32,7 +33,7 @@ std::vector<std::string> SceneFilesIn(const fs::path& directory) {
     return files;
 }
 
-// The checking game's log lines (the stand-ins in use, ...) are the running game's to write.
+// The checking game's log lines (the roles left open, ...) are the running game's to write.
 class QuietLog {
   public:
     QuietLog() : echo_(Log::echo()) { Log::SetEcho(false); }
@@ -63,8 +64,6 @@ std::shared_ptr<SceneFiles> CheckSceneFiles(const AssetFolder& assets) {
         const ScreenRegistry& screens = framework.screenRegistry();
         std::vector<std::string> screenFiles{kOpeningSceneFile};
         for (const std::string& n : screens.names()) screenFiles.push_back(screens.sceneFileOf(n));
-        for (const std::string& n : screens.standInsInUse())
-            screenFiles.push_back(screens.sceneFileOf(n));
         // The files only code instantiates (templates, cards added later) are checked too;
         // the screens' own, checked as they were registered, are not checked again.
         for (const std::string& file : SceneFilesIn(directory)) {

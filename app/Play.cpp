@@ -119,7 +119,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             game.sceneFiles = CheckSceneFiles(assets);
             UseAssets(std::move(assets));
         } catch (const std::runtime_error& e) {
-            err << "fightdeck: " << e.what() << "\n";
+            err << "fightdeck: " << PrintableText(e.what()) << "\n";
             return kAssetExit;
         }
         game.dataDirectory = OpenDataDirectory(options.dataDir, SystemEnvironment);
@@ -129,7 +129,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         if (!options.headless) {
             std::unique_ptr<FrontEndWindow> window;
             try {
-                window = LoadFrontEnd().OpenWindow(options.window);
+                window = LoadFrontEnd().OpenWindow(options.window, Assets().root() / "assets");
             } catch (const std::runtime_error& e) {
                 err << "fightdeck: " << PrintableText(e.what()) << "; running headless\n";
             }

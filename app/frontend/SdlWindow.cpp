@@ -114,6 +114,7 @@ SdlWindow::SdlWindow(const Options& options) {
     int w = 0, h = 0;
     SDL_GetWindowSize(made.window, &w, &h);
     SoftwareRenderer::Options ro;
+    ro.assets = options.assets;
     ro.width = std::clamp(w, 1, SoftwareRenderer::kMaxOutputSize);
     ro.height = std::clamp(h, 1, SoftwareRenderer::kMaxOutputSize);
     renderer_.emplace(ro);

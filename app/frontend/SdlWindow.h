@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ class SdlWindow {
     struct Options {
         std::optional<Size> size;  // none: fit the desktop
         std::string title = "fightdeck";
+        // The game's assets folder (see SoftwareRenderer::Options).
+        std::filesystem::path assets;
         bool vsync = true;
     };
 
@@ -42,7 +45,6 @@ class SdlWindow {
     static Size FitToDesktop(int desktopWidth, int desktopHeight);
 
     explicit SdlWindow(const Options& options);
-    SdlWindow() : SdlWindow(Options{}) {}
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/MoveGroups.h"
+#include "core/StatStep.h"
 #include "platform/engine/Mathf.h"
 #include "platform/framework/FighterDefinition.h"
 
@@ -32,21 +33,10 @@ bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t o
     const float x = FuseStep(fighter.fuseLevel);
     // The step is a whole number, so the int32 offset helpers add exactly x.
     const std::int32_t step = Mathf::RoundToInt(x);
-    ApplyAttackOffset(fighter, step);
-    ApplySpecialAttackOffset(fighter, step);
-    ApplyToughnessOffset(fighter, step);
     const std::int32_t gain = Mathf::RoundToInt(20.0f * x + static_cast<float>(fighter.lifePoints));
-    fighter.lifePoints = Mathf::SaturatingAdd(fighter.lifePoints, gain);
+    StepStats(manager, fighter, offsetIndex,
+              StatStep{.attack = step, .specialAttack = step, .toughness = step, .life = gain});
     fighter.fuseLevel += 1;
-
-    manager.toughnessOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.toughnessOffset[offsetIndex], step);
-    manager.specialAttackOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.specialAttackOffset[offsetIndex], step);
-    manager.attackOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.attackOffset[offsetIndex], step);
-    manager.healthOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.healthOffset[offsetIndex], gain);
     manager.SaveCharacters();
     return true;
 }

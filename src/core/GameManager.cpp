@@ -153,7 +153,7 @@ void GameManager::LoadData() {
 }
 
 void GameManager::SaveCharacters() {
-    characters = framework_.GetStoryModeRoster();
+    characters = framework_.rosters().GetStoryModeRoster();
     if (characters.size() > kRosterSize) {
         throw std::runtime_error("SaveCharacters: the roster holds " +
                                  std::to_string(characters.size()) + " fighters, at most " +
@@ -181,7 +181,7 @@ void GameManager::SaveCharacters() {
 void GameManager::LoadCharacters(std::int32_t loadPointer) {
     const std::string path = RosterFile();
     if (!FileExists(path)) return;
-    characters = framework_.GetStoryModeRoster();
+    characters = framework_.rosters().GetStoryModeRoster();
     const CharacterList list = ReadSaveFile(path, rosterDamaged_, DecodeCharacterList);
     const std::size_t fighters = std::min(characters.size(), kRosterSize);
     for (std::size_t i = 0; i < list.characterList.size(); ++i) {

@@ -14,9 +14,9 @@ void DefaultCongratulationsScreen::OnShow() {
     StoryRewardScreen::OnShow();
     ReloadWallet();
     ScheduleClips();
-    const FighterDefinition* fighter = framework_.GetPlayerCharacter(1);
+    const FighterDefinition* fighter = framework().rosters().GetPlayerCharacter(1);
     if (fighter == nullptr) return;
-    const std::vector<FighterDefinition*> roster = framework_.GetStoryModeRoster();
+    const std::vector<FighterDefinition*> roster = framework().rosters().GetStoryModeRoster();
     LoadPlayer1Card(*fighter);
     for (const FighterDefinition* entry : roster) {
         if (entry != nullptr && entry->characterName == fighter->characterName)

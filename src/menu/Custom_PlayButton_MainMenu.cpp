@@ -18,8 +18,8 @@
 namespace fd {
 
 void Custom_PlayButton_MainMenu::Start() {
-    if (Framework::once) {
-        Framework::once = false;
+    if (framework_.once) {
+        framework_.once = false;
         SetShown(PlayButton, true);
         SetMenuItemsShown(false);
         return;
@@ -113,7 +113,7 @@ void Custom_PlayButton_MainMenu::ClaimRewards() {
 }
 
 void Custom_PlayButton_MainMenu::GotoStore() {
-    framework_.ShowStoreScreen();
+    framework_.screenFlow().Show(ScreenRole::Store);
 }
 
 void Custom_PlayButton_MainMenu::OnApplicationQuit() {

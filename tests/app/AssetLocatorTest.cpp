@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "AssetLocator.h"
-#include "frontend/AssetPath.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -99,7 +98,7 @@ TEST(AssetLocator, TakesTheFirstFolderThatExistsAndChecksIt) {
 }
 
 TEST(AssetLocator, TheTestsUseTheBuildTreesFolder) {
-    EXPECT_TRUE(fs::is_regular_file(AssetPath("fonts/DejaVuSans-Bold.ttf")));
+    EXPECT_TRUE(fs::is_regular_file(Assets().Asset("fonts/DejaVuSans-Bold.ttf")));
     EXPECT_TRUE(fs::is_regular_file(Assets().Data("fighters.json")));
 }
 

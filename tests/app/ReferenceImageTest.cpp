@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetLocator.h"
 #include "ScriptRunner.h"
 #include "cards/WrappedLabel.h"
 #include "frontend/SoftwareRenderer.h"
@@ -196,7 +197,7 @@ TEST_F(ReferenceImageTest, EveryScreenMatchesItsReference) {
 // The texts that screens fill in as they are shown (names, messages, values) fit their boxes
 // when measured with the shipped font, on every screen the script visits.
 TEST_F(ReferenceImageTest, EveryShownTextFitsItsBox) {
-    SoftwareRenderer measure;
+    SoftwareRenderer measure({.assets = Assets().root() / "assets"});
     int labels = 0;
     PlayScreens([&](Game& game, const std::string& shot) {
         game.engine().ForEachObject([&](GameObject& o) {

@@ -570,10 +570,10 @@ TEST_F(CharacterPoolTest, SelectingInStoryModeShowsTheStoryOpeningAfterPointEigh
     OpenPool();
     pool->OnNext();
     pool->OnSelect();
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[1]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[1]);
     EXPECT_TRUE(pool->isClosing());
     Run(0.75);
-    EXPECT_EQ(f().currentScreenName(), "CharacterPool");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "CharacterPool");
     // Back, paging and purchases do nothing once the screen is closing.
     pool->GoToMainMenu();
     pool->OnNext();
@@ -586,7 +586,7 @@ TEST_F(CharacterPoolTest, SelectingInStoryModeShowsTheStoryOpeningAfterPointEigh
     EXPECT_EQ(roster[1]->fuseLevel, 1);
     EXPECT_TRUE(Await("StoryModeOpeningScreen", 0.2));
     Run(1.0);
-    EXPECT_EQ(f().currentScreenName(), "StoryModeOpeningScreen");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "StoryModeOpeningScreen");
 }
 
 TEST_F(CharacterPoolTest, SelectingInAnotherModeShowsTheStageSelection) {
@@ -595,7 +595,7 @@ TEST_F(CharacterPoolTest, SelectingInAnotherModeShowsTheStageSelection) {
     pool->OnSelect();
     f().gameMode = GameMode::StoryMode;  // decided at the press
     EXPECT_TRUE(Await("StageSelectionScreen", 1.0));
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[0]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[0]);
 }
 
 TEST_F(CharacterPoolTest, BackGoesToTheMainMenuWithoutClosing) {
@@ -667,8 +667,8 @@ TEST_F(CharacterPoolTest, TrainingComesBackToTheCardScreen) {
     pool->OnNext();
     pool->OnSelect();
     ASSERT_TRUE(Await("StageSelectionScreen", 1.0));
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[1]);
-    EXPECT_EQ(f().GetPlayerCharacter(2), roster[0]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[1]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), roster[0]);
     Tap("OnBack");
     ASSERT_TRUE(Await("CharacterPool", 1.0));
     Step();
@@ -678,7 +678,7 @@ TEST_F(CharacterPoolTest, TrainingComesBackToTheCardScreen) {
     ASSERT_TRUE(Await("LoadingBattleScreen", 1.0));
     f().StartFight();
     ASSERT_TRUE(Await("FightScreen", 1.0));
-    f().EndFight(1, 500.0f);
+    f().fightSession().End(1, 500.0f);
     Step();
     Tap("FightResult/OnBack");  // the fight's result, then back
     EXPECT_TRUE(Await("CharacterPool", 1.0));

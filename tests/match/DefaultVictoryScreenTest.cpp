@@ -28,10 +28,10 @@ class VictoryTest : public test::MatchFixture {
     // shown.
     void ShowVictory(const std::string& name, float lifeLeft = 500.0f) {
         f().gameMode = GameMode::StoryMode;
-        f().SetPlayerCharacter(1, &fighter(name));
-        f().SetCurrentLifePoints(1, lifeLeft);
-        Show(f().screens.victory);
-        screen = dynamic_cast<DefaultVictoryScreen*>(f().currentScreen());
+        f().rosters().SetPlayerCharacter(1, &fighter(name));
+        f().rosters().SetCurrentLifePoints(1, lifeLeft);
+        Show(f().screenFlow().NameOf(ScreenRole::Victory));
+        screen = dynamic_cast<DefaultVictoryScreen*>(f().screenFlow().currentScreen());
         ASSERT_NE(screen, nullptr);
     }
     float Bar() const { return Widget<Slider>("xpSlider")->value(); }
@@ -78,7 +78,7 @@ TEST_F(VictoryTest, TheRewardArrivesOneSecondLaterAndTheWalletIsSavedAtOnce) {
     EXPECT_TRUE(Shown("rewardText"));
     EXPECT_EQ(Text("rewardText").rfind("+1000 gold", 0), 0U);
     // Leaving at once keeps it.
-    f().ShowMainMenuScreen();
+    f().screenFlow().Show(ScreenRole::MainMenu);
     Step();
     EXPECT_EQ(SavedWallet().gold, 1250);
 }
@@ -161,14 +161,48 @@ TEST_F(VictoryTest, ALevelUpStrengthensTheFighterAndBooksItsOffsets) {
         }
         EXPECT_EQ(f1.lifePoints, before.lifePoints + 100);
         EXPECT_EQ(screen->currentCharacter, static_cast<std::int32_t>(c.index));
-        EXPECT_EQ(gm().attackOffset[c.index], offsets[0] + 2);
-        EXPECT_EQ(gm().specialAttackOffset[c.index], offsets[1] + 2);
-        EXPECT_EQ(gm().toughnessOffset[c.index], offsets[2] + 2);
+        // Booked as applied: +5 on both attacks, block damage down by 1, +100 life.
+        EXPECT_EQ(gm().attackOffset[c.index], offsets[0] + 5);
+        EXPECT_EQ(gm().specialAttackOffset[c.index], offsets[1] + 5);
+        EXPECT_EQ(gm().toughnessOffset[c.index], offsets[2] + 1);
         EXPECT_EQ(gm().healthOffset[c.index], offsets[3] + 100);
         for (std::size_t other = 0; other < kRosterSize; ++other) {
             if (other == c.index) continue;
             EXPECT_EQ(gm().attackOffset[other], attackBefore[other]) << other;
         }
+    }
+}
+
+// Every damage value of the first move set, hits then projectiles, move by move.
+std::vector<float> DamageValues(const FighterDefinition& f) {
+    std::vector<float> v;
+    for (const AttackMove& m : f.moveSets.at(0).attackMoves) {
+        for (const Hit& h : m.hits) v.insert(v.end(), {h.hitDamage, h.blockDamage});
+        for (const Projectile& p : m.projectiles) v.insert(v.end(), {p.hitDamage, p.blockDamage});
+    }
+    return v;
+}
+
+TEST_F(VictoryTest, ALevelUpComesBackWholeAfterARestart) {
+    for (const std::string name : {"Zahak", "Vodidav"}) {
+        FighterDefinition& f1 = fighter(name);
+        f1.currentXP = f1.XPForNextLevel;
+        const std::int32_t levelBefore = f1.currentLevel;
+        ShowVictory(name);
+        Run(1.05);
+        ASSERT_EQ(f1.currentLevel, levelBefore + 1) << name;
+        const std::vector<float> shown = DamageValues(f1);
+        const std::int32_t lifeShown = f1.lifePoints;
+
+        // The next start: every fighter back to its stock record, then the saves restored.
+        const std::vector<FighterDefinition> stock =
+            LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json");
+        for (std::size_t i = 0; i < roster.size(); ++i) *roster[i] = stock.at(i);
+        gm().Start();
+
+        EXPECT_EQ(DamageValues(f1), shown) << name;
+        EXPECT_EQ(f1.lifePoints, lifeShown) << name;
+        EXPECT_EQ(f1.currentLevel, levelBefore + 1) << name;
     }
 }
 
@@ -198,7 +232,7 @@ TEST_F(VictoryTest, TakenDownWithinTheFirstSecondItPaysNothing) {
     RemoveRosterFile();
     ShowVictory("Raina");
     Run(0.5);
-    f().ShowMainMenuScreen();
+    f().screenFlow().Show(ScreenRole::MainMenu);
     Run(2.0);
     EXPECT_EQ(SavedWallet().gold, 250);
     EXPECT_EQ(gm().GetGold(), 250);
@@ -210,8 +244,8 @@ TEST_F(VictoryTest, TakenDownWithinTheFirstSecondItPaysNothing) {
 TEST_F(VictoryTest, WithoutAPlayerOneFighterOnlyTheWalletIsShown) {
     StoreWallet(40, 3);
     f().gameMode = GameMode::StoryMode;
-    f().UnsetPlayerCharacter(1);
-    Show(f().screens.victory);
+    f().rosters().SetPlayerCharacter(1, nullptr);
+    Show(f().screenFlow().NameOf(ScreenRole::Victory));
     EXPECT_EQ(Text("coin"), "40");
     EXPECT_TRUE(ShownCards("player1Cards").empty());
     Run(2.0);
@@ -224,8 +258,8 @@ TEST_F(VictoryTest, AFighterMissingFromTheStoryRosterGetsGoldButNoExperience) {
     FighterDefinition guest = fighter("Tulip");
     guest.characterName = "Guest";
     f().gameMode = GameMode::StoryMode;
-    f().SetPlayerCharacter(1, &guest);
-    Show(f().screens.victory);
+    f().rosters().SetPlayerCharacter(1, &guest);
+    Show(f().screenFlow().NameOf(ScreenRole::Victory));
     EXPECT_EQ(ShownCards("player1Cards"), std::vector<std::string>{"Zahak"});
     Run(1.05);
     EXPECT_EQ(SavedWallet().gold, 1000);
@@ -250,34 +284,34 @@ TEST_F(VictoryTest, MusicAndSoundShortlyAfterAndTheButtons) {
 
     Tap("GoToStore");
     Tap("GoToStore");
-    EXPECT_EQ(f().pendingDelayedActions(), 2U);
+    EXPECT_EQ(f().delayedActions().pending(), 2U);
     Run(2.9);
-    EXPECT_EQ(f().currentScreenName(), f().screens.victory);
-    EXPECT_TRUE(Await(f().screens.store, 0.2));
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Victory));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Store), 0.2));
     // The second press shows the store once more.
-    const ObjectRef firstStore = Find(f().screens.store)->ref();
+    const ObjectRef firstStore = Find(f().screenFlow().NameOf(ScreenRole::Store))->ref();
     Run(0.1);
-    EXPECT_EQ(f().currentScreenName(), f().screens.store);
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Store));
     EXPECT_FALSE(firstStore.Alive());
-    EXPECT_EQ(f().pendingDelayedActions(), 0U);
+    EXPECT_EQ(f().delayedActions().pending(), 0U);
 }
 
 TEST_F(VictoryTest, NextContinuesTheStoryAtOnce) {
-    f().SetPlayerCharacter(1, &fighter("Zahak"));
-    f().StartStoryMode();
-    ASSERT_TRUE(Await(f().screens.storyModeOpening));
-    f().EndFight(1, 800.0f);
-    ASSERT_TRUE(Await(f().screens.victory));
+    f().rosters().SetPlayerCharacter(1, &fighter("Zahak"));
+    f().story().Start();
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening)));
+    f().fightSession().End(1, 800.0f);
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Victory)));
     Tap("OnNext");
-    EXPECT_TRUE(Await(f().screens.storyModeLoading, 0.1));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeLoading), 0.1));
 }
 
 TEST_F(VictoryTest, TheMainMenuButtonChangesScreenAfterTheDelay) {
     ShowVictory("Raina");
     Tap("GoToMainMenu");
     Run(2.9);
-    EXPECT_EQ(f().currentScreenName(), f().screens.victory);
-    EXPECT_TRUE(Await(f().screens.mainMenu, 0.2));
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Victory));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::MainMenu), 0.2));
 }
 
 }  // namespace

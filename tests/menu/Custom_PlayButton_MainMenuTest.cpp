@@ -7,7 +7,7 @@
 #include "menu/Custom_PlayButton_MainMenu.h"
 #include "menu/MenuFixture.h"
 #include "menu/RegionalDateFormat.h"
-#include "platform/framework/screens/ScreenLayout.h"
+#include "platform/framework/standins/ScreenLayout.h"
 
 namespace fd::test {
 namespace {
@@ -21,8 +21,8 @@ constexpr const char* kTitle = "GameTitle";
 class MainMenuTest : public MenuFixture {
   protected:
     void ShowMenu() {
-        framework->ShowMainMenuScreen();
-        ASSERT_TRUE(Await(framework->screens.mainMenu));
+        framework->screenFlow().Show(ScreenRole::MainMenu);
+        ASSERT_TRUE(Await(framework->screenFlow().NameOf(ScreenRole::MainMenu)));
         Step();  // the screen's first frame: its behaviours start
     }
     Custom_PlayButton_MainMenu& menu() {
@@ -60,7 +60,7 @@ class MainMenuTest : public MenuFixture {
 
 TEST_F(MainMenuTest, FirstVisitOpensWithPlayAndLaterVisitsAreReadyAtOnce) {
     ShowMenu();
-    EXPECT_FALSE(Framework::once);
+    EXPECT_FALSE(framework->once);
     EXPECT_TRUE(Shown("PlayButton"));
     EXPECT_TRUE(Shown(kTitle));
     EXPECT_TRUE(Shown("ZovozObject"));
@@ -254,15 +254,17 @@ TEST_F(MainMenuTest, TapsUnderTheOpenRewardPanelDoNothing) {
     ASSERT_TRUE(Shown("DailyRewards"));
     for (const char* name : {kMenuButtons[0], kMenuButtons[4], kStoreButton, "RateUs"}) {
         Tap(name);
-        EXPECT_EQ(framework->currentScreenName(), framework->screens.mainMenu) << name;
-        EXPECT_FALSE(framework->screenChangePending()) << name;
+        EXPECT_EQ(framework->screenFlow().currentScreenName(),
+                  framework->screenFlow().NameOf(ScreenRole::MainMenu))
+            << name;
+        EXPECT_FALSE(framework->screenFlow().screenChangePending()) << name;
         EXPECT_FALSE(engine.quitRequested()) << name;
     }
     EXPECT_TRUE(urls.opened().empty());
     // Once claimed, the panel is gone and the buttons answer again.
     Tap("day1");
     Tap(kStoreButton);
-    EXPECT_TRUE(Await(framework->screens.store));
+    EXPECT_TRUE(Await(framework->screenFlow().NameOf(ScreenRole::Store)));
 }
 
 TEST_F(MainMenuTest, TheReadyMenuShowsTheWalletAndTheRateButton) {
@@ -281,7 +283,7 @@ TEST_F(MainMenuTest, TheStoreButtonShowsTheStore) {
     ShowMenu();
     ShowMenu();
     Tap(kStoreButton);
-    EXPECT_TRUE(Await(framework->screens.store));
+    EXPECT_TRUE(Await(framework->screenFlow().NameOf(ScreenRole::Store)));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ namespace fd {
 class Engine;
 class Framework;
 class GameObject;
+struct ObjectDesc;
 
 // The scene files of one directory as a run has read and checked them. Libraries on the same
 // directory and the same registrations (the start-up check's, then each game's) share one, so
@@ -45,6 +46,12 @@ class SceneFiles {
     // (file, checked as a fragment) for every check that passed.
     std::set<std::pair<std::string, bool>, std::less<>> checked_;
 };
+
+// What one build may make, templates' copies included: objects nested at most this deep, and
+// at most this many objects in all. Templates used inside templates multiply; these bound
+// what a file can ask for, and keep every walk over the objects shallow.
+inline constexpr int kMaxObjectDepth = 64;
+inline constexpr std::size_t kMaxObjects = 100'000;
 
 class SceneLibrary {
   public:
@@ -89,7 +96,8 @@ class SceneLibrary {
     void UseFiles(std::shared_ptr<SceneFiles> files);
 
   private:
-    class Builder;
+    // Checks and makes what was read of one build.
+    std::vector<GameObject*> Make(Engine& engine, std::vector<ObjectDesc>& roots, GameObject* into);
     // Instantiate under `parent`, or as a root object of `engine` when parent is nullptr.
     GameObject& InstantiateUnder(std::string_view templateFile, Engine& engine, GameObject* parent,
                                  std::string name);

@@ -11,9 +11,9 @@
 // `OnQuitFight` to the main menu) and stops game time while it is open. In training there is
 // no round clock and a back button leaves.
 //
-// The fight itself is the framework's (Framework::BeginFight when shown, AdvanceFight every
-// tick with the frame's game time, AbandonFight when taken down); the screen only shows it
-// and hands it the presses. Once shown it allocates nothing per frame.
+// The fight itself is the framework's (Framework::BeginFight when shown, FightSession::Advance
+// every tick with the frame's game time, Abandon when taken down); the screen only shows it and
+// hands it the presses. Once shown it allocates nothing per frame.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,8 @@ enum class FightAction;
 
 class FightScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static void Register(BehaviourCatalog& catalog);
 
     // How long the camera shakes after a heavy blow, and how far.
@@ -41,6 +43,8 @@ class FightScreen : public FrameworkScreen {
     static constexpr float kShakePixels = 14.0f;
     // A blow of at least this much damage (or a special that lands) counts as heavy.
     static constexpr float kHeavyDamage = 45.0f;
+    // A strike pressed while the fighter is busy is kept this long and goes once it is free.
+    static constexpr double kBufferSeconds = 0.25;
 
     void Awake() override;
     void OnShow() override;
@@ -62,8 +66,12 @@ class FightScreen : public FrameworkScreen {
     bool paused() const { return paused_; }
 
   private:
+    static constexpr int kNothingBuffered = -1;
+    // A press of a strike: taken now, or kept for when the fighter is free.
     void Press(FightAction action);
-    void ReadKeys();
+    // A held control: acts now if the fight takes it.
+    bool Act(FightAction action);
+    void ReadControls();
     void Refresh();
     void ShowBlow();
     void ApplyTimeScale();
@@ -74,6 +82,11 @@ class FightScreen : public FrameworkScreen {
     BehaviourRef<Label> clock_;
     BehaviourRef<Label> message_;
     BehaviourRef<Button> special_;
+    BehaviourRef<Button> stepBack_;
+    BehaviourRef<Button> stepForward_;
+    BehaviourRef<Button> block_;
+    int buffered_ = kNothingBuffered;
+    double bufferLeft_ = 0.0;
     BehaviourRef<Slider> specialMeter_;
     BehaviourRef<Label> roundBanner_;
     BehaviourRef<FightEffects> effects_;
