@@ -23,7 +23,9 @@
 #include "Scenes.h"
 #include "ScriptRunner.h"
 #include "core/FighterStockData.h"
+#include "core/GameManager.h"
 #include "platform/engine/Log.h"
+#include "platform/framework/Stages.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PrintableText.h"
 
@@ -105,9 +107,7 @@ int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& op
     return 0;
 }
 
-}  // namespace
-
-int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+int PlayAndQuit(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     try {
         GameOptions game;
         // The game's own files first: without them it stops here, before anything is written.
@@ -117,6 +117,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             game.stockFighters = std::make_shared<const std::vector<FighterDefinition>>(
                 LoadFighterStockData(game.stockDataPath));
             game.sceneFiles = CheckSceneFiles(assets);
+            game.stages = std::make_shared<const Stages>(ReadStages(assets));
             UseAssets(std::move(assets));
         } catch (const std::runtime_error& e) {
             err << "fightdeck: " << PrintableText(e.what()) << "\n";
@@ -144,6 +145,20 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         err << "fightdeck: " << PrintableText(e.what()) << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    const int failedBefore = GameManager::FailedSavesInProcess();
+    const int status = PlayAndQuit(options, out, err);
+    const int failed = GameManager::FailedSavesInProcess() - failedBefore;
+    // A scripted run in which progress could not be saved did not do what it was asked,
+    // whatever the script expected.
+    if (status != 0 || failed == 0 || (!options.headless && !options.script)) return status;
+    err << "fightdeck: " << failed << (failed == 1 ? " save" : " saves")
+        << " failed during the run; the log says why\n";
+    return 1;
 }
 
 }  // namespace fd

@@ -294,13 +294,17 @@ void CharacterPool::Purchase(const UpgradeRule& rule) {
     const std::size_t index = OffsetIndex();
     CheckMoveGroups(f);
 
-    manager.SetGold(Mathf::SaturateToInt32(left));
-    manager.SaveData();
-    price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
-    StepStats(manager, f, index, rule.step);
-    if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
-    manager.SaveCharacters();
-    framework_.audio().PlaySound(purchaseSound);
+    // The payment and the upgrade are saved together, or neither is.
+    const bool saved = manager.Transact([&] {
+        manager.SetGold(Mathf::SaturateToInt32(left));
+        manager.SaveData();
+        price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
+        StepStats(manager, f, index, rule.step);
+        if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
+        manager.SaveCharacters();
+    });
+    if (saved) framework_.audio().PlaySound(purchaseSound);
+    // Shown either way: after a failed save, the values the files still hold.
     LoadData(f);
 }
 
@@ -365,8 +369,13 @@ void CharacterPool::OnClickFuse() {
 
 void CharacterPool::OnFuse(FighterDefinition& info) {
     if (closing) return;
-    if (!FuseFighter(RequireGameManager("CharacterPool"), info, OffsetIndex())) return;
-    framework_.audio().PlaySound(purchaseSound);
+    GameManager& manager = RequireGameManager("CharacterPool");
+    const int failedBefore = manager.failedSaves();
+    if (FuseFighter(manager, info, OffsetIndex())) {
+        framework_.audio().PlaySound(purchaseSound);
+    } else if (manager.failedSaves() == failedBefore) {
+        return;  // refused: nothing changed, nothing to show
+    }
     LoadData(info);
 }
 

@@ -32,10 +32,12 @@ void DefaultCongratulationsScreen::LoadPlayer1Card(const FighterDefinition& info
 Routine DefaultCongratulationsScreen::AddEnergy() {
     co_await WaitForSeconds(kWaitBeforeReward);
     GameManager& manager = Manager();
-    manager.SetEnergy(Mathf::SaturatingAdd(manager.GetEnergy(), kEnergyReward));
+    const bool saved = manager.Transact([&] {
+        manager.SetEnergy(Mathf::SaturatingAdd(manager.GetEnergy(), kEnergyReward));
+        manager.SaveData();
+    });
     ShowWallet();
-    manager.SaveData();
-    AnnounceReward("+" + std::to_string(kEnergyReward) + " energy", {energy.Get()});
+    if (saved) AnnounceReward("+" + std::to_string(kEnergyReward) + " energy", {energy.Get()});
 }
 
 }  // namespace fd
