@@ -11,9 +11,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SetText.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/FighterPortrait.h"
 
 namespace fd {
 
@@ -23,10 +25,6 @@ const FighterDefinition* FighterArgument(const std::any& arg) {
     if (const auto* f = std::any_cast<FighterDefinition*>(&arg)) return *f;
     if (const auto* f = std::any_cast<const FighterDefinition*>(&arg)) return *f;
     return nullptr;
-}
-
-void SetText(const BehaviourRef<Label>& label, std::string text) {
-    if (Label* l = label.Get()) l->text = std::move(text);
 }
 
 }  // namespace
@@ -78,6 +76,7 @@ void UpdateCardStats::LoadData(const FighterDefinition& info) {
     if (const char* numeral = FuseNumeral(info.fuseLevel)) SetText(fuseLevel, numeral);
     SetText(nameText, info.characterName);
     if (Image* frame = cardFrame.Get()) frame->color = info.color;
+    if (FighterPortrait* face = portrait.Get()) face->Show(&info);
 }
 
 void UpdateCardStats::OnFuse(std::int32_t no) {
