@@ -12,6 +12,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/screens/FightView.h"
 #include "platform/framework/screens/FighterFigure.h"
+#include "platform/framework/screens/StageBackdrop.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -30,6 +31,7 @@ constexpr double kFightCallSeconds = 0.8;
 
 void FightScreen::Register(BehaviourCatalog& catalog) {
     FighterFigure::Register(catalog);
+    StageBackdrop::Register(catalog);
     FightEffects::Register(catalog);
     LifeBar::Register(catalog);
     using S = FightScreen;
@@ -75,6 +77,7 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<ObjectRef>("arena", [](S& s, const ObjectRef& r) { s.arena_ = r; })
         .Required()
+        .Setting<BehaviourRef<StageBackdrop>>("stage", [](S& s, const auto& r) { s.stage_ = r; })
         .Setting<ObjectRef>("KOBanner", [](S& s, const ObjectRef& r) { s.koBanner_ = r; })
         .Required()
         .Setting<ObjectRef>("PausePanel", [](S& s, const ObjectRef& r) { s.pausePanel_ = r; })
@@ -111,7 +114,9 @@ void FightScreen::Awake() {
 void FightScreen::OnShow() {
     FrameworkScreen::OnShow();
     Framework& f = framework();
-    background_->color = f.stages().Get(f.selectedStage).color;
+    const Stage& stage = f.stages().Get(f.selectedStage);
+    background_->color = stage.color;
+    if (StageBackdrop* backdrop = stage_.Get()) backdrop->stage = stage.name;
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = f.rosters().GetPlayerCharacter(p + 1);
         names_[p]->text = NameOf(fighter, p + 1);
@@ -345,6 +350,8 @@ void FightScreen::Refresh() {
         figure.windup = fight->windupShare(p + 1);
     }
     effects_->frozen = frozen;
+    if (StageBackdrop* stage = stage_.Get())
+        stage->focus = (fight->position(1) + fight->position(2)) * 0.5f;
     // A round longer than an int of seconds shows the largest one.
     const int seconds = Mathf::TruncToInt(std::ceil(std::max(fight->timeLeft(), 0.0)));
     if (seconds != shownSeconds_) {

@@ -27,6 +27,7 @@ class Button;
 class BehaviourCatalog;
 class FightEffects;
 class FighterFigure;
+class StageBackdrop;
 class Image;
 class Label;
 class LifeBar;
@@ -79,6 +80,7 @@ class FightScreen : public FrameworkScreen {
     BehaviourRef<Label> names_[2];
     BehaviourRef<LifeBar> lives_[2];
     BehaviourRef<FighterFigure> figures_[2];
+    BehaviourRef<StageBackdrop> stage_;
     BehaviourRef<Label> clock_;
     BehaviourRef<Label> combo_;
     double comboLeft_ = 0.0;
