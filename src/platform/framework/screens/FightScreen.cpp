@@ -130,6 +130,7 @@ void FightScreen::OnShow() {
     SetShown(koBanner_, false);
     SetShown(pausePanel_, false);
     SetShown(fightResult_, false);
+    SetShown(roundBanner_.object(), true);
     SetShown(controls_, true);
     SetShown(pauseButton_, true);
     const bool training = f.gameMode == GameMode::TrainingRoom;
@@ -279,6 +280,9 @@ bool FightScreen::ShowFightResult(int winner) {
     SetShown(controls_, false);
     SetShown(pauseButton_, false);
     SetShown(fightResult_, true);
+    // The panel takes the banners' place: "Time" or "K.O." would only show around it.
+    SetShown(roundBanner_.object(), false);
+    SetShown(koBanner_, false);
     // A mirror match names the winner by side.
     const char* name = NameOf(f.rosters().GetPlayerCharacter(winner), winner);
     const bool mirror = std::strcmp(NameOf(f.rosters().GetPlayerCharacter(1), 1),

@@ -371,6 +371,7 @@ TEST_F(FightScreenTest, TheResultOffersARematchAndTheWayBack) {
     Step();
     EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
     EXPECT_TRUE(Shown("FightResult"));
+    EXPECT_FALSE(Shown("roundBanner"));  // the panel takes the banner's place
     EXPECT_FALSE(Shown("OnAttack"));
     EXPECT_EQ(Widget<Label>("resultText")->text, "F0 wins");
     EXPECT_FLOAT_EQ(f().rosters().GetCurrentLifePoints(1), 33.0f);
@@ -380,6 +381,7 @@ TEST_F(FightScreenTest, TheResultOffersARematchAndTheWayBack) {
     EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
     EXPECT_TRUE(f().fightSession().running());
     EXPECT_FALSE(Shown("FightResult"));
+    EXPECT_TRUE(Shown("roundBanner"));
     f().fightSession().End(2, 0.0f);
     Step();
     EXPECT_EQ(Widget<Label>("resultText")->text, "F1 wins");
