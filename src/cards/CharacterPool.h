@@ -29,6 +29,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/render/Geometry.h"
 
 namespace fd {
 
@@ -65,6 +66,13 @@ class CharacterPool : public Behaviour {
     BehaviourRef<Label> buyHP;
     BehaviourRef<Label> buyToughness;
     BehaviourRef<Label> buyEnergyFuse;
+    // On each upgrade button and the fuse button, what it lacks before it can act ("Need
+    // 1,500 gold", "Max"), empty when it can; the button is drawn dimmed meanwhile. Optional.
+    BehaviourRef<Label> attackNeed;
+    BehaviourRef<Label> specialAttackNeed;
+    BehaviourRef<Label> toughnessNeed;
+    BehaviourRef<Label> healthNeed;
+    BehaviourRef<Label> fuseNeed;
     BehaviourRef<Label> energy;
     BehaviourRef<Label> coin;
 
@@ -72,6 +80,20 @@ class CharacterPool : public Behaviour {
     double delayBeforeLoadingNextScreen = kDelayBeforeNextScreen;
     // Played by every purchase and fuse that goes through.
     std::string purchaseSound = "purchase";
+    // What "Reset stats" (OnBaseStats) puts back, from the scene file: the normal attacks'
+    // first-hit damage by move index (moves past a table take its last entry), the special
+    // hits' and projectiles' damage as (hit, block), the block damage of the projectile
+    // fighter's projectiles other than its first, and the progression the fighter starts with.
+    std::vector<float> baseHitDamage;
+    std::vector<float> baseBlockDamage;
+    Vec2 baseSpecialHit;
+    Vec2 baseSpecialProjectile;
+    float baseProjectileFighterBlockDamage = 0.0f;
+    std::int32_t baseLifePoints = 0;
+    std::int32_t baseFuseLevel = 0;
+    std::int32_t baseUpgradePrice = 0;
+    float baseXPForNextLevel = 0.0f;
+    std::int32_t baseLevel = 0;
 
     // --- state ---
     std::int32_t currentCharacter = 0;
@@ -97,7 +119,7 @@ class CharacterPool : public Behaviour {
     // The level-up bonus: + 2 to every attack's hit damage, - 2 to the normal attacks' block
     // damage, + 100 life points, booked at currentCharacter; saves the roster.
     void UpgradeStats(FighterDefinition& info);
-    // Resets the shown fighter to fixed base values; costs and saves nothing.
+    // Resets the shown fighter to the base values of the settings; costs and saves nothing.
     void OnBaseStats();
     void OnClickFuse();
     void OnFuse(FighterDefinition& info);
@@ -123,6 +145,8 @@ class CharacterPool : public Behaviour {
     void LoadData(FighterDefinition& info);
     void Purchase(const UpgradeRule& rule);
     bool CapAllows(const FighterDefinition& f, const UpgradeRule& rule) const;
+    // Shows on each button what it lacks to act now, from the wallet and the figures shown.
+    void ShowWhatIsMissing(const FighterDefinition& f, std::int32_t gold, std::int32_t energy);
     // The number of fighters the screen pages through: cards that have a roster entry.
     std::size_t FighterCount() const;
     FighterDefinition* Shown() const;
