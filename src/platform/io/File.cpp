@@ -15,6 +15,8 @@ namespace fd {
 
 namespace {
 
+DurableWriteListener durableWriteListener = nullptr;
+
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::size_t kTempSuffix = 6;
 constexpr std::string_view kTempAlphabet =
@@ -192,6 +194,11 @@ void WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
         ::fsync(dir);
         ::close(dir);
     }
+    if (durableWriteListener != nullptr) durableWriteListener(path);
+}
+
+void SetDurableWriteListener(DurableWriteListener listener) {
+    durableWriteListener = listener;
 }
 
 void WriteFileDurably(const std::string& path, std::string_view text) {
