@@ -1,5 +1,11 @@
 #include "AssetLocator.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#endif
+
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -45,19 +51,8 @@ fs::path AssetFolder::Asset(std::string_view relative) const {
 std::vector<fs::path> AssetCandidates(const std::optional<std::string>& explicitRoot,
                                       const fs::path& executable) {
     if (explicitRoot) return {fs::path(*explicitRoot)};
-    std::vector<fs::path> candidates;
-    if (!executable.empty()) {
-        candidates.push_back(
-            (executable.parent_path().parent_path() / "share" / "fightdeck").lexically_normal());
-    }
-    const fs::path build = fs::path(FD_BUILD_SHARE_DIR).lexically_normal();
-    bool seen = false;
-    for (const fs::path& c : candidates) {
-        std::error_code ec;
-        seen = seen || c == build || fs::equivalent(c, build, ec);
-    }
-    if (!seen) candidates.push_back(build);
-    return candidates;
+    if (executable.empty()) return {};
+    return {(executable.parent_path().parent_path() / "share" / "fightdeck").lexically_normal()};
 }
 
 AssetFolder LocateAssets(const std::optional<std::string>& explicitRoot,
@@ -85,6 +80,18 @@ AssetFolder LocateAssets(const std::optional<std::string>& explicitRoot,
 }
 
 fs::path ExecutablePath() {
+#ifdef __EMSCRIPTEN__
+    // The web build under node is its script; in a browser there is none (the page names the
+    // asset folder).
+    char* script = reinterpret_cast<char*>(EM_ASM_INT({
+        var node = typeof process == "object" && process.argv && process.argv.length > 1;
+        return node ? allocateUTF8(process.argv[1]) : 0;
+    }));
+    if (script == nullptr) return {};
+    fs::path path(script);
+    std::free(script);
+    return path;
+#endif
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : self;

@@ -4,15 +4,14 @@
 //
 //   ROOT/data/fighters.json   ROOT/data/scenes/...   ROOT/assets/fonts/DejaVuSans.ttf ...
 //
-// An installed game finds ROOT at ../share/fightdeck beside its own executable
-// (/usr/bin/fightdeck -> /usr/share/fightdeck). A build keeps the same layout at
-// BUILD/share/fightdeck (links into the source tree), which is looked at next, so the game and
-// its tests run from a build without installing. `--assets DIR` names ROOT outright, and then
-// nothing else is looked at.
+// The game finds ROOT at ../share/fightdeck beside its own executable: installed,
+// /usr/bin/fightdeck -> /usr/share/fightdeck; in a build, BUILD/app/fightdeck (and the tests and
+// benchmarks one folder below BUILD) -> BUILD/share/fightdeck, which holds links into the source
+// tree, so the game and its tests run from a build without installing and no path of the build
+// is compiled in. `--assets DIR` names ROOT outright instead.
 //
-// A candidate that does not exist is passed over; the first one that does is the one used,
-// and it must hold every file in kRequiredAssetFiles, or locating fails naming it: a damaged
-// installation is reported, not papered over by some other copy.
+// The folder found must hold every file in kRequiredAssetFiles, or locating fails naming it: a
+// damaged installation is reported, not papered over by some other copy.
 #pragma once
 
 #include <filesystem>

@@ -11,7 +11,7 @@ namespace fd {
 const char* const kUsage =
     "usage:\n"
     "  fightdeck play [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--seed N]\n"
-    "                 [--window WxH]\n"
+    "                 [--window WxH] [--shots DIR]\n"
     "      --headless      no window and no sound; every frame is 1/60 s\n"
     "      --data-dir DIR  where the saves and preferences live\n"
     "      --assets DIR    the game's data folder (default: ../share/fightdeck beside the\n"
@@ -19,6 +19,8 @@ const char* const kUsage =
     "      --script FILE   play a script (\"-\" reads the standard input), then exit\n"
     "      --seed N        seed of the game's random choices (default 1)\n"
     "      --window WxH    the window's size in pixels, e.g. 540x960\n"
+    "      --shots DIR     where the built-in demo (headless, no script) puts its\n"
+    "                      screenshots (default: a new temporary folder)\n"
     "  fightdeck save show FILE\n"
     "      print a save file as one JSON object\n"
     "  fightdeck save write JSON_FILE OUT\n"
@@ -84,6 +86,10 @@ PlayOptions ParsePlay(const std::vector<std::string>& args) {
                                  text + "\"");
             }
             play.seed = static_cast<std::uint32_t>(seed);
+        } else if (flag == "--shots") {
+            once(play.shots.has_value());
+            play.shots = value();
+            if (play.shots->empty()) throw UsageError("play: --shots needs a directory");
         } else if (flag == "--window") {
             once(play.window.has_value());
             play.window = ParseWindowSize(value());

@@ -1,7 +1,7 @@
 // The executable's command line:
 //
 //   fightdeck play [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--seed N]
-//                  [--window WxH]
+//                  [--window WxH] [--shots DIR]
 //   fightdeck save ...
 //   fightdeck --help | --version
 //
@@ -38,6 +38,8 @@ struct PlayOptions {
     std::optional<std::string> script;
     std::uint32_t seed = 1;
     std::optional<WindowSize> window;
+    // Where the built-in demo (a headless run without a script) writes its screenshots.
+    std::optional<std::string> shots;
 };
 
 struct CommandLine {

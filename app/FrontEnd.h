@@ -11,6 +11,7 @@
 // that links the front-end in (the tests) hands it over with UseFrontEnd instead.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,9 +48,12 @@ class PictureRenderer : public Renderer {
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
-    // Throws std::runtime_error when there is no display.
-    virtual std::unique_ptr<FrontEndWindow> OpenWindow(std::optional<WindowSize> size) const = 0;
-    virtual std::unique_ptr<PictureRenderer> OpenPictureRenderer(int width, int height) const = 0;
+    // `assets` is the game's assets folder (ROOT/assets, see AssetLocator.h), where the fonts
+    // are. Throws std::runtime_error when there is no display.
+    virtual std::unique_ptr<FrontEndWindow> OpenWindow(
+        std::optional<WindowSize> size, const std::filesystem::path& assets) const = 0;
+    virtual std::unique_ptr<PictureRenderer> OpenPictureRenderer(
+        int width, int height, const std::filesystem::path& assets) const = 0;
     // An image file (PNG, JPEG, BMP, ...) as a texture. Throws std::runtime_error naming the
     // path when it cannot be read or decoded.
     virtual TexturePtr LoadImage(const std::string& path) const = 0;

@@ -20,11 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The scene files under `directory`, relative to it, in a steady order.
+// The scene files under `directory`, relative to it, in a steady order. Whatever is named
+// *.json and is not a folder is one: a fifo or a device so named is refused when it is read.
 std::vector<std::string> SceneFilesIn(const fs::path& directory) {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+        if (!entry.is_directory() && entry.path().extension() == ".json") {
             files.push_back(fs::relative(entry.path(), directory).generic_string());
         }
     }

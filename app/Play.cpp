@@ -1,10 +1,18 @@
 #include "Play.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "AssetLocator.h"
@@ -23,11 +31,39 @@ namespace fd {
 
 namespace {
 
-int RunScript(ScriptRunner& runner, const PlayOptions& options) {
-    if (options.script) return runner.RunFile(*options.script);
-    std::cerr << "fightdeck: playing the built-in demo; its screenshots go to ./fightdeck-demo/\n";
-    std::istringstream demo{std::string(DemoScript())};
-    return runner.Run(demo, "demo");
+// A new folder in the temporary directory, named PREFIX and six random characters.
+std::string MakeTemporaryFolder(const std::string& prefix) {
+    std::string path = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    if (mkdtemp(path.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder " + path + ": " +
+                                 std::strerror(errno));
+    }
+    return path;
+}
+
+// The built-in demo plays on saves of its own, so it neither spends the player's daily reward
+// nor depends on it; its screenshots go where --shots says, else to a new temporary folder.
+int PlayDemo(GameOptions game, const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string shots =
+        options.shots ? *options.shots : MakeTemporaryFolder("fightdeck-demo-");
+    if (shots.find_first_of(" \t") != std::string::npos) {
+        err << "fightdeck: the demo's screenshot folder may not contain blanks: "
+            << PrintableText(shots) << "\n";
+        return 1;
+    }
+    std::string saves;
+    if (!options.dataDir) game.dataDirectory = saves = MakeTemporaryFolder("fightdeck-demo-saves-");
+    err << "fightdeck: playing the built-in demo; its screenshots go to " << PrintableText(shots)
+        << "\n";
+    int status = 0;
+    {
+        ScriptRunner runner(game, out, err);
+        std::istringstream demo{DemoScript(shots)};
+        status = runner.Run(demo, "demo");
+    }
+    std::error_code ec;
+    if (!saves.empty()) std::filesystem::remove_all(saves, ec);
+    return status;
 }
 
 int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& options,
@@ -44,7 +80,7 @@ int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& op
             if (window.quitRequested()) g.Quit();
         };
         ScriptRunner runner(game, out, err, hooks);
-        return RunScript(runner, options);
+        return runner.RunFile(*options.script);
     }
     Game running(game);
     running.engine().SetRenderer(&window.renderer());
@@ -82,7 +118,7 @@ std::optional<GameOptions> PrepareGame(const PlayOptions& options, std::ostream&
         game.sceneFiles = CheckSceneFiles(assets);
         UseAssets(std::move(assets));
     } catch (const std::runtime_error& e) {
-        err << "fightdeck: " << e.what() << "\n";
+        err << "fightdeck: " << PrintableText(e.what()) << "\n";
         return std::nullopt;
     }
     game.dataDirectory = OpenDataDirectory(options.dataDir, SystemEnvironment);
@@ -100,7 +136,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         if (!options.headless) {
             std::unique_ptr<FrontEndWindow> window;
             try {
-                window = LoadFrontEnd().OpenWindow(options.window);
+                window = LoadFrontEnd().OpenWindow(options.window, Assets().root() / "assets");
             } catch (const std::runtime_error& e) {
                 err << "fightdeck: " << PrintableText(e.what()) << "; running headless\n";
             }
@@ -108,8 +144,9 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         } else if (options.window) {
             err << "fightdeck: --window has no effect with --headless\n";
         }
+        if (!options.script) return PlayDemo(game, options, out, err);
         ScriptRunner runner(game, out, err);
-        return RunScript(runner, options);
+        return runner.RunFile(*options.script);
     } catch (const std::exception& e) {
         err << "fightdeck: " << PrintableText(e.what()) << "\n";
         return 1;

@@ -1,5 +1,7 @@
 #include "SaveTool.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -303,6 +305,12 @@ int Write(const std::string& jsonPath, const std::string& outPath, std::ostream&
         return Failed(err, e.what());
     } catch (const SaveJsonError& e) {
         return Failed(err, jsonPath + ": " + e.what());
+    }
+    // The new file is renamed over the old one: anything but a regular file there (a device,
+    // a fifo, a link, a directory) is left alone.
+    struct stat st {};
+    if (::lstat(outPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        return Failed(err, outPath + ": not a regular file; nothing written");
     }
     try {
         WriteFileDurably(outPath, std::span<const std::uint8_t>(bytes));

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "AssetLocator.h"
 #include "FrontEnd.h"
 #include "Scenes.h"
 #include "StateDump.h"
@@ -680,7 +681,8 @@ void ScriptRunner::Screenshot(const std::string& file) {
     Engine& engine = Running().engine();
     if (!offscreen_) {
         // The front-end is loaded here, at the first screenshot, not before.
-        offscreen_ = LoadFrontEnd().OpenPictureRenderer(kScreenshotWidth, kScreenshotHeight);
+        offscreen_ = LoadFrontEnd().OpenPictureRenderer(kScreenshotWidth, kScreenshotHeight,
+                                                        Assets().root() / "assets");
     }
     // The frame is drawn as it runs: the behaviours' GUI passes belong to the frame.
     Renderer* shown = engine.renderer();

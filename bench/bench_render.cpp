@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetLocator.h"
 #include "Game.h"
 #include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
@@ -78,6 +79,7 @@ void BusyFrame(fd::SoftwareRenderer& r, const fd::Texture& background, const fd:
 void BM_BusyFrame(benchmark::State& state) {
     fd::Log::SetEcho(false);
     fd::SoftwareRenderer::Options o;
+    o.assets = fd::Assets().root() / "assets";
     o.width = static_cast<int>(state.range(0));
     o.height = static_cast<int>(state.range(1));
     fd::SoftwareRenderer r(o);
@@ -125,6 +127,7 @@ void FightLoop(benchmark::State& state, fd::Game& game, Frame frame) {
 
 void BM_FightScreenFrame(benchmark::State& state) {
     fd::SoftwareRenderer::Options o;
+    o.assets = fd::Assets().root() / "assets";
     o.width = static_cast<int>(state.range(0));
     o.height = static_cast<int>(state.range(1));
     fd::SoftwareRenderer renderer(o);
@@ -137,6 +140,7 @@ BENCHMARK(BM_FightScreenFrame)->Args({540, 960})->Args({1080, 1920})->Unit(bench
 
 void BM_WindowFightFrame(benchmark::State& state) {
     fd::SdlWindow::Options o;
+    o.assets = fd::Assets().root() / "assets";
     o.size =
         fd::SdlWindow::Size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     o.vsync = false;

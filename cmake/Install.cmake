@@ -10,6 +10,8 @@
 #   share/fightdeck/data/...  share/fightdeck/assets/...
 #   share/applications/fightdeck.desktop
 #   share/icons/hicolor/128x128/apps/fightdeck.png
+#   share/metainfo/org.example.fightdeck.metainfo.xml
+#   share/fightdeck/assets/fonts/*.ttf: links to the system's DejaVu fonts
 #   share/man/man6/fightdeck.6.gz
 #   share/doc/fightdeck/copyright, changelog.gz
 include(GNUInstallDirs)
@@ -51,10 +53,43 @@ install(TARGETS ${fd_installed_targets}
   LIBRARY DESTINATION ${FD_MODULE_INSTALL_DIR})
 
 install(DIRECTORY data assets DESTINATION ${CMAKE_INSTALL_DATADIR}/fightdeck
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+  PATTERN fonts EXCLUDE)
+# The fonts are the system's (Debian's fonts-dejavu-core, which the package depends on): an
+# install links to them instead of shipping copies. The source tree keeps copies for builds
+# that have no system fonts (the browser build packs them).
+set(FD_SYSTEM_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH
+  "The folder of the system's DejaVu fonts, which installs link to")
+set(fd_fonts_dir ${CMAKE_INSTALL_DATADIR}/fightdeck/assets/fonts)
+# Within the prefix (the package's /usr) the links are relative, as Debian's policy asks.
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  install(CODE "
+    set(dir \"\${CMAKE_INSTALL_PREFIX}/${fd_fonts_dir}\")
+    set(target \"${FD_SYSTEM_FONT_DIR}/${font}\")
+    string(FIND \"\${target}\" \"\${CMAKE_INSTALL_PREFIX}/\" at)
+    if(at EQUAL 0)
+      file(RELATIVE_PATH target \"\${dir}\" \"\${target}\")
+    endif()
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${dir}\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${dir}/${font} -> \${target}\")
+    file(CREATE_LINK \"\${target}\" \"\$ENV{DESTDIR}\${dir}/${font}\" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\$ENV{DESTDIR}\${dir}/${font}\")")
+endforeach()
 install(FILES packaging/fightdeck.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/fightdeck.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
+# The AppStream entry, its release the project's version on the changelog's date.
+file(STRINGS packaging/changelog.in fd_changelog_dates REGEX "^ -- .*  ")
+list(GET fd_changelog_dates 0 fd_changelog_date)
+string(REGEX REPLACE "^ -- .*  " "" fd_changelog_date "${fd_changelog_date}")
+execute_process(COMMAND date -u -d "${fd_changelog_date}" +%s
+  OUTPUT_VARIABLE fd_source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date -u -d "${fd_changelog_date}" +%F
+  OUTPUT_VARIABLE FD_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(packaging/org.example.fightdeck.metainfo.xml.in
+  ${PROJECT_BINARY_DIR}/packaging/org.example.fightdeck.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/org.example.fightdeck.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page and the Debian changelog go in compressed, without timestamps.
 find_program(FD_GZIP gzip REQUIRED)
@@ -92,6 +127,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Added to what dpkg-shlibdeps finds: the fonts the installed game links to.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# Two builds of one commit make byte-identical packages: every timestamp in the archive is the
+# changelog's date unless SOURCE_DATE_EPOCH says otherwise (cpack reads it from its environment).
+set(fd_cpack_options ${PROJECT_BINARY_DIR}/packaging/CPackOptions.cmake)
+file(WRITE ${fd_cpack_options}
+  "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} ${fd_source_date_epoch})\nendif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${fd_cpack_options})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 # A Debian game keeps its executable in /usr/games (still ../share/fightdeck from there).

@@ -59,15 +59,19 @@ class SdlPictureRenderer final : public PictureRenderer {
 
 class SdlFrontEnd final : public FrontEnd {
   public:
-    std::unique_ptr<FrontEndWindow> OpenWindow(std::optional<WindowSize> size) const override {
+    std::unique_ptr<FrontEndWindow> OpenWindow(std::optional<WindowSize> size,
+                                               const std::filesystem::path& assets) const override {
         SdlWindow::Options options;
         if (size) options.size = SdlWindow::Size{size->width, size->height};
+        options.assets = assets;
         return std::make_unique<SdlFrontEndWindow>(options);
     }
-    std::unique_ptr<PictureRenderer> OpenPictureRenderer(int width, int height) const override {
+    std::unique_ptr<PictureRenderer> OpenPictureRenderer(
+        int width, int height, const std::filesystem::path& assets) const override {
         SoftwareRenderer::Options options;
         options.width = width;
         options.height = height;
+        options.assets = assets;
         return std::make_unique<SdlPictureRenderer>(options);
     }
     TexturePtr LoadImage(const std::string& path) const override { return LoadTexture(path); }

@@ -170,10 +170,14 @@ void SdlInput::FingerUp(std::int64_t sdlId, Vec2 position, Input& input) {
 void SdlInput::Handle(const SDL_Event& e, const Viewport& viewport, Input& input) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
+            // SDL also reports every finger as the mouse; the finger is already a pointer of
+            // its own, and counting it twice would press its button twice.
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             input.SetMousePosition(viewport.PixelToInput(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             input.SetMousePosition(viewport.PixelToInput(e.button.x, e.button.y));
             const int b = MouseButton(e.button.button);
             if (b < 0) break;

@@ -116,6 +116,7 @@ SdlWindow::SdlWindow(const Options& options) {
         SDL_GetWindowSize(made.window, &w, &h);
     }
     SoftwareRenderer::Options ro;
+    ro.assets = options.assets;
     ro.width = std::clamp(w, 1, SoftwareRenderer::kMaxOutputSize);
     ro.height = std::clamp(h, 1, SoftwareRenderer::kMaxOutputSize);
     renderer_.emplace(ro);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ class SdlWindow {
     struct Options {
         std::optional<Size> size;  // none: fit the desktop
         std::string title = "fightdeck";
+        // The game's assets folder (see SoftwareRenderer::Options).
+        std::filesystem::path assets;
         bool vsync = true;
         // Draw at the display's own pixels where they are finer than the window's units
         // (a browser's device pixel ratio): the renderer follows the output size.
@@ -45,7 +48,6 @@ class SdlWindow {
     static Size FitToDesktop(int desktopWidth, int desktopHeight);
 
     explicit SdlWindow(const Options& options);
-    SdlWindow() : SdlWindow(Options{}) {}
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -8,18 +8,20 @@
 // first drawing and skipped when that drawing covers it. The bars never need clearing:
 // nothing is ever drawn outside the canvas area, and they are black from the start.
 //
-// Pixel coverage: a pixel is drawn when its centre lies inside the shape. Everything is
-// clipped to the canvas area of the surface. Colours outside 0..1 are clamped; shapes with a
-// NaN coordinate draw nothing.
-// Textures are sampled nearest-neighbour (crisp at the sizes the UI uses, cheap, and exact to
-// test); the rectangle's corners go through the 4 x 4 transform, z is dropped.
+// The pixels are a Canvas (platform/render/Canvas.h), which does the drawing: coverage,
+// clipping to the canvas area, blending, nearest-neighbour textures (crisp at the sizes the
+// UI uses, cheap, and exact to test). This class maps the canvas onto the output, sends a
+// texture's rectangle through its 4 x 4 transform (z is dropped), draws text, and hands the
+// pixels to SDL for PNG files and windows.
 // Text is drawn with the shipped font, vertically centred in its box and clipped to it; lines
 // break at '\n'. Rendered text runs are cached by (text, output pixel size).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "frontend/FontSet.h"
 #include "frontend/TextCache.h"
 #include "frontend/Viewport.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/Renderer.h"
 
 struct SDL_Surface;
@@ -38,18 +41,21 @@ class SoftwareRenderer final : public Renderer {
     struct Options {
         int width = 540;
         int height = 960;
-        // Relative to the assets folder (see AssetPath).
+        // The game's assets folder (ROOT/assets, see AssetLocator.h); the fonts are found
+        // relative to it.
+        std::filesystem::path assets;
         std::string font = "fonts/DejaVuSans.ttf";
         std::string boldFont = "fonts/DejaVuSans-Bold.ttf";
         std::size_t textCacheEntries = 1024;
         std::size_t textCacheBytes = 32u << 20;
+        // Baseline: the canvas' baseline loops even where wider instructions are there.
+        Canvas::Instructions instructions = Canvas::Instructions::Widest;
     };
 
-    static constexpr int kMaxOutputSize = 16384;
+    static constexpr int kMaxOutputSize = Canvas::kMaxSize;
 
     // Throws std::invalid_argument for a size outside 1 .. kMaxOutputSize and
     // std::runtime_error when the font or the surface cannot be made.
-    SoftwareRenderer();
     explicit SoftwareRenderer(const Options& options);
     ~SoftwareRenderer() override;
     SoftwareRenderer(const SoftwareRenderer&) = delete;
@@ -73,7 +79,9 @@ class SoftwareRenderer final : public Renderer {
     const Viewport& viewport() const { return viewport_; }
     int width() const { return viewport_.outputWidth(); }
     int height() const { return viewport_.outputHeight(); }
+    // The pixels, as an SDL surface (valid until the next Resize) and as the canvas.
     SDL_Surface* surface() const { return surface_; }
+    const Canvas& canvas() const { return *canvas_; }
 
     // The frame as RGBA bytes, row by row from the top (width * height * 4).
     std::vector<std::uint8_t> ReadPixels() const;
@@ -85,25 +93,20 @@ class SoftwareRenderer final : public Renderer {
     const TextCache& textCache() const { return textCache_; }
 
   private:
-    struct PixelBox {
-        int x0, y0, x1, y1;  // half-open
-        bool Empty() const { return x0 >= x1 || y0 >= y1; }
-    };
-
     void MakeSurface(int width, int height);
-    // The pixels whose centres lie in the output-space box, clipped to the canvas area.
-    PixelBox Cover(float x0, float y0, float x1, float y1) const;
-    void Fill(const PixelBox& box, Color c);
+    // The canvas pixels the canvas-space rectangle covers.
+    Canvas::Box Cover(const Rect& r) const;
     const TextCache::Run& RunFor(std::string_view text, int pixelSize, FontStyle font);
     FontSet& Fonts(FontStyle font) { return font == FontStyle::Bold ? boldFonts_ : fonts_; }
 
     Viewport viewport_;
     // Clears the canvas area if the frame's clear is still owed.
     void Settle();
-    PixelBox clip_{};
     bool clearOwed_ = false;
     Color clear_{};
-    SDL_Surface* surface_ = nullptr;
+    Canvas::Instructions instructions_;
+    std::optional<Canvas> canvas_;
+    SDL_Surface* surface_ = nullptr;  // a view of canvas_'s pixels
     FontSet fonts_;
     FontSet boldFonts_;
     TextCache textCache_;

@@ -12,6 +12,7 @@
 #include "cards/StatFigures.h"
 #include "core/GameManager.h"
 #include "core/MoveGroups.h"
+#include "core/StatStep.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
@@ -24,9 +25,13 @@ namespace fd {
 
 namespace {
 
-// The damage step of an upgrade and of a level-up (also what they book), and their life step.
+// The step of each upgrade and of this screen's level-up; each is booked as it is applied.
 constexpr std::int32_t kUpgradeStep = 2;
 constexpr std::int32_t kUpgradeLifeStep = 100;
+constexpr StatStep kLevelUpStep{.attack = kUpgradeStep,
+                                .specialAttack = kUpgradeStep,
+                                .toughness = kUpgradeStep,
+                                .life = kUpgradeLifeStep};
 constexpr float kPurchaseExperience = 25.0f;
 
 // Base values of the normal attacks by move index; moves past the table take its last column.
@@ -229,52 +234,30 @@ std::size_t CharacterPool::OffsetIndex() const {
     return i;
 }
 
-// One of the four upgrades: what it costs, what caps it, what it changes and books.
+// One of the four upgrades: what it costs, what caps it and the step it buys.
 struct UpgradeRule {
     const char* what;
     std::int32_t FighterDefinition::*price;
     std::int32_t FighterDefinition::*cap;
     // The label whose figure the cap tests; none: the cap tests the life points.
     BehaviourRef<Label> CharacterPool::*figure;
-    StatOffsets GameManager::*offset;
-    std::int32_t step;
-    void (*apply)(FighterDefinition&, std::int32_t);
+    StatStep step;
 };
 
 namespace {
 
-void AddLifePoints(FighterDefinition& f, std::int32_t amount) {
-    f.lifePoints = Mathf::SaturatingAdd(f.lifePoints, amount);
-}
-
-const UpgradeRule kAttack{"attack",
-                          &FighterDefinition::goldNeededToUpgradeAttack,
-                          &FighterDefinition::maxAttack,
-                          &CharacterPool::characterAttackBaseDamage,
-                          &GameManager::attackOffset,
-                          kUpgradeStep,
-                          ApplyAttackOffset};
-const UpgradeRule kSpecialAttack{"special-attack",
-                                 &FighterDefinition::goldNeededToUpgradeSpecialAttack,
-                                 &FighterDefinition::maxSpecialAttackPower,
-                                 &CharacterPool::characterSpecialAttackDamage,
-                                 &GameManager::specialAttackOffset,
-                                 kUpgradeStep,
-                                 ApplySpecialAttackOffset};
-const UpgradeRule kToughness{"toughness",
-                             &FighterDefinition::goldNeededToUpgradeToughness,
-                             &FighterDefinition::maxToughness,
-                             &CharacterPool::characterToughness,
-                             &GameManager::toughnessOffset,
-                             kUpgradeStep,
-                             ApplyToughnessOffset};
-const UpgradeRule kHealth{"life-points",
-                          &FighterDefinition::goldNeededToUpgradeHP,
-                          &FighterDefinition::maxHP,
-                          nullptr,
-                          &GameManager::healthOffset,
-                          kUpgradeLifeStep,
-                          AddLifePoints};
+const UpgradeRule kAttack{"attack", &FighterDefinition::goldNeededToUpgradeAttack,
+                          &FighterDefinition::maxAttack, &CharacterPool::characterAttackBaseDamage,
+                          StatStep{.attack = kUpgradeStep}};
+const UpgradeRule kSpecialAttack{
+    "special-attack", &FighterDefinition::goldNeededToUpgradeSpecialAttack,
+    &FighterDefinition::maxSpecialAttackPower, &CharacterPool::characterSpecialAttackDamage,
+    StatStep{.specialAttack = kUpgradeStep}};
+const UpgradeRule kToughness{"toughness", &FighterDefinition::goldNeededToUpgradeToughness,
+                             &FighterDefinition::maxToughness, &CharacterPool::characterToughness,
+                             StatStep{.toughness = kUpgradeStep}};
+const UpgradeRule kHealth{"life-points", &FighterDefinition::goldNeededToUpgradeHP,
+                          &FighterDefinition::maxHP, nullptr, StatStep{.life = kUpgradeLifeStep}};
 
 }  // namespace
 
@@ -304,7 +287,8 @@ void CharacterPool::Purchase(const UpgradeRule& rule) {
     manager.LoadData();
     std::int32_t& price = f.*rule.price;
     const std::int64_t left = std::int64_t{manager.GetGold()} - price;
-    if (left < 0 || !CapAllows(f, rule)) return;
+    // A negative price (an edited save) is refused like one the wallet cannot pay.
+    if (price < 0 || left < 0 || !CapAllows(f, rule)) return;
     if (toughnessRule) Log::Debug("Inside if");
     // Checked before the payment, so a fault costs the player nothing.
     const std::size_t index = OffsetIndex();
@@ -312,10 +296,8 @@ void CharacterPool::Purchase(const UpgradeRule& rule) {
 
     manager.SetGold(Mathf::SaturateToInt32(left));
     manager.SaveData();
-    StatOffsets& offsets = manager.*rule.offset;
-    offsets[index] = Mathf::SaturatingAdd(offsets[index], rule.step);
     price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
-    rule.apply(f, rule.step);
+    StepStats(manager, f, index, rule.step);
     if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
     manager.SaveCharacters();
     framework_.PlaySound(purchaseSound);
@@ -336,20 +318,8 @@ void CharacterPool::OnUpgradeHP() {
 }
 
 void CharacterPool::UpgradeStats(FighterDefinition& info) {
-    const std::size_t index = OffsetIndex();
     GameManager& manager = RequireGameManager("CharacterPool");
-    CheckMoveGroups(info);
-    ApplyAttackOffset(info, kUpgradeStep);
-    ApplySpecialAttackOffset(info, kUpgradeStep);
-    ApplyToughnessOffset(info, kUpgradeStep);
-    AddLifePoints(info, kUpgradeLifeStep);
-    for (StatOffsets GameManager::*offset :
-         {&GameManager::toughnessOffset, &GameManager::specialAttackOffset,
-          &GameManager::attackOffset}) {
-        (manager.*offset)[index] = Mathf::SaturatingAdd((manager.*offset)[index], kUpgradeStep);
-    }
-    manager.healthOffset[index] =
-        Mathf::SaturatingAdd(manager.healthOffset[index], kUpgradeLifeStep);
+    StepStats(manager, info, OffsetIndex(), kLevelUpStep);
     manager.SaveCharacters();
 }
 

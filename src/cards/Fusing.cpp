@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/MoveGroups.h"
+#include "core/StatStep.h"
 #include "platform/engine/Mathf.h"
 #include "platform/framework/FighterDefinition.h"
 
@@ -22,7 +23,8 @@ bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t o
                                 " is outside the roster of " + std::to_string(kRosterSize));
     }
     const std::int64_t left = std::int64_t{manager.GetEnergy()} - fighter.energyNeededToFuse;
-    if (left < 0 || fighter.fuseLevel > 2) return false;
+    // A negative cost (an edited save) is refused like one the wallet cannot pay.
+    if (fighter.energyNeededToFuse < 0 || left < 0 || fighter.fuseLevel > 2) return false;
     CheckMoveGroups(fighter);
 
     manager.SetEnergy(Mathf::SaturateToInt32(left));
@@ -31,21 +33,10 @@ bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t o
     const float x = FuseStep(fighter.fuseLevel);
     // The step is a whole number, so the int32 offset helpers add exactly x.
     const std::int32_t step = Mathf::RoundToInt(x);
-    ApplyAttackOffset(fighter, step);
-    ApplySpecialAttackOffset(fighter, step);
-    ApplyToughnessOffset(fighter, step);
     const std::int32_t gain = Mathf::RoundToInt(20.0f * x + static_cast<float>(fighter.lifePoints));
-    fighter.lifePoints = Mathf::SaturatingAdd(fighter.lifePoints, gain);
+    StepStats(manager, fighter, offsetIndex,
+              StatStep{.attack = step, .specialAttack = step, .toughness = step, .life = gain});
     fighter.fuseLevel += 1;
-
-    manager.toughnessOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.toughnessOffset[offsetIndex], step);
-    manager.specialAttackOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.specialAttackOffset[offsetIndex], step);
-    manager.attackOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.attackOffset[offsetIndex], step);
-    manager.healthOffset[offsetIndex] =
-        Mathf::SaturatingAdd(manager.healthOffset[offsetIndex], gain);
     manager.SaveCharacters();
     return true;
 }

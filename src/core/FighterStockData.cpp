@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/MoveGroups.h"
+#include "platform/io/DataFile.h"
 #include "platform/io/File.h"
 
 namespace fd {
@@ -233,14 +234,13 @@ std::vector<FighterDefinition> ParseFighterStockData(std::string_view text,
 }
 
 std::vector<FighterDefinition> LoadFighterStockData(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
+    std::string text;
     try {
-        bytes = ReadFile(path);
+        text = ReadDataFile(path);
     } catch (const IoError& e) {
         throw StockDataError(std::string("fighter stock data unreadable: ") + e.what());
     }
-    return ParseFighterStockData(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+    return ParseFighterStockData(text, path);
 }
 
 }  // namespace fd

@@ -81,6 +81,15 @@ void GameManager::Start() {
     RemoveStaleTemporaryFiles(WalletFile());
     RemoveStaleTemporaryFiles(RosterFile());
     if (debug) {
+        // The debug wallet replaces the saved one, but a damaged wallet is kept aside first
+        // like every other damaged save file.
+        if (FileExists(WalletFile())) {
+            try {
+                ReadSaveFile(WalletFile(), walletDamaged_, DecodeGameCurrency);
+            } catch (const std::exception&) {
+                // Logged and marked damaged: the save below moves it aside.
+            }
+        }
         gold = tempGold;
         energy = tempEnergy;
         SaveData();

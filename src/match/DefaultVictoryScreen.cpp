@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/MoveGroups.h"
+#include "core/StatStep.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -77,22 +78,13 @@ Routine DefaultVictoryScreen::DisplayChanges() {
 }
 
 void DefaultVictoryScreen::LevelUp(FighterDefinition& entry) {
-    OnUpgradeAttack(entry);
-    OnUpgradeSpecialAttack(entry);
-    OnUpgradeToughness(entry);
-    OnUpgradeHP(entry);
     GameManager& manager = Manager();
     if (currentCharacter >= 0 && static_cast<std::size_t>(currentCharacter) < kRosterSize) {
-        const auto i = static_cast<std::size_t>(currentCharacter);
-        manager.toughnessOffset[i] =
-            Mathf::SaturatingAdd(manager.toughnessOffset[i], kDamageOffsetStep);
-        manager.specialAttackOffset[i] =
-            Mathf::SaturatingAdd(manager.specialAttackOffset[i], kDamageOffsetStep);
-        manager.attackOffset[i] = Mathf::SaturatingAdd(manager.attackOffset[i], kDamageOffsetStep);
-        manager.healthOffset[i] = Mathf::SaturatingAdd(manager.healthOffset[i], kHealthOffsetStep);
+        StepStats(manager, entry, static_cast<std::size_t>(currentCharacter), kLevelUpStep);
     } else {
         Log::Error("DefaultVictoryScreen: currentCharacter " + std::to_string(currentCharacter) +
                    " is not a roster index; no stat offsets booked");
+        ApplyStatStep(entry, kLevelUpStep);
     }
     manager.SaveCharacters();
     LoadPlayer1Card(entry);
@@ -107,19 +99,19 @@ void DefaultVictoryScreen::LoadPlayer1Card(FighterDefinition& info) {
 }
 
 void DefaultVictoryScreen::OnUpgradeAttack(FighterDefinition& info) {
-    ForEachNormalAttackHit(info, [](Hit& hit) { hit.hitDamage += kHitDamageBonus; });
+    ApplyAttackOffset(info, kLevelUpStep.attack);
 }
 
 void DefaultVictoryScreen::OnUpgradeSpecialAttack(FighterDefinition& info) {
-    ForEachSpecialAttack(info, [](Damage& d) { d.hitDamage += kHitDamageBonus; });
+    ApplySpecialAttackOffset(info, kLevelUpStep.specialAttack);
 }
 
 void DefaultVictoryScreen::OnUpgradeToughness(FighterDefinition& info) {
-    ForEachNormalAttackHit(info, [](Hit& hit) { hit.blockDamage += kBlockDamageChange; });
+    ApplyToughnessOffset(info, kLevelUpStep.toughness);
 }
 
 void DefaultVictoryScreen::OnUpgradeHP(FighterDefinition& info) {
-    info.lifePoints = Mathf::SaturatingAdd(info.lifePoints, kLifeBonus);
+    info.lifePoints = Mathf::SaturatingAdd(info.lifePoints, kLevelUpStep.life);
 }
 
 }  // namespace fd

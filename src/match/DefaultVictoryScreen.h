@@ -4,7 +4,7 @@
 // the reward: one second later 1000 gold go into the wallet (saved at once) and 100
 // experience to the fighter's story-roster entry (found by name), with at most one level-up.
 // A level-up makes the fighter stronger (+5 hit damage, -1 block damage, +100 life), books
-// the matching stat offsets in the game manager, saves the roster and shows the card again.
+// the same step in the game manager's stat offsets, saves the roster and shows the card again.
 //
 // The reward routine belongs to the screen: taken down within its first second, the screen
 // pays nothing.
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/StatStep.h"
 #include "match/StoryRewardScreen.h"
 #include "platform/engine/Routine.h"
 
@@ -21,12 +22,10 @@ class DefaultVictoryScreen : public StoryRewardScreen {
   public:
     static constexpr std::int32_t kGoldPerVictory = 1000;
     static constexpr float kExperiencePerVictory = 100.0f;
-    // The level-up bonus of this screen.
-    static constexpr float kHitDamageBonus = 5.0f;
-    static constexpr float kBlockDamageChange = -1.0f;
-    static constexpr std::int32_t kLifeBonus = 100;
-    static constexpr std::int32_t kDamageOffsetStep = 2;
-    static constexpr std::int32_t kHealthOffsetStep = 100;
+    // The level-up bonus of this screen: +5 hit damage, -1 block damage, +100 life, booked
+    // as it is applied so that the next start gives back exactly this.
+    static constexpr StatStep kLevelUpStep{
+        .attack = 5, .specialAttack = 5, .toughness = 1, .life = 100};
 
     using StoryRewardScreen::StoryRewardScreen;
 

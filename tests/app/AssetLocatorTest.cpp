@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "AssetLocator.h"
-#include "frontend/AssetPath.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -26,16 +25,15 @@ void MakeFolder(const fs::path& root, const std::vector<std::string>& files) {
 const std::vector<std::string> kWhole = {"data/fighters.json", "data/scenes/MainMenu.json",
                                          "assets/fonts/DejaVuSans.ttf"};
 
-TEST(AssetLocator, LooksBesideTheExecutableThenInTheBuildTree) {
-    const std::vector<fs::path> c = AssetCandidates(std::nullopt, "/opt/fd/bin/fightdeck");
-    ASSERT_EQ(c.size(), 2U);
-    EXPECT_EQ(c[0], fs::path("/opt/fd/share/fightdeck"));
-    EXPECT_EQ(c[1], fs::path(FD_BUILD_SHARE_DIR).lexically_normal());
+TEST(AssetLocator, LooksBesideTheExecutableOnly) {
+    EXPECT_EQ(AssetCandidates(std::nullopt, "/opt/fd/bin/fightdeck"),
+              std::vector<fs::path>{"/opt/fd/share/fightdeck"});
     // An explicit folder is the only place looked at.
     EXPECT_EQ(AssetCandidates("/my/assets", "/opt/fd/bin/fightdeck"),
               std::vector<fs::path>{"/my/assets"});
-    // Run from the build, the two are one.
-    EXPECT_EQ(AssetCandidates(std::nullopt, ExecutablePath()).size(), 1U);
+    // Run from the build, that is the build's share/fightdeck.
+    EXPECT_EQ(AssetCandidates(std::nullopt, ExecutablePath()),
+              std::vector<fs::path>{fs::path(FD_BUILD_SHARE_DIR).lexically_normal()});
 }
 
 TEST(AssetLocator, TakesTheFirstFolderThatExistsAndChecksIt) {
@@ -44,9 +42,14 @@ TEST(AssetLocator, TakesTheFirstFolderThatExistsAndChecksIt) {
     const fs::path exe = prefix / "bin" / "fightdeck";
     const fs::path installed = prefix / "share" / "fightdeck";
 
-    // Nothing installed: the build tree's folder is used.
-    EXPECT_EQ(LocateAssets(std::nullopt, exe).root(),
-              fs::path(FD_BUILD_SHARE_DIR).lexically_normal());
+    // Nothing installed: nothing is found, and the message says where the game looked.
+    try {
+        LocateAssets(std::nullopt, exe);
+        ADD_FAILURE() << "found game data in an empty prefix";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("looked in " + installed.string()), std::string::npos)
+            << e.what();
+    }
 
     MakeFolder(installed, kWhole);
     const AssetFolder found = LocateAssets(std::nullopt, exe);
@@ -95,7 +98,7 @@ TEST(AssetLocator, TakesTheFirstFolderThatExistsAndChecksIt) {
 }
 
 TEST(AssetLocator, TheTestsUseTheBuildTreesFolder) {
-    EXPECT_TRUE(fs::is_regular_file(AssetPath("fonts/DejaVuSans-Bold.ttf")));
+    EXPECT_TRUE(fs::is_regular_file(Assets().Asset("fonts/DejaVuSans-Bold.ttf")));
     EXPECT_TRUE(fs::is_regular_file(Assets().Data("fighters.json")));
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,9 +90,10 @@ struct Outcome {
     std::string output;
 };
 
-// Runs the built executable with the arguments (already quoted for the shell).
-Outcome RunExe(const std::string& args) {
-    const std::string command = std::string("'") + FD_EXE + "' " + args + " 2>&1";
+// Runs the built executable with the arguments (already quoted for the shell), after `prefix`
+// (shell words such as "cd DIR && env VAR=VALUE").
+Outcome RunExe(const std::string& args, const std::string& prefix = "") {
+    const std::string command = prefix + " '" + FD_EXE + "' " + args + " 2>&1";
     FILE* p = ::popen(command.c_str(), "r");
     if (p == nullptr) return {-1, "popen failed"};
     std::string output;
@@ -117,6 +120,28 @@ TEST(CommandLineTest, TheExecutableExitsWithTwoOnAnUnknownFlag) {
     const Outcome version = RunExe("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, VersionLine() + "\n");
+}
+
+// The built-in demo writes its screenshots where it is asked and plays on saves of its own: the
+// player's data directory and the current folder are left as they were.
+TEST(CommandLineTest, TheDemoWritesWhereAskedAndLeavesThePlayersSavesAlone) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path here = fs::path(dir.path()) / "here";
+    const fs::path xdg = fs::path(dir.path()) / "xdg";
+    const fs::path shots = fs::path(dir.path()) / "shots";
+    fs::create_directories(here);
+    const Outcome run = RunExe("play --headless --shots '" + shots.string() + "'",
+                               "cd '" + here.string() + "' && env -u FIGHTDECK_DATA_DIR HOME='" +
+                                   here.string() + "' XDG_DATA_HOME='" + xdg.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("its screenshots go to " + shots.string()), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(fs::exists(shots / "0-daily-reward.png"));
+    EXPECT_TRUE(fs::exists(shots / "7-versus.png"));
+    EXPECT_TRUE(fs::is_empty(here));
+    EXPECT_FALSE(fs::exists(xdg / "fightdeck" / "Data.dat"));
+    EXPECT_FALSE(fs::exists(xdg / "fightdeck" / "CharacterData1.dat"));
 }
 
 TEST(CommandLineTest, TheExecutableStopsBeforeWritingWithoutItsData) {
@@ -194,6 +219,54 @@ TEST(CommandLineTest, ADamagedSceneFileStopsTheStartBeforeAnythingIsWritten) {
     const Outcome run = RunExe("play --headless --data-dir '" + data + "' --assets '" +
                                copy.string() + "' --script /dev/null");
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// What an edited data folder holds instead of its files stops the start at once, with exit 2
+// and one printable line: nothing is waited on, read without end or printed raw.
+TEST(CommandLineTest, HostileDataFilesStopTheStartWithOnePrintableLine) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path shipped = LocateAssets(std::nullopt, ExecutablePath()).root();
+    const fs::path copy = fs::path(dir.path()) / "copy";
+    fs::create_directories(copy);
+    fs::create_directory_symlink(fs::canonical(shipped / "assets"), copy / "assets");
+    fs::copy(shipped / "data", copy / "data", fs::copy_options::recursive);
+    const std::string data = dir.path() + "/data";
+    const fs::path scenes = copy / "data/scenes";
+    struct Case {
+        std::function<void()> spoil;
+        std::string line;
+    };
+    const Case cases[] = {
+        {[&] {
+             fs::remove(scenes / "OptionsScreen.json");
+             ASSERT_EQ(::mkfifo((scenes / "OptionsScreen.json").c_str(), 0600), 0);
+         },
+         "data/scenes/OptionsScreen.json:0: " + (scenes / "OptionsScreen.json").string() +
+             ": not a regular file"},
+        {[&] { ASSERT_EQ(::mkfifo((scenes / "Extra.json").c_str(), 0600), 0); },
+         "data/scenes/Extra.json:0: " + (scenes / "Extra.json").string() + ": not a regular file"},
+        {[&] {
+             fs::remove(copy / "data/fighters.json");
+             ASSERT_EQ(::mkfifo((copy / "data/fighters.json").c_str(), 0600), 0);
+         },
+         "data/fighters.json missing"},
+        {[&] { std::ofstream(scenes / "bad\x1b]0;owned\x07\n.json") << "{"; },
+         "data/scenes/bad\\x1b]0;owned\\x07\\n.json:1: malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(copy / "data");
+        fs::copy(shipped / "data", copy / "data", fs::copy_options::recursive);
+        c.spoil();
+        const Outcome run = RunExe("play --headless --data-dir '" + data + "' --assets '" +
+                                   copy.string() + "' --script /dev/null");
+        EXPECT_EQ(run.status, kAssetExit) << run.output;
+        const std::string want = "fightdeck: the game data in " + copy.string() + " is damaged: ";
+        EXPECT_EQ(run.output.substr(0, want.size()), want) << run.output;
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_FALSE(fs::exists(data));
+    }
 }
 
 TEST(CommandLineTest, TheExecutableReportsAFailedScriptLine) {

@@ -1,12 +1,12 @@
 // Plays tests/scripts/screens.fds headless (seed 1, fresh data directory), which takes a
-// screenshot of every screen, and compares each image in tests/app/reference/ with the
-// screenshot of the same name. A broken layout, a missing label or a blank frame fails here.
+// screenshot of every screen, and compares each screenshot with the README's picture of the
+// same name in docs/screenshots/. A broken layout, a missing label or a blank frame fails here.
 //
 // A pixel differs when one of its channels is off by more than kChannelTolerance; an image
 // fails when more than kMaxDifferingShare of its pixels differ (room for small changes in how
 // text is smoothed). On failure the screenshot and a diff image (differing pixels red, the rest
 // a dim copy of the reference) are kept in reference-diffs/ under the test's working folder.
-// scripts/update-reference-images writes new references after a deliberate change.
+// scripts/screenshots draws the pictures anew after a deliberate change.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetLocator.h"
 #include "ScriptRunner.h"
 #include "cards/WrappedLabel.h"
 #include "frontend/SoftwareRenderer.h"
@@ -111,7 +112,7 @@ Comparison Compare(const SDL_Surface& reference, const SDL_Surface& actual) {
 }
 
 fs::path ReferenceDir() {
-    return fs::path(FD_SOURCE_DIR) / "tests" / "app" / "reference";
+    return fs::path(FD_SOURCE_DIR) / "docs" / "screenshots";
 }
 
 class ReferenceImageTest : public ::testing::Test {
@@ -156,25 +157,21 @@ class ReferenceImageTest : public ::testing::Test {
 };
 
 TEST_F(ReferenceImageTest, EveryScreenMatchesItsReference) {
-    std::vector<fs::path> references;
-    for (const auto& entry : fs::directory_iterator(ReferenceDir())) {
-        if (entry.path().extension() == ".png") references.push_back(entry.path());
-    }
-    std::sort(references.begin(), references.end());
-    ASSERT_FALSE(references.empty()) << "no reference images in " << ReferenceDir();
-    PlayScreens();
+    std::vector<std::string> names;
+    PlayScreens([&names](Game&, const std::string& shot) { names.push_back(shot); });
     if (HasFatalFailure()) return;
+    ASSERT_FALSE(names.empty()) << "the screens script takes no screenshot";
     const fs::path shots = this->shots();
 
     const fs::path kept = fs::absolute("reference-diffs");
-    for (const fs::path& reference : references) {
-        const std::string name = reference.filename().string();
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
+        const fs::path reference = ReferenceDir() / name;
         std::string error;
         const SurfacePtr expected = LoadRgba(reference, error);
-        ASSERT_TRUE(expected) << error;
+        ASSERT_TRUE(expected) << error << " (scripts/screenshots draws it)";
         const SurfacePtr actual = LoadRgba(shots / name, error);
-        ASSERT_TRUE(actual) << error << " (the screens script takes no screenshot of that name)";
+        ASSERT_TRUE(actual) << error;
         ASSERT_EQ(actual->w, expected->w);
         ASSERT_EQ(actual->h, expected->h);
 
@@ -193,14 +190,14 @@ TEST_F(ReferenceImageTest, EveryScreenMatchesItsReference) {
                       << "): reference " << Rgb(PixelOf(*expected, c.worstX, c.worstY)) << ", now "
                       << Rgb(PixelOf(*actual, c.worstX, c.worstY)) << ".\n"
                       << "Screenshot: " << (kept / name).string() << "\nDiff: " << diffPath.string()
-                      << "\nAfter a deliberate change run scripts/update-reference-images.";
+                      << "\nAfter a deliberate change run scripts/screenshots.";
     }
 }
 
 // The texts that screens fill in as they are shown (names, messages, values) fit their boxes
 // when measured with the shipped font, on every screen the script visits.
 TEST_F(ReferenceImageTest, EveryShownTextFitsItsBox) {
-    SoftwareRenderer measure;
+    SoftwareRenderer measure({.assets = Assets().root() / "assets"});
     int labels = 0;
     PlayScreens([&](Game& game, const std::string& shot) {
         game.engine().ForEachObject([&](GameObject& o) {

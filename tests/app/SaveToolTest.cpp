@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "SaveTool.h"
@@ -198,6 +199,14 @@ TEST_F(SaveToolTest, MessagesEscapeControlCharactersAndNeverQuoteAWholeValue) {
     EXPECT_EQ(s.code, 1);
     EXPECT_EQ(s.err.find('\x1b'), std::string::npos) << s.err;
     EXPECT_NE(s.err.find("\\x1bameCurrency"), std::string::npos) << s.err;
+
+    // A NUL byte in the name neither cuts the line short nor loses the byte offset.
+    *at = 0;
+    WriteFileDurably(Path("nul.dat"), std::span<const std::uint8_t>(bytes));
+    const ToolRun nul = Save({"show", Path("nul.dat")});
+    EXPECT_EQ(nul.code, 1);
+    EXPECT_NE(nul.err.find("\\x00ameCurrency' at byte offset "), std::string::npos) << nul.err;
+    EXPECT_EQ(Lines(nul.err), 1u) << nul.err;
 }
 
 TEST_F(SaveToolTest, ShowReadsOnlyRegularFilesOfBoundedSize) {
@@ -213,6 +222,32 @@ TEST_F(SaveToolTest, ShowReadsOnlyRegularFilesOfBoundedSize) {
         const ToolRun w = Save({"write", path, Path("out.dat")});
         EXPECT_EQ(w.code, 1) << path;
     }
+}
+
+TEST_F(SaveToolTest, WriteRefusesAnOutputThatIsNotARegularFile) {
+    const std::string in = WriteJson(R"({"type":"GameCurrency","gold":1,"energy":2})");
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    WriteFileDurably(Path("target.dat"), std::string_view("kept"));
+    ASSERT_EQ(::symlink(Path("target.dat").c_str(), Path("link.dat").c_str()), 0);
+    std::filesystem::create_directory(Path("dir"));
+    for (const std::string& out :
+         {Path("fifo"), Path("link.dat"), Path("dir"), std::string("/dev/null")}) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(out.c_str(), &before), 0) << out;
+        const ToolRun w = Save({"write", in, out});
+        EXPECT_EQ(w.code, 1) << out;
+        EXPECT_EQ(Lines(w.err), 1u) << w.err;
+        EXPECT_NE(w.err.find(out + ": not a regular file"), std::string::npos) << w.err;
+        struct stat after {};
+        ASSERT_EQ(::lstat(out.c_str(), &after), 0) << out;
+        EXPECT_EQ(after.st_ino, before.st_ino) << out;
+        EXPECT_EQ(after.st_mode, before.st_mode) << out;
+    }
+    const auto kept = ReadFile(Path("target.dat"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "kept");
+    // A regular file, or none, is written as before.
+    EXPECT_EQ(Save({"write", in, Path("target.dat")}).code, 0);
+    EXPECT_EQ(Save({"write", in, Path("new.dat")}).code, 0);
 }
 
 // Output that cannot be written (a full disk) is a failure with one line, not a silent 0.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetLocator.h"
 #include "Game.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Ui.h"
@@ -63,7 +64,7 @@ TEST_F(SceneFilesTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
     Framework& f = game.framework();
     std::vector<std::string> names = f.screenRegistry().names();
     for (const std::string& n : f.screenRegistry().standInsInUse()) names.push_back(n);
-    SoftwareRenderer measure;
+    SoftwareRenderer measure({.assets = Assets().root() / "assets"});
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         SetBothPlayers(f);

@@ -523,11 +523,19 @@ TEST_F(CharacterPoolTest, PricesLifePointsAndOffsetsSaturateAtTheInt32Limits) {
     pool->OnUpgradeAttack();
     EXPECT_EQ(gm().GetGold(), INT32_MIN);
     EXPECT_EQ(f.goldNeededToUpgradeAttack, 2000);
-    // A negative price (a configuration fault) pays out, but never past the limit.
-    SetWallet(INT32_MAX - 5, 0);
-    f.goldNeededToUpgradeAttack = -100;
-    pool->OnUpgradeAttack();
-    EXPECT_EQ(gm().GetGold(), INT32_MAX);
+    // A negative price or fuse cost (an edited save) is refused: it never pays the player.
+    for (const std::int32_t price : {-100, INT32_MIN}) {
+        SetWallet(5, 5);
+        f.goldNeededToUpgradeAttack = price;
+        f.energyNeededToFuse = price;
+        pool->OnUpgradeAttack();
+        pool->OnClickFuse();
+        EXPECT_EQ(gm().GetGold(), 5) << price;
+        EXPECT_EQ(gm().GetEnergy(), 5) << price;
+        EXPECT_EQ(f.goldNeededToUpgradeAttack, price);
+    }
+    f.goldNeededToUpgradeAttack = 2000;
+    f.energyNeededToFuse = 10;
 
     // A fuse whose life-point gain passes the int32 range.
     f.lifePoints = INT32_MAX - 5;

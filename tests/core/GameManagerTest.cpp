@@ -156,6 +156,16 @@ TEST_F(GameManagerTest, DebugStartReplacesTheWalletAndSetupStartDiscardsProgress
     EXPECT_TRUE(fresh.prefs.HasKey("Setup"));
 }
 
+TEST_F(GameManagerTest, ADebugStartKeepsADamagedWalletAsideBeforeReplacingIt) {
+    { GameRun run(dir.path()); }
+    const std::string_view damaged = "not a wallet";
+    WriteFileDurably(wallet(), damaged);
+    GameRun debug(dir.path(), /*debug=*/true, false, 999, 42);
+    const auto kept = ReadFile(wallet() + ".corrupt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), damaged);
+    EXPECT_EQ(DecodeGameCurrency(ReadFile(wallet())).gold, 999);
+}
+
 TEST_F(GameManagerTest, SetupKeyWithoutRosterFileKeepsStockAndWritesNothing) {
     {
         PreferenceStore prefs(dir.path() + "/preferences.txt");

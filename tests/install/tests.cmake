@@ -1,9 +1,9 @@
-# The installed game: built from a copy of the source tree, installed into a temporary prefix,
-# the copy removed, then run from elsewhere; and the Debian package built and its contents
-# checked. The sanitizer build skips it (it builds the release preset of its own copy).
+# The installed game: this build installed into a temporary prefix and run from elsewhere, and
+# packaged for Debian with the package's contents checked. The sanitizer build skips it.
+# (tests/install/reproducible_test.sh, which .ci/run runs, builds copies of the sources twice.)
 if(NOT FD_SANITIZE)
   add_test(NAME install.package
-    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_SOURCE_DIR}
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${PROJECT_BINARY_DIR}
             ${CMAKE_CURRENT_BINARY_DIR}/install ${PROJECT_VERSION})
   set_tests_properties(install.package PROPERTIES TIMEOUT 600)
 endif()

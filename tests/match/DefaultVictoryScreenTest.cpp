@@ -161,14 +161,48 @@ TEST_F(VictoryTest, ALevelUpStrengthensTheFighterAndBooksItsOffsets) {
         }
         EXPECT_EQ(f1.lifePoints, before.lifePoints + 100);
         EXPECT_EQ(screen->currentCharacter, static_cast<std::int32_t>(c.index));
-        EXPECT_EQ(gm().attackOffset[c.index], offsets[0] + 2);
-        EXPECT_EQ(gm().specialAttackOffset[c.index], offsets[1] + 2);
-        EXPECT_EQ(gm().toughnessOffset[c.index], offsets[2] + 2);
+        // Booked as applied: +5 on both attacks, block damage down by 1, +100 life.
+        EXPECT_EQ(gm().attackOffset[c.index], offsets[0] + 5);
+        EXPECT_EQ(gm().specialAttackOffset[c.index], offsets[1] + 5);
+        EXPECT_EQ(gm().toughnessOffset[c.index], offsets[2] + 1);
         EXPECT_EQ(gm().healthOffset[c.index], offsets[3] + 100);
         for (std::size_t other = 0; other < kRosterSize; ++other) {
             if (other == c.index) continue;
             EXPECT_EQ(gm().attackOffset[other], attackBefore[other]) << other;
         }
+    }
+}
+
+// Every damage value of the first move set, hits then projectiles, move by move.
+std::vector<float> DamageValues(const FighterDefinition& f) {
+    std::vector<float> v;
+    for (const AttackMove& m : f.moveSets.at(0).attackMoves) {
+        for (const Hit& h : m.hits) v.insert(v.end(), {h.hitDamage, h.blockDamage});
+        for (const Projectile& p : m.projectiles) v.insert(v.end(), {p.hitDamage, p.blockDamage});
+    }
+    return v;
+}
+
+TEST_F(VictoryTest, ALevelUpComesBackWholeAfterARestart) {
+    for (const std::string name : {"Zahak", "Vodidav"}) {
+        FighterDefinition& f1 = fighter(name);
+        f1.currentXP = f1.XPForNextLevel;
+        const std::int32_t levelBefore = f1.currentLevel;
+        ShowVictory(name);
+        Run(1.05);
+        ASSERT_EQ(f1.currentLevel, levelBefore + 1) << name;
+        const std::vector<float> shown = DamageValues(f1);
+        const std::int32_t lifeShown = f1.lifePoints;
+
+        // The next start: every fighter back to its stock record, then the saves restored.
+        const std::vector<FighterDefinition> stock =
+            LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json");
+        for (std::size_t i = 0; i < roster.size(); ++i) *roster[i] = stock.at(i);
+        gm().Start();
+
+        EXPECT_EQ(DamageValues(f1), shown) << name;
+        EXPECT_EQ(f1.lifePoints, lifeShown) << name;
+        EXPECT_EQ(f1.currentLevel, levelBefore + 1) << name;
     }
 }
 

@@ -61,6 +61,7 @@ class BrowserWindow final : public FrontEndWindow {
         options.size = SdlWindow::Size{EM_ASM_INT({ return window.innerWidth; }),
                                        EM_ASM_INT({ return window.innerHeight; })};
         options.highDpi = true;
+        options.assets = Assets().root() / "assets";
         return options;
     }
     // Mouse positions come in page units; the viewport counts device pixels.

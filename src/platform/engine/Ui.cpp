@@ -76,7 +76,7 @@ void Button::Click() {
 void Button::Draw(Renderer& renderer, const Rect& r) {
     Color c = color;
     if (!interactable) c = {0.35f, 0.35f, 0.38f, color.a};
-    if (pressed_) c = Darker(c, 0.7f);
+    if (pressed()) c = Darker(c, 0.7f);
     renderer.FillRect(r, Faded(c));
     renderer.StrokeRect(r, Faded({1.0f, 1.0f, 1.0f, interactable ? 0.55f : 0.2f}), 3.0f);
 }
@@ -166,36 +166,61 @@ Button* UiSystem::HitTest(Vec2 p) const {
 }
 
 void UiSystem::ProcessPointer() {
+    DropStale();
     Input& in = engine_.input();
-    bool down = in.GetMouseButtonDown(0);
-    bool up = in.GetMouseButtonUp(0);
-    Vec2 p = in.MousePosition();
-    if (!down && !up) {
-        for (const Touch& t : in.Touches()) {
-            if (t.fingerId != 0) continue;
-            p = t.position;
-            down = t.phase == TouchPhase::Began;
-            up = t.phase == TouchPhase::Ended;
+    if (in.GetMouseButtonDown(0)) Down(kMousePointer, in.MousePosition());
+    if (in.GetMouseButtonUp(0)) Up(kMousePointer, in.MousePosition(), true);
+    for (const Touch& t : in.Touches()) {
+        switch (t.phase) {
+            case TouchPhase::Began:
+                Down(t.fingerId, t.position);
+                break;
+            case TouchPhase::Ended:
+                Up(t.fingerId, t.position, true);
+                break;
+            case TouchPhase::Canceled:
+                Up(t.fingerId, t.position, false);
+                break;
+            default:
+                break;
         }
     }
-    if (down) {
-        if (pressed_ != nullptr && pressedObject_.Alive()) pressed_->pressed_ = false;
-        pressed_ = HitTest(p);
-        pressedObject_ = pressed_ != nullptr ? pressed_->objectRef() : ObjectRef{};
-        if (pressed_ != nullptr) pressed_->pressed_ = true;
-    }
-    if (up && pressed_ != nullptr) {
-        Button* b = pressedObject_.Alive() ? pressed_ : nullptr;
-        pressed_ = nullptr;
-        pressedObject_ = {};
-        if (b != nullptr) {
-            b->pressed_ = false;
-            if (HitTest(p) == b) {
-                if (engine_.tapHook()) engine_.tapHook()();
-                b->Click();
-            }
-        }
-    }
+}
+
+void UiSystem::DropStale() {
+    std::erase_if(holds_, [](const Hold& h) {
+        const GameObject* o = h.object.Get();
+        if (o != nullptr && o->activeInHierarchy()) return false;
+        if (o != nullptr) --h.button->holds_;
+        return true;
+    });
+}
+
+void UiSystem::Act(Button& b) {
+    if (b.tapSound && engine_.tapHook()) engine_.tapHook()();
+    b.Click();
+}
+
+void UiSystem::Down(int pointer, Vec2 p) {
+    // A pointer that goes down again without having gone up lets go of what it held.
+    Up(pointer, p, false);
+    Button* b = HitTest(p);
+    if (b == nullptr) return;
+    if (holds_.capacity() == 0) holds_.reserve(8);
+    holds_.push_back({pointer, b->objectRef(), b});
+    ++b->holds_;
+    if (b->onPress) Act(*b);
+}
+
+void UiSystem::Up(int pointer, Vec2 p, bool click) {
+    const auto it = std::find_if(holds_.begin(), holds_.end(),
+                                 [pointer](const Hold& h) { return h.pointer == pointer; });
+    if (it == holds_.end()) return;
+    const Hold hold = *it;
+    holds_.erase(it);
+    if (!hold.object.Alive()) return;
+    --hold.button->holds_;
+    if (click && !hold.button->onPress && HitTest(p) == hold.button) Act(*hold.button);
 }
 
 void UiSystem::Draw(Renderer& renderer, bool overGui) {

@@ -11,6 +11,11 @@
 // The tap then belongs to the nearest button on that object or its ancestors (a button's own
 // icon passes the tap on to it); if there is none, or it is not interactable, the tap is
 // swallowed. A tap is a press and a release that both land on the same button.
+//
+// Every pointer counts on its own: the mouse and each finger the input reports press the
+// button under them, so two thumbs hold two buttons at once. A button marked `onPress` runs
+// its listeners when a pointer goes down on it rather than on the release, and reports
+// `pressed()` for as long as any pointer holds it (a control that acts while held).
 #pragma once
 
 #include <functional>
@@ -98,17 +103,23 @@ class Button : public UiWidget {
     Button() = default;
     explicit Button(std::function<void()> listener) { AddListener(std::move(listener)); }
     bool interactable = true;
+    // Acts when a pointer goes down on it, not on the tap's release.
+    bool onPress = false;
+    // Plays the engine's tap sound when it acts (off for controls that have sounds of their
+    // own).
+    bool tapSound = true;
     Color color{0.22f, 0.35f, 0.62f, 1.0f};
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     // Runs the listeners in order, each behind the exception boundary.
     void Click();
-    bool pressed() const { return pressed_; }
+    // Held down by at least one pointer.
+    bool pressed() const { return holds_ > 0; }
     void Draw(Renderer& renderer, const Rect& r) override;
 
   private:
     friend class UiSystem;
     std::vector<std::function<void()>> listeners_;
-    bool pressed_ = false;
+    int holds_ = 0;
 };
 
 class Animator : public Behaviour {

@@ -1,6 +1,8 @@
 // Routes taps to buttons and draws the widgets; owned and run by the Engine.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/ObjectRef.h"
 
 namespace fd {
@@ -18,11 +20,25 @@ class UiSystem {
     // Draws the widgets whose `overGui` equals the one given, parents before children.
     void Draw(Renderer& renderer, bool overGui);
 
+    // The pointer id of the mouse; fingers keep their own ids (0 and up).
+    static constexpr int kMousePointer = -1;
+
   private:
+    // A button held down by one pointer.
+    struct Hold {
+        int pointer = 0;
+        ObjectRef object;
+        Button* button = nullptr;
+    };
     Button* HitTest(Vec2 canvasPoint) const;
+    void Down(int pointer, Vec2 p);
+    // `click` false: the pointer was cancelled, nothing is tapped.
+    void Up(int pointer, Vec2 p, bool click);
+    void Act(Button& b);
+    // Drops the holds of buttons that died or were hidden.
+    void DropStale();
     Engine& engine_;
-    ObjectRef pressedObject_;
-    Button* pressed_ = nullptr;
+    std::vector<Hold> holds_;
 };
 
 }  // namespace fd

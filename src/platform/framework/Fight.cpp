@@ -160,10 +160,17 @@ double Fight::elapsed() const {
     return static_cast<double>(std::max<std::int64_t>(tick_ - introTicks_, 0)) * kTick;
 }
 
-bool Fight::specialReady(int player) const {
+bool Fight::Busy(const Side& s) {
+    return s.recovery > 0 || s.windup > 0 || s.stagger > 0;
+}
+
+bool Fight::specialCharged(int player) const {
     const Side& s = side(player);
-    return !over() && !opening() && !s.specials.empty() && s.recovery <= 0 && s.cooldown <= 0 &&
-           s.windup <= 0 && s.stagger <= 0;
+    return !over() && !opening() && !s.specials.empty() && s.cooldown <= 0;
+}
+
+bool Fight::specialReady(int player) const {
+    return specialCharged(player) && !Busy(side(player));
 }
 
 float Fight::specialCharge(int player) const {
@@ -196,13 +203,15 @@ bool Fight::Act(int player, FightAction action) {
         case FightAction::Special:
             return Strike(player, true);
         case FightAction::Block:
-            if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return false;
-            me.block = std::max<std::int64_t>(Ticks(rules_.blockSeconds), 1);
-            SetPose(me, FighterPose::Block);
+            if (Busy(me)) return false;
+            // Blocking again while the guard is up keeps it up, in the same pose: a held
+            // block button guards for as long as it is held.
+            me.block = std::max({me.block, Ticks(rules_.blockSeconds), std::int64_t{1}});
+            if (me.pose != FighterPose::Block) SetPose(me, FighterPose::Block);
             return true;
         case FightAction::StepForward:
         case FightAction::StepBack:
-            if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return false;
+            if (Busy(me)) return false;
             Step(player, action == FightAction::StepForward);
             return true;
     }
@@ -224,7 +233,7 @@ void Fight::Step(int player, bool forward) {
 
 bool Fight::Strike(int player, bool special) {
     Side& me = side(player);
-    if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return false;
+    if (Busy(me)) return false;
     if (special && (me.cooldown > 0 || me.specials.empty())) return false;
     std::vector<Move>& group = special || me.normals.empty() ? me.specials : me.normals;
     std::size_t& next = special || me.normals.empty() ? me.nextSpecial : me.nextNormal;
@@ -366,7 +375,7 @@ void Fight::Tick() {
         if (s.control != FighterControl::Computer) continue;
         if (s.reaction > 0) --s.reaction;
         if (s.reaction == 0) {
-            if (s.recovery <= 0 && s.windup <= 0 && s.stagger <= 0) {
+            if (!Busy(s)) {
                 s.reaction = -1;
                 s.block = std::max<std::int64_t>(Ticks(rules_.blockSeconds), 1);
                 SetPose(s, FighterPose::Block);
@@ -385,7 +394,7 @@ void Fight::Tick() {
 bool Fight::ComputerChoice(int player) {
     if (!rules_.computerAttacks) return true;
     const Side& me = side(player);
-    if (me.recovery > 0 || me.windup > 0 || me.stagger > 0) return false;
+    if (Busy(me)) return false;
     if (!inReach()) {
         Step(player, true);
         return true;

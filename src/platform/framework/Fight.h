@@ -136,7 +136,10 @@ class Fight {
     float life(int player) const { return side(player).life; }
     float maxLife(int player) const { return side(player).maxLife; }
     bool blocking(int player) const { return side(player).block > 0; }
+    // A special may go now: charged, and the fighter is free.
     bool specialReady(int player) const;
+    // The special's cooldown has run out (it goes as soon as the fighter is free).
+    bool specialCharged(int player) const;
     // 0 just after a special .. 1 when the next one may go.
     float specialCharge(int player) const;
     // The fighter's place on the stage and the way it faces (+1 right, -1 left).
@@ -204,6 +207,8 @@ class Fight {
         double recovery;  // share of the recovery after the computer's blows
     };
     static Side MakeSide(const FighterDefinition& fighter, FighterControl control);
+    // Committed to a blow, winding one up or staggered: it can neither strike, step nor block.
+    static bool Busy(const Side& s);
     const Side& side(int player) const { return sides_[player == 2 ? 1 : 0]; }
     Side& side(int player) { return sides_[player == 2 ? 1 : 0]; }
     std::int64_t Ticks(double seconds) const;

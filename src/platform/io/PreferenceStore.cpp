@@ -131,7 +131,7 @@ void PreferenceStore::Load() {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
 
-        const auto bad = [&](const char* why) {
+        const auto bad = [&](const std::string& why) {
             if (++badLines <= kLoggedBadLines) {
                 Log::Error(PrintableText(path_) + ":" + std::to_string(lineNo) + ": " + why +
                            "; line skipped");
@@ -153,6 +153,10 @@ void PreferenceStore::Load() {
         const auto raw = Unescape(body.substr(keyEnd + 1), false, valueEnd);
         if (!raw) {
             bad("bad escape or unescaped '=' in the value");
+            continue;
+        }
+        if (entries_.count(*key) != 0) {
+            bad("the key \"" + PrintableText(*key) + "\" was given on an earlier line");
             continue;
         }
         if (line[0] == 's') {

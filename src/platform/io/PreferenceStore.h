@@ -12,10 +12,10 @@
 // and carriage return are written as \\, \=, \n and \r; no other escape exists. Lines are
 // kept sorted by key.
 //
-// A file with unreadable lines keeps its readable entries; each bad line is logged as an
-// error naming the file and line. Before the first rewrite the damaged file is moved aside
-// to "<file>.corrupt" (or ".corrupt.2", ... if that name is taken), so nothing in it is
-// lost. A failed write throws IoError; the old file and the in-memory entries stay as they
+// A file with unreadable lines keeps its readable entries (of a key given twice, the first); each
+// bad line is logged as an error naming the file and line. Before the first rewrite the damaged
+// file is moved aside to "<file>.corrupt" (or ".corrupt.2", ... if that name is taken), so nothing
+// in it is lost. A failed write throws IoError; the old file and the in-memory entries stay as they
 // were.
 #pragma once
 

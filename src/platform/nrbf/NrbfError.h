@@ -1,7 +1,8 @@
 // The one error type of the MS-NRBF reader and of the save-file decoders built on it.
 //
 // what() reads "expected X, found Y at byte offset N"; offset() is N, the position in the
-// stream where the fault was seen (the start of the offending field or record).
+// stream where the fault was seen (the start of the offending field or record). Control bytes
+// in the message (names read from the file) are escaped as "\x00", "\x1b", ...
 #pragma once
 
 #include <cstddef>

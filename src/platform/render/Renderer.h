@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,14 @@ inline constexpr float kCanvasHeight = 1920.0f;
 // A texture: straight (not premultiplied) RGBA8 pixels, row by row from the top.
 class Texture {
   public:
-    Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {})
-        : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {}
+    // Texels [begin, end) of a row, at least one of them with some alpha.
+    struct Run {
+        int begin;
+        int end;
+        friend bool operator==(const Run&, const Run&) = default;
+    };
+
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
     // A texture of one colour.
     static std::shared_ptr<Texture> Solid(int width, int height, Color c, std::string name = {});
 
@@ -31,12 +38,19 @@ class Texture {
     int height() const { return height_; }
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
     const std::string& name() const { return name_; }
+    // Where row y has texels that are not fully transparent, ascending; a renderer may skip
+    // the rest. Gaps of a few transparent texels stay inside a run. Empty for a row outside
+    // the texture and for every row of a texture whose buffer is shorter than its size claims.
+    std::span<const Run> VisibleRuns(int y) const;
 
   private:
     int width_;
     int height_;
     std::vector<std::uint8_t> rgba_;
     std::string name_;
+    std::vector<Run> runs_;
+    // Row y's runs are runs_[rowStart_[y] .. rowStart_[y + 1]).
+    std::vector<std::uint32_t> rowStart_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

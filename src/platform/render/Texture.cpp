@@ -10,7 +10,39 @@ std::uint8_t ToByte(float v) {
     const float c = std::clamp(v, 0.0f, 1.0f);
     return static_cast<std::uint8_t>(std::lround(c * 255.0f));
 }
+// Transparent gaps this short stay inside a run: walking them costs less than a new run.
+constexpr int kShortGap = 8;
+
 }  // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
+    : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {
+    if (width_ <= 0 || height_ <= 0 ||
+        rgba_.size() < static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4U) {
+        return;
+    }
+    rowStart_.reserve(static_cast<std::size_t>(height_) + 1);
+    const std::uint8_t* texel = rgba_.data() + 3;
+    for (int y = 0; y < height_; ++y) {
+        rowStart_.push_back(static_cast<std::uint32_t>(runs_.size()));
+        const std::size_t rowRuns = runs_.size();
+        for (int x = 0; x < width_; ++x, texel += 4) {
+            if (*texel == 0) continue;
+            if (runs_.size() > rowRuns && x - runs_.back().end < kShortGap) {
+                runs_.back().end = x + 1;
+            } else {
+                runs_.push_back({x, x + 1});
+            }
+        }
+    }
+    rowStart_.push_back(static_cast<std::uint32_t>(runs_.size()));
+}
+
+std::span<const Texture::Run> Texture::VisibleRuns(int y) const {
+    if (y < 0 || static_cast<std::size_t>(y) + 1 >= rowStart_.size()) return {};
+    const auto i = static_cast<std::size_t>(y);
+    return std::span<const Run>(runs_).subspan(rowStart_[i], rowStart_[i + 1] - rowStart_[i]);
+}
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, Color c, std::string name) {
     const int w = std::max(width, 0);

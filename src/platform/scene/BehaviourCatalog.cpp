@@ -125,6 +125,14 @@ struct AnimatorBinding {
 }  // namespace
 
 template <>
+struct EnumNames<Animator::Effect> {
+    static constexpr std::pair<std::string_view, Animator::Effect> names[] = {
+        {"none", Animator::Effect::None},
+        {"fadeIn", Animator::Effect::FadeIn},
+        {"pulse", Animator::Effect::Pulse}};
+};
+
+template <>
 struct SettingCodec<AnimatorBinding> {
     static AnimatorBinding Read(const SceneValue& v, const ReferenceResolver& refs) {
         if (!v.isObject()) {
@@ -141,17 +149,7 @@ struct SettingCodec<AnimatorBinding> {
                     b.duration = SettingCodec<double>::Read(value, refs);
                     if (b.duration < 0.0) throw SettingError("a duration is not negative");
                 } else if (key == "effect") {
-                    const std::string e = SettingCodec<std::string>::Read(value, refs);
-                    if (e == "none") {
-                        b.effect = Animator::Effect::None;
-                    } else if (e == "fadeIn") {
-                        b.effect = Animator::Effect::FadeIn;
-                    } else if (e == "pulse") {
-                        b.effect = Animator::Effect::Pulse;
-                    } else {
-                        throw SettingError("\"" + e +
-                                           "\" is not \"none\", \"fadeIn\" or \"pulse\"");
-                    }
+                    b.effect = SettingCodec<Animator::Effect>::Read(value, refs);
                 } else {
                     throw SettingError("unknown key \"" + key +
                                        "\" (known: parameter, effect, duration)");
@@ -203,6 +201,8 @@ void RegisterEngineWidgets(BehaviourCatalog& catalog) {
     // A button's "onClick" is read by the scene library: it names operations of behaviours.
     catalog.Add<Button>("Button")
         .Setting("interactable", &Button::interactable)
+        .Setting("onPress", &Button::onPress)
+        .Setting("tapSound", &Button::tapSound)
         .Setting("color", &Button::color)
         .Setting("alpha", &Button::alpha)
         .Operation("Click", &Button::Click);

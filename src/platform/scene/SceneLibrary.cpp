@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Ui.h"
@@ -131,17 +132,18 @@ class SceneLibrary::Builder {
         if (!objects->isArray()) {
             Refuse(file, objects->line(), std::string("\"") + key + "\" is a list of objects");
         }
-        for (const SceneValue& o : objects->items()) roots.push_back(ReadObject(file, o, 0));
+        for (const SceneValue& o : objects->items()) roots.push_back(ReadObject(file, o, 0, 0));
         CheckSiblings(file, roots);
     }
     // Reads "object": {...} of a template file.
-    ObjectDesc ReadTemplate(const std::string& file, int depth) {
+    // `level`: how many objects the instance is nested in.
+    ObjectDesc ReadTemplate(const std::string& file, int depth, int level) {
         if (depth > 16) Refuse(file, 1, "templates nest too deep (a template using itself?)");
         const SceneValue& top = library_.Read(file);
         CheckKeys(file, top, {"object", "comment"});
         const SceneValue* object = top.Find("object");
         if (object == nullptr) Refuse(file, top.line(), "a template file has one \"object\"");
-        return ReadObject(file, *object, depth);
+        return ReadObject(file, *object, depth, level);
     }
 
     // Links parents and scopes, then checks every setting, reference and button call.
@@ -217,15 +219,14 @@ class SceneLibrary::Builder {
     }
 
     static void CheckSiblings(const std::string& file, const std::vector<ObjectDesc>& list) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            for (std::size_t k = 0; k < i; ++k) {
-                if (list[i].name == list[k].name) {
-                    Refuse(list[i].file.empty() ? file : list[i].file, list[i].line,
-                           "two objects named \"" + list[i].name +
-                               "\" under one parent (first on line " +
-                               std::to_string(list[k].line) + ")");
-                }
-            }
+        std::unordered_map<std::string_view, const ObjectDesc*> seen;
+        seen.reserve(list.size());
+        for (const ObjectDesc& d : list) {
+            const auto [first, added] = seen.emplace(d.name, &d);
+            if (added) continue;
+            Refuse(d.file.empty() ? file : d.file, d.line,
+                   "two objects named \"" + d.name + "\" under one parent (first on line " +
+                       std::to_string(first->second->line) + ")");
         }
     }
 
@@ -238,7 +239,16 @@ class SceneLibrary::Builder {
         }
     }
 
-    ObjectDesc ReadObject(const std::string& file, const SceneValue& v, int depth) {
+    // `depth`: templates the object is in; `level`: objects it is nested in, across templates.
+    ObjectDesc ReadObject(const std::string& file, const SceneValue& v, int depth, int level) {
+        if (level >= kMaxObjectDepth) {
+            Refuse(file, v.line(),
+                   "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+        }
+        if (++objectCount_ > kMaxObjects) {
+            Refuse(file, v.line(),
+                   "more than " + std::to_string(kMaxObjects) + " objects in one build");
+        }
         CheckKeys(file, v,
                   {"name", "template", "position", "size", "scale", "shown", "behaviours",
                    "children", "set", "comment"});
@@ -247,7 +257,7 @@ class SceneLibrary::Builder {
         if (tmpl != nullptr) {
             const std::string used = ReadValue<std::string>(file, *tmpl);
             try {
-                d = ReadTemplate(used, depth + 1);
+                d = ReadTemplate(used, depth + 1, level);
             } catch (const SceneError& e) {
                 // A template that cannot be opened is the fault of the line that names it.
                 if (e.line() != 0) throw;
@@ -290,7 +300,7 @@ class SceneLibrary::Builder {
         if (const SceneValue* list = v.Find("children")) {
             if (!list->isArray()) Refuse(file, list->line(), "\"children\" is a list of objects");
             for (const SceneValue& c : list->items())
-                d.children.push_back(ReadObject(file, c, depth));
+                d.children.push_back(ReadObject(file, c, depth, level + 1));
         }
         CheckSiblings(file, d.children);
         if (const SceneValue* set = v.Find("set")) {
@@ -448,6 +458,46 @@ class SceneLibrary::Builder {
         WalkLive(*top, f);
     }
 
+    // Whether `d` is `top` or below it.
+    static bool Below(const ObjectDesc& d, const ObjectDesc& top) {
+        for (const ObjectDesc* a = &d; a != nullptr; a = a->parent) {
+            if (a == &top) return true;
+        }
+        return false;
+    }
+
+    // The objects of the build named `name`, in file order; indexed on the first call, after
+    // every object was read, so that a build with many references stays linear.
+    const std::vector<ObjectDesc*>& Named(std::string_view name) {
+        if (!named_) {
+            named_.emplace();
+            for (ObjectDesc& r : roots)
+                Walk(r, [&](ObjectDesc& d) { (*named_)[d.name].push_back(&d); });
+        }
+        static const std::vector<ObjectDesc*> none;
+        const auto it = named_->find(name);
+        return it != named_->end() ? it->second : none;
+    }
+
+    // The objects of the build that carry a behaviour of `type`, in file order.
+    const std::vector<const ObjectDesc*>& Carriers(const std::string& type) {
+        const auto [it, added] = carriers_.try_emplace(type);
+        if (added) {
+            std::vector<const ObjectDesc*>& found = it->second;
+            for (ObjectDesc& r : roots) {
+                Walk(r, [&](ObjectDesc& o) {
+                    for (const BehaviourDesc& b : o.behaviours) {
+                        if (b.type->IsA(type)) {
+                            found.push_back(&o);
+                            break;
+                        }
+                    }
+                });
+            }
+        }
+        return it->second;
+    }
+
     void Link(ObjectDesc& d, ObjectDesc* parent, ObjectDesc* scope) {
         d.parent = parent;
         d.scope = scope;
@@ -465,20 +515,20 @@ class SceneLibrary::Builder {
     };
     Found Lookup(const ObjectDesc& from, std::string_view path) {
         const auto names = SplitPath(path);
+        if (names.empty()) throw SettingError("\"\" is not a path of names");
         for (const std::string_view n : names) {
             if (n.empty())
                 throw SettingError("\"" + std::string(path) + "\" is not a path of names");
         }
-        auto search = [&](ObjectDesc& top, std::vector<ObjectDesc*>& hits) {
-            Walk(top, [&](ObjectDesc& d) {
-                if (EndsWith(names, d)) hits.push_back(&d);
-            });
+        const std::vector<ObjectDesc*>& named = Named(names.back());
+        auto search = [&](const ObjectDesc* top, std::vector<ObjectDesc*>& hits) {
+            for (ObjectDesc* d : named) {
+                if (EndsWith(names, *d) && (top == nullptr || Below(*d, *top))) hits.push_back(d);
+            }
         };
         std::vector<ObjectDesc*> hits;
-        if (from.scope != nullptr) search(*from.scope, hits);
-        if (hits.empty()) {
-            for (ObjectDesc& r : roots) search(r, hits);
-        }
+        if (from.scope != nullptr) search(from.scope, hits);
+        if (hits.empty()) search(nullptr, hits);
         if (hits.size() > 1) {
             throw SettingError("\"" + std::string(path) + "\" names " +
                                std::to_string(hits.size()) + " objects; give more of its path");
@@ -570,12 +620,7 @@ class SceneLibrary::Builder {
         for (const ObjectDesc* a = &d; a != nullptr; a = a->parent) {
             if (carries(*a) >= 0) return onDesc(*a);
         }
-        std::vector<const ObjectDesc*> hits;
-        for (ObjectDesc& r : roots) {
-            Walk(r, [&](ObjectDesc& o) {
-                if (carries(o) >= 0) hits.push_back(&o);
-            });
-        }
+        const std::vector<const ObjectDesc*>& hits = Carriers(c.type);
         if (hits.size() == 1) return onDesc(*hits[0]);
         if (hits.size() > 1) {
             Refuse(file, c.line,
@@ -643,6 +688,9 @@ class SceneLibrary::Builder {
     Engine* engine_;
     GameObject* existing_;
     std::map<const SceneValue*, std::string> settingFiles_;
+    std::size_t objectCount_ = 0;
+    std::optional<std::unordered_map<std::string_view, std::vector<ObjectDesc*>>> named_;
+    std::map<std::string, std::vector<const ObjectDesc*>, std::less<>> carriers_;
 };
 
 SceneLibrary::SceneLibrary(std::string directory, const BehaviourCatalog& catalog,
@@ -733,7 +781,7 @@ GameObject& SceneLibrary::Instantiate(std::string_view templateFile, Engine& eng
 GameObject& SceneLibrary::InstantiateUnder(std::string_view templateFile, Engine& engine,
                                            GameObject* parent, std::string name) {
     Builder b(*this, &engine, parent);
-    b.roots.push_back(b.ReadTemplate(std::string(templateFile), 0));
+    b.roots.push_back(b.ReadTemplate(std::string(templateFile), 0, 0));
     if (!name.empty()) b.roots.back().name = std::move(name);
     b.Check();
     return *b.Make(parent).front();
@@ -752,7 +800,7 @@ void SceneLibrary::Check(std::string_view file, bool fragment) {
     const SceneValue& top = Read(name);
     Builder b(*this, nullptr, nullptr);
     if (top.isObject() && top.Find("object") != nullptr) {
-        b.roots.push_back(b.ReadTemplate(name, 0));
+        b.roots.push_back(b.ReadTemplate(name, 0, 0));
     } else {
         TopOf(top, name, fragment);
         b.fragment_ = fragment;

@@ -46,6 +46,12 @@ class SceneFiles {
     std::set<std::pair<std::string, bool>, std::less<>> checked_;
 };
 
+// What one build may make, templates' copies included: objects nested at most this deep, and
+// at most this many objects in all. Templates used inside templates multiply; these bound
+// what a file can ask for, and keep every walk over the objects shallow.
+inline constexpr int kMaxObjectDepth = 64;
+inline constexpr std::size_t kMaxObjects = 100'000;
+
 class SceneLibrary {
   public:
     // `directory` holds the scene files (without a trailing separator); names given to the

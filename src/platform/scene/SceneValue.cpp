@@ -1,10 +1,12 @@
 #include "platform/scene/SceneValue.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <unordered_map>
+
+#include "platform/io/DataFile.h"
+#include "platform/io/File.h"
 
 namespace fd {
 
@@ -82,16 +84,14 @@ struct ReadPosition {
     std::size_t countedTo = 0;
     int countedLines = 1;
 
-    // Line of the character at `at` (clamped to the text).
+    // Line of the character at `at` (clamped to the text). Counts from the last place asked
+    // about, forwards or back, so that reading a file counts its lines once.
     int LineAt(std::size_t at) {
         at = std::min(at, text.size());
-        if (at < countedTo) {
-            countedTo = 0;
-            countedLines = 1;
-        }
-        countedLines +=
-            static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(countedTo),
-                                        text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        const auto from = text.begin() + static_cast<std::ptrdiff_t>(std::min(at, countedTo));
+        const auto to = text.begin() + static_cast<std::ptrdiff_t>(std::max(at, countedTo));
+        const int lines = static_cast<int>(std::count(from, to, '\n'));
+        countedLines += at < countedTo ? -lines : lines;
         countedTo = at;
         return countedLines;
     }
@@ -147,38 +147,21 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     }
     bool string(string_t& val) override { return Put(SceneValue::String(val, TokenLine(1))); }
     bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override {
-        stack_.push_back(SceneValue::Object(TokenLine(1)));
-        keys_.push_back(key_);
-        return true;
-    }
+    bool start_object(std::size_t) override { return Open(SceneValue::Object(TokenLine(1))); }
     bool key(string_t& val) override {
         const int line = TokenLine(1);
-        for (const SceneValue::Member& m : stack_.back().members()) {
-            if (m.first == val) {
-                throw SceneError(file_, line,
-                                 "\"" + val + "\" is given twice (first on line " +
-                                     std::to_string(m.second.line()) + ")");
-            }
+        const int first = FirstLineOf(val, line);
+        if (first != 0) {
+            throw SceneError(
+                file_, line,
+                "\"" + val + "\" is given twice (first on line " + std::to_string(first) + ")");
         }
         key_ = val;
         return true;
     }
-    bool end_object() override {
-        key_ = keys_.back();
-        keys_.pop_back();
-        return Close();
-    }
-    bool start_array(std::size_t) override {
-        stack_.push_back(SceneValue::Array(TokenLine(1)));
-        keys_.push_back(key_);
-        return true;
-    }
-    bool end_array() override {
-        key_ = keys_.back();
-        keys_.pop_back();
-        return Close();
-    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(SceneValue::Array(TokenLine(1))); }
+    bool end_array() override { return Close(); }
     bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception& ex) override {
         std::string why = ex.what();
@@ -194,28 +177,78 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     int TokenLine(std::size_t back) {
         return pos_.LineAt(pos_.offset >= back ? pos_.offset - back : 0);
     }
-    bool Put(SceneValue v) {
-        if (stack_.empty()) {
-            result = std::move(v);
-        } else if (stack_.back().isArray()) {
-            stack_.back().items().push_back(std::move(v));
-        } else {
-            // A member starts on the line of its key.
-            stack_.back().members().emplace_back(key_, std::move(v));
+    // Every value counts against the file's budget, so that no file makes more of them than
+    // the game would ever need; nesting is bounded so that nothing that walks the tree later
+    // (checking, building, freeing it) recurses without bound.
+    void Count(int line) {
+        if (++values_ > kMaxSceneValues) {
+            throw SceneError(
+                file_, line,
+                "more than " + std::to_string(kMaxSceneValues) + " values in one scene file");
         }
+    }
+    bool Open(SceneValue v) {
+        if (stack_.size() >= kMaxSceneDepth) {
+            throw SceneError(file_, v.line(),
+                             "values nest more than " + std::to_string(kMaxSceneDepth) + " deep");
+        }
+        Count(v.line());
+        stack_.push_back(std::move(v));
+        keys_.push_back(std::move(key_));
+        seen_.emplace_back();
+        return true;
+    }
+    // 0 when the open object has no member `key` yet, else the line of that member. Short
+    // objects are searched; long ones keep an index, so a wide object is read in linear time.
+    int FirstLineOf(const std::string& key, int line) {
+        const auto& members = stack_.back().members();
+        auto& seen = seen_.back();
+        if (members.size() < 16) {
+            for (const SceneValue::Member& m : members) {
+                if (m.first == key) return m.second.line();
+            }
+            if (members.size() == 15) {
+                for (const SceneValue::Member& m : members) seen.emplace(m.first, m.second.line());
+                seen.emplace(key, line);
+            }
+            return 0;
+        }
+        const auto [at, added] = seen.emplace(key, line);
+        return added ? 0 : at->second;
+    }
+    bool Put(SceneValue v) {
+        Count(v.line());
+        Place(std::move(v));
         return true;
     }
     bool Close() {
         SceneValue done = std::move(stack_.back());
         stack_.pop_back();
-        return Put(std::move(done));
+        key_ = std::move(keys_.back());
+        keys_.pop_back();
+        seen_.pop_back();
+        Place(std::move(done));
+        return true;
+    }
+    // A finished value into the open array or object (under key_), or the whole result.
+    void Place(SceneValue v) {
+        if (stack_.empty()) {
+            result = std::move(v);
+        } else if (stack_.back().isArray()) {
+            stack_.back().items().push_back(std::move(v));
+        } else {
+            stack_.back().members().emplace_back(key_, std::move(v));
+        }
     }
 
     ReadPosition& pos_;
     const std::string& file_;
     std::vector<SceneValue> stack_;
     std::vector<std::string> keys_;
+    // Per open value: the keys of a long object and their lines (empty for short ones).
+    std::vector<std::unordered_map<std::string, int>> seen_;
     std::string key_;
+    std::size_t values_ = 0;
 };
 
 }  // namespace
@@ -230,12 +263,13 @@ SceneValue ParseSceneText(std::string_view text, const std::string& file) {
 }
 
 SceneValue ReadSceneFile(const std::string& path, const std::string& file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(file, 0, "cannot open " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw SceneError(file, 0, "cannot read " + path);
-    return ParseSceneText(text.str(), file);
+    std::string text;
+    try {
+        text = ReadDataFile(path);
+    } catch (const IoError& e) {
+        throw SceneError(file, 0, e.what());
+    }
+    return ParseSceneText(text, file);
 }
 
 }  // namespace fd

@@ -81,10 +81,17 @@ class SceneValue {
     std::vector<Member> members_;
 };
 
+// What one scene file may hold: values nested at most this deep, and at most this many values
+// in all (a screen of a hundred thousand objects fits; a file that would take hundreds of MiB
+// to hold does not).
+inline constexpr std::size_t kMaxSceneDepth = 100;
+inline constexpr std::size_t kMaxSceneValues = 500'000;
+
 // Reads JSON text into a SceneValue. Throws SceneError naming `file` and the line of the
-// fault on malformed text or a key given twice in one object.
+// fault on malformed text, a key given twice in one object, or a file past the limits above.
 SceneValue ParseSceneText(std::string_view text, const std::string& file);
-// Reads the file at `path`; `file` is the name used in messages.
+// Reads the file at `path` (a regular file within the data-file limit, see DataFile.h);
+// `file` is the name used in messages.
 SceneValue ReadSceneFile(const std::string& path, const std::string& file);
 
 }  // namespace fd

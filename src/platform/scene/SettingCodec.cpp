@@ -128,19 +128,13 @@ Vec3 SettingCodec<Vec3>::Read(const SceneValue& v, const ReferenceResolver&) {
     return {c[0], c[1], c[2]};
 }
 
-TextAlign SettingCodec<TextAlign>::Read(const SceneValue& v, const ReferenceResolver&) {
-    if (!v.isString()) Expected("\"left\", \"center\" or \"right\"", v);
-    if (v.string() == "left") return TextAlign::Left;
-    if (v.string() == "center") return TextAlign::Center;
-    if (v.string() == "right") return TextAlign::Right;
-    throw SettingError("\"" + v.string() + "\" is not \"left\", \"center\" or \"right\"");
-}
-
-FontStyle SettingCodec<FontStyle>::Read(const SceneValue& v, const ReferenceResolver&) {
-    if (!v.isString()) Expected("\"regular\" or \"bold\"", v);
-    if (v.string() == "regular") return FontStyle::Regular;
-    if (v.string() == "bold") return FontStyle::Bold;
-    throw SettingError("\"" + v.string() + "\" is not \"regular\" or \"bold\"");
+std::string NameChoice(const std::string_view* names, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += i + 1 == count ? " or " : ", ";
+        text += "\"" + std::string(names[i]) + "\"";
+    }
+    return text;
 }
 
 ObjectRef SettingCodec<ObjectRef>::Read(const SceneValue& v, const ReferenceResolver& refs) {

@@ -10,6 +10,7 @@
 //   Vec2, Vec3           [x, y] / [x, y, z]
 //   TextAlign            "left", "center" or "right"
 //   FontStyle            "regular" or "bold"
+//   any enumeration E    one of its names, given by specialising EnumNames<E>
 //   ObjectRef            a path to an object of the scene ("Panel/MessagePanel") or null
 //   BehaviourRef<T>      the same; the object must carry a T
 //   std::vector<V>       an array of any of these
@@ -17,11 +18,14 @@
 // A game type can be made a setting by specialising SettingCodec for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -92,13 +96,48 @@ template <>
 struct SettingCodec<Vec3> {
     static Vec3 Read(const SceneValue& v, const ReferenceResolver&);
 };
+// The names of an enumeration's values in scene files, for SettingCodec<E>:
+//
+//   template <>
+//   struct EnumNames<FontStyle> {
+//       static constexpr std::pair<std::string_view, FontStyle> names[] = {
+//           {"regular", FontStyle::Regular}, {"bold", FontStyle::Bold}};
+//   };
+template <class E>
+struct EnumNames;
+
 template <>
-struct SettingCodec<TextAlign> {
-    static TextAlign Read(const SceneValue& v, const ReferenceResolver&);
+struct EnumNames<TextAlign> {
+    static constexpr std::pair<std::string_view, TextAlign> names[] = {
+        {"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}};
 };
 template <>
-struct SettingCodec<FontStyle> {
-    static FontStyle Read(const SceneValue& v, const ReferenceResolver&);
+struct EnumNames<FontStyle> {
+    static constexpr std::pair<std::string_view, FontStyle> names[] = {
+        {"regular", FontStyle::Regular}, {"bold", FontStyle::Bold}};
+};
+
+// "\"a\", \"b\" or \"c\"": the names an enumeration's value may take, for messages.
+std::string NameChoice(const std::string_view* names, std::size_t count);
+
+template <class E>
+requires std::is_enum_v<E> && requires {
+    EnumNames<E>::names;
+}
+struct SettingCodec<E> {
+    static E Read(const SceneValue& v, const ReferenceResolver&) {
+        std::string_view known[std::size(EnumNames<E>::names)];
+        std::size_t n = 0;
+        for (const auto& [name, value] : EnumNames<E>::names) {
+            if (v.isString() && v.string() == name) return value;
+            known[n++] = name;
+        }
+        const std::string choice = NameChoice(known, n);
+        if (!v.isString()) {
+            throw SettingError("expected " + choice + ", got " + v.kindName());
+        }
+        throw SettingError("\"" + v.string() + "\" is not " + choice);
+    }
 };
 template <>
 struct SettingCodec<ObjectRef> {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "AssetLocator.h"
+#include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
 
 namespace fd::test {
@@ -15,6 +17,18 @@ namespace fd::test {
 inline void UseDummyDrivers() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// A renderer's and a window's options with the game's fonts (everything else the defaults).
+inline SoftwareRenderer::Options RendererOptions() {
+    SoftwareRenderer::Options o;
+    o.assets = Assets().root() / "assets";
+    return o;
+}
+inline SdlWindow::Options WindowOptions() {
+    SdlWindow::Options o;
+    o.assets = Assets().root() / "assets";
+    return o;
 }
 
 using Px = std::array<int, 4>;

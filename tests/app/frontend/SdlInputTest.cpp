@@ -134,6 +134,19 @@ TEST_F(SdlInputTest, OtherMouseButtonsMapToOneAndTwo) {
     EXPECT_TRUE(input.GetMouseButtonDown(2));
 }
 
+TEST_F(SdlInputTest, TheMouseThatStandsInForAFingerIsNotASecondPointer) {
+    const Viewport v = Viewport::Fit(1080, 1920);
+    SDL_Event press = MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    press.button.which = SDL_TOUCH_MOUSEID;
+    SDL_Event move = MouseMotion(300, 400);
+    move.motion.which = SDL_TOUCH_MOUSEID;
+    Frame({Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), press, move}, v);
+    EXPECT_EQ(input.TouchCount(), 1);
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+    EXPECT_FALSE(input.GetMouseButton(0));
+    ExpectVec(input.MousePosition(), {0, 0});
+}
+
 TEST_F(SdlInputTest, FingerDownMoveUpAtTwoWindowSizes) {
     for (const WindowCase& w : kWindows) {
         SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
@@ -255,7 +268,7 @@ TEST_F(SdlInputTest, TheFightsKeysAndButtonsAreHeldUntilLetGo) {
 // Through SDL's own queue, with a real (dummy-driver) window.
 TEST(SdlInputPoll, PollDrainsTheQueueAndFollowsResizes) {
     UseDummyDrivers();
-    SdlWindow::Options o;
+    SdlWindow::Options o = WindowOptions();
     o.size = SdlWindow::Size{540, 960};
     SdlWindow window(o);
     Input input;

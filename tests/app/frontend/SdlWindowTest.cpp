@@ -35,7 +35,7 @@ TEST(SdlWindowSize, FitsTheDesktopAtNineBySixteen) {
 TEST(SdlWindowDisplay, NoDisplayIsAClearError) {
     setenv("SDL_VIDEODRIVER", "no-such-display", 1);
     try {
-        SdlWindow window;
+        SdlWindow window(WindowOptions());
         FAIL() << "expected an error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("no display available"), std::string::npos)
@@ -57,7 +57,7 @@ TEST(SdlWindowDisplay, AnInvisibleFallbackDriverCountsAsNoDisplay) {
     bool opened = false;
     std::string error;
     try {
-        SdlWindow window;
+        SdlWindow window(WindowOptions());
         opened = true;
     } catch (const std::runtime_error& e) {
         error = e.what();
@@ -71,7 +71,7 @@ TEST(SdlWindowDisplay, AnInvisibleFallbackDriverCountsAsNoDisplay) {
 
 TEST(SdlWindowDisplay, OpensFitsTheDesktopAndPresents) {
     UseDummyDrivers();
-    SdlWindow window;  // the dummy display is 1024 x 768
+    SdlWindow window(WindowOptions());  // the dummy display is 1024 x 768
     EXPECT_EQ(window.renderer().width(), 388);
     EXPECT_EQ(window.renderer().height(), 691);
     window.renderer().BeginFrame({0.1f, 0.2f, 0.3f, 1});

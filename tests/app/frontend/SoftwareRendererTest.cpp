@@ -51,7 +51,7 @@ Ink InkAll(const SoftwareRenderer& r) {
 class SoftwareRendererTest : public ::testing::Test {
   protected:
     SoftwareRendererTest() { r.BeginFrame(kBlack); }
-    SoftwareRenderer r;
+    SoftwareRenderer r{RendererOptions()};
 };
 
 TEST_F(SoftwareRendererTest, FillCoversThePixelsWhoseCentresAreInside) {
@@ -107,8 +107,8 @@ TEST_F(SoftwareRendererTest, TextureIsStretchedAndTinted) {
 // A one-texel texture (a solid quad, as the fighters' limbs are drawn) covers exactly the
 // pixels a larger texture of the same colour covers, turned or not, opaque or see-through.
 TEST(SoftwareRendererSolidQuad, OneTexelCoversWhatALargerTextureCovers) {
-    SoftwareRenderer one;
-    SoftwareRenderer four;
+    SoftwareRenderer one{RendererOptions()};
+    SoftwareRenderer four{RendererOptions()};
     const Texture single(1, 1, {200, 120, 40, 255});
     const Texture twoByTwo(
         2, 2, {200, 120, 40, 255, 200, 120, 40, 255, 200, 120, 40, 255, 200, 120, 40, 255});
@@ -226,7 +226,7 @@ TEST_F(SoftwareRendererTest, TextureWithTooFewPixelsIsSkipped) {
 }
 
 TEST(SoftwareRendererLetterbox, BarsStayBlackOnAWideOutput) {
-    SoftwareRenderer::Options o;
+    SoftwareRenderer::Options o = RendererOptions();
     o.width = 1000;
     o.height = 1000;  // scale 1000 / 1920, canvas from x = 218.75 to 781.25
     SoftwareRenderer r(o);
@@ -244,7 +244,7 @@ TEST(SoftwareRendererLetterbox, BarsStayBlackOnAWideOutput) {
 // The frame's clear happens once, and not at all under an opaque background; whatever else
 // comes first, the canvas is cleared before it.
 TEST(SoftwareRendererClear, TheCanvasIsClearedOnceUnlessABackgroundCoversIt) {
-    SoftwareRenderer::Options o;
+    SoftwareRenderer::Options o = RendererOptions();
     o.width = 1000;
     o.height = 1000;  // bars left and right
     SoftwareRenderer r(o);
@@ -283,7 +283,7 @@ TEST(SoftwareRendererClear, TheCanvasIsClearedOnceUnlessABackgroundCoversIt) {
 
 TEST(SoftwareRendererSize, OutOfRangeSizesAreRefused) {
     for (const auto& [w, h] : {std::pair{0, 960}, {540, -1}, {20000, 10}}) {
-        SoftwareRenderer::Options o;
+        SoftwareRenderer::Options o = RendererOptions();
         o.width = w;
         o.height = h;
         EXPECT_THROW(SoftwareRenderer{o}, std::invalid_argument) << w << "x" << h;
@@ -291,7 +291,7 @@ TEST(SoftwareRendererSize, OutOfRangeSizesAreRefused) {
 }
 
 TEST(SoftwareRendererFont, MissingFontFailsNamingIt) {
-    SoftwareRenderer::Options o;
+    SoftwareRenderer::Options o = RendererOptions();
     o.font = "fonts/NoSuchFont.ttf";
     try {
         SoftwareRenderer r(o);
@@ -373,7 +373,7 @@ TEST_F(SoftwareRendererTest, SteadyFramesRenderNoText) {
 }
 
 TEST(SoftwareRendererCache, TextCacheStaysBounded) {
-    SoftwareRenderer::Options o;
+    SoftwareRenderer::Options o = RendererOptions();
     o.textCacheEntries = 8;
     SoftwareRenderer r(o);
     r.BeginFrame(kBlack);
@@ -385,8 +385,8 @@ TEST(SoftwareRendererCache, TextCacheStaysBounded) {
 }
 
 TEST(SoftwareRendererText, WidthIsTheSameOnEveryOutputSize) {
-    SoftwareRenderer small;
-    SoftwareRenderer::Options o;
+    SoftwareRenderer small{RendererOptions()};
+    SoftwareRenderer::Options o = RendererOptions();
     o.width = 1080;
     o.height = 1920;
     SoftwareRenderer large(o);

@@ -549,6 +549,63 @@ TEST_F(TapFixture, WidgetsDrawnOverTheGuiTakeTapsAboveEverythingElse) {
     EXPECT_EQ(next, 1);
 }
 
+TEST_F(TapFixture, EveryFingerPressesTheButtonUnderItOnItsOwn) {
+    int left = 0;
+    int right = 0;
+    int taps = 0;
+    engine.SetTapHook([&] { ++taps; });
+    Button& walk = Box("walk", {200, 300, 200, 200}).AddBehaviour<Button>([&] { ++left; });
+    walk.onPress = true;
+    walk.tapSound = false;
+    Button& menu = Box("menu", {800, 300, 200, 200}).AddBehaviour<Button>([&] { ++right; });
+    auto touch = [&](int finger, Vec2 p, TouchPhase phase) {
+        std::vector<Touch> touches = engine.input().Touches();
+        std::erase_if(touches, [finger](const Touch& t) { return t.fingerId == finger; });
+        touches.push_back({finger, p, {}, phase});
+        engine.input().SetTouches(touches);
+    };
+    // Both fingers go down in the same frame: the press-button acts at once, silently.
+    touch(0, {200, 300}, TouchPhase::Began);
+    touch(1, {800, 300}, TouchPhase::Began);
+    Step();
+    EXPECT_TRUE(walk.pressed());
+    EXPECT_TRUE(menu.pressed());
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(taps, 0);
+    // The tap-button acts on its release, with the tap sound; the held one stays held.
+    touch(1, {800, 300}, TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(menu.pressed());
+    EXPECT_TRUE(walk.pressed());
+    EXPECT_EQ(left, 1);
+    // A cancelled finger, or one whose button is hidden, lets go without acting.
+    touch(0, {200, 300}, TouchPhase::Canceled);
+    Step();
+    EXPECT_FALSE(walk.pressed());
+    touch(2, {800, 300}, TouchPhase::Began);
+    Step();
+    menu.gameObject().SetActive(false);
+    Step();
+    menu.gameObject().SetActive(true);
+    EXPECT_FALSE(menu.pressed());
+    touch(2, {800, 300}, TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(right, 1);
+    // The mouse is a pointer beside the fingers.
+    touch(0, {200, 300}, TouchPhase::Began);
+    engine.input().SetMousePosition({200, 300});
+    engine.input().PressMouse(0);
+    Step();
+    EXPECT_EQ(left, 3);
+    engine.input().ReleaseMouse(0);
+    Step();
+    EXPECT_TRUE(walk.pressed());
+    engine.SetTapHook({});
+}
+
 TEST_F(EngineTest, FindAllMatchesPathSuffixes) {
     GameObject& a = engine.CreateObject("player1Card");
     engine.CreateObject("Zahak", &a);

@@ -118,7 +118,8 @@ TEST_F(PreferenceStoreTest, DamagedLinesAreLoggedSkippedAndTheFileKeptAside) {
         "i:toolarge=2147483648\n"
         "i:empty=\n"
         "\n"
-        "i:MainMenuOnce=0\r\n";
+        "i:MainMenuOnce=0\r\n"
+        "s:Setup=again\n";
     WriteText(file, original);
     PreferenceStore store(file);
     EXPECT_TRUE(store.loadedDamagedFile());
@@ -128,10 +129,11 @@ TEST_F(PreferenceStoreTest, DamagedLinesAreLoggedSkippedAndTheFileKeptAside) {
          {"kind", "noequals", "bad", "dangling", "two", "notanumber", "toolarge", "empty"}) {
         EXPECT_FALSE(store.HasKey(key)) << key;
     }
-    for (int line = 3; line <= 10; ++line) {
+    for (int line : {3, 4, 5, 6, 7, 8, 9, 10, 13}) {
         EXPECT_TRUE(Log::Contains(file + ":" + std::to_string(line) + ":")) << line;
     }
-    EXPECT_EQ(Log::Count(LogLevel::Error), 8u);
+    EXPECT_TRUE(Log::Contains("the key \"Setup\" was given on an earlier line"));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 9u);
 
     // Reading alone touches nothing; the first rewrite moves the damaged file aside.
     EXPECT_EQ(ReadText(file), original);

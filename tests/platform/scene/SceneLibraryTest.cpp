@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "platform/engine/Ui.h"
+#include "platform/io/DataFile.h"
 #include "platform/scene/SceneLibrary.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -194,6 +196,15 @@ TEST_F(SceneLibraryTest, RefusedFilesNameFileAndLineAndBuildNothing) {
          "1,\n \"caption\": "
          "\"A\"}]}]}",
          2, "lacks the behaviour"},
+        // Each enumeration names its values when refusing another.
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Label\",\n"
+         "\"alignment\": \"middle\"}]}]}",
+         2, "\"middle\" is not \"left\", \"center\" or \"right\""},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Label\", \"font\": 1}]}]}",
+         1, "expected \"regular\" or \"bold\", got a number"},
+        {"{\"objects\": [{\"name\": \"A\", \"behaviours\": [{\"type\": \"Animator\", \"bind\":\n"
+         "{\"parameter\": \"Open\",\n\"effect\": \"fade\"}}]}]}",
+         3, "\"fade\" is not \"none\", \"fadeIn\" or \"pulse\""},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -213,6 +224,89 @@ TEST_F(SceneLibraryTest, RefusedFilesNameFileAndLineAndBuildNothing) {
         EXPECT_TRUE(engine.FindAll("B").empty()) << c.text;
         Step();
         EXPECT_EQ(engine.ObjectCount(), before) << c.text;
+    }
+}
+
+// A damaged or edited data folder: whatever it holds is refused with a line that says why,
+// without waiting on it, reading it without end, or recursing as deep as it nests.
+TEST_F(SceneLibraryTest, HostileFilesAreRefusedWithinBoundedTimeAndMemory) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo((dir.path() + "/Fifo.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.path() + "/Zero.json");
+    fs::create_directory(dir.path() + "/Folder.json");
+    std::ofstream(dir.path() + "/Huge.json") << "{\"objects\": []}";
+    fs::resize_file(dir.path() + "/Huge.json", kDataFileLimit + 1);
+
+    auto repeat = [](const std::string& s, std::size_t n) {
+        std::string out;
+        out.reserve(s.size() * n);
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    // A value nested a million deep, children nested 100,000 deep.
+    Write("DeepValue.json", "{\"comment\": " + repeat("[", 1'000'000) + repeat("]", 1'000'000) +
+                                ", \"objects\": []}");
+    Write("DeepChildren.json", "{\"objects\": [" +
+                                   repeat("{\"name\": \"A\", \"children\": [", 100'000) +
+                                   repeat("]}", 100'000) + "]}");
+    // More values than a file may hold, flat.
+    Write("ManyValues.json",
+          "{\"comment\": [" + repeat("0, ", kMaxSceneValues) + "0], \"objects\": []}");
+    // Templates ten wide and sixteen deep would make 10^16 objects.
+    for (int level = 0; level < 16; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) {
+            children +=
+                std::string(i == 0 ? "" : ", ") + "{\"name\": \"c" + std::to_string(i) + "\"" +
+                (level < 15
+                     ? ", \"template\": \"templates/T" + std::to_string(level + 1) + ".json\""
+                     : "") +
+                "}";
+        }
+        Write("templates/T" + std::to_string(level) + ".json",
+              "{\"object\": {\"name\": \"T\", \"children\": [" + children + "]}}");
+    }
+    Write("Wide.json", "{\"objects\": [{\"name\": \"A\", \"template\": \"templates/T0.json\"}]}");
+    // Templates that each nest five objects deep, used in a chain sixteen long.
+    for (int level = 0; level < 16; ++level) {
+        const std::string inner =
+            level < 15 ? ", \"template\": \"templates/D" + std::to_string(level + 1) + ".json\""
+                       : "";
+        Write("templates/D" + std::to_string(level) + ".json",
+              "{\"object\": {\"name\": \"D\", \"children\": [" +
+                  repeat("{\"name\": \"d\", \"children\": [", 4) + "{\"name\": \"e\"" + inner +
+                  "}" + repeat("]}", 4) + "]}}");
+    }
+    Write("Chain.json", "{\"objects\": [{\"name\": \"A\", \"template\": \"templates/D0.json\"}]}");
+    // A key given twice far into a wide object.
+    std::string members;
+    for (int i = 0; i < 40; ++i) members += "\"k" + std::to_string(i) + "\": 0,\n";
+    Write("WideObject.json", "{" + members + "\"k30\": 1, \"objects\": []}");
+
+    const struct {
+        const char* file;
+        int line;
+        const char* why;
+    } cases[] = {
+        {"Fifo.json", 0, "not a regular file"},
+        {"Zero.json", 0, "not a regular file"},
+        {"Folder.json", 0, "not a regular file"},
+        {"Huge.json", 0, "more than the"},
+        {"DeepValue.json", 1, "values nest more than 100 deep"},
+        {"DeepChildren.json", 1, "values nest more than 100 deep"},
+        {"ManyValues.json", 1, "values in one scene file"},
+        {"Wide.json", 1, "objects in one build"},
+        {"Chain.json", 1, "objects nest more than 64 deep"},
+        {"WideObject.json", 41, "\"k30\" is given twice (first on line 31)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            library.Check(c.file);
+            ADD_FAILURE() << c.file << ": accepted";
+        } catch (const SceneError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(e.why().find(c.why), std::string::npos) << e.what();
+        }
     }
 }
 

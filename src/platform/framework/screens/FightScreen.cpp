@@ -68,6 +68,14 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<BehaviourRef<Button>>("specialButton", [](S& s, const auto& r) { s.special_ = r; })
         .Required()
+        .Setting<BehaviourRef<Button>>("stepBackButton",
+                                       [](S& s, const auto& r) { s.stepBack_ = r; })
+        .Required()
+        .Setting<BehaviourRef<Button>>("stepForwardButton",
+                                       [](S& s, const auto& r) { s.stepForward_ = r; })
+        .Required()
+        .Setting<BehaviourRef<Button>>("blockButton", [](S& s, const auto& r) { s.block_ = r; })
+        .Required()
         .Setting<SliderRef>("specialMeter", [](S& s, const auto& r) { s.specialMeter_ = r; })
         .Required()
         .Setting<LabelRef>("roundBanner", [](S& s, const auto& r) { s.roundBanner_ = r; })
@@ -119,6 +127,7 @@ void FightScreen::OnShow() {
         if (fighter != nullptr) figures_[p]->color = fighter->color;
     }
     paused_ = resultShown_ = shownEnd_ = announcedFight_ = false;
+    buffered_ = kNothingBuffered;
     SetShown(koBanner_, false);
     SetShown(pausePanel_, false);
     SetShown(fightResult_, false);
@@ -139,7 +148,7 @@ void FightScreen::OnHide() {
 }
 
 void FightScreen::DoFixedUpdate() {
-    ReadKeys();
+    ReadControls();
     if (!paused_) framework().AdvanceFight(engine().time().deltaTime());
     ApplyTimeScale();
     Refresh();
@@ -149,7 +158,7 @@ void FightScreen::ApplyTimeScale() {
     engine().time().SetTimeScale(paused_ ? 0.0 : framework().fightSession().timeScale());
 }
 
-void FightScreen::ReadKeys() {
+void FightScreen::ReadControls() {
     const Input& in = engine().input();
     if (in.GetKeyDown(Key::Escape) && !resultShown_) {
         if (paused_) {
@@ -158,18 +167,38 @@ void FightScreen::ReadKeys() {
             OnPause();
         }
     }
-    if (paused_ || resultShown_) return;
-    // Player 1 faces right: right steps in, left steps away; held, the steps go on.
-    if (in.GetKey(Key::Right)) Press(FightAction::StepForward);
-    if (in.GetKey(Key::Left)) Press(FightAction::StepBack);
+    if (paused_ || resultShown_) {
+        buffered_ = kNothingBuffered;
+        return;
+    }
+    // A strike pressed while the fighter was still busy goes as soon as it is free.
+    if (buffered_ != kNothingBuffered) {
+        bufferLeft_ -= engine().time().deltaTime();
+        if (framework().Act(static_cast<FightAction>(buffered_)) || bufferLeft_ <= 0.0)
+            buffered_ = kNothingBuffered;
+    }
+    // Player 1 faces right: right steps in, left steps away. Held (a key or a finger on the
+    // button), the steps go on and the guard stays up.
+    if (in.GetKey(Key::Right) || stepForward_->pressed()) Act(FightAction::StepForward);
+    if (in.GetKey(Key::Left) || stepBack_->pressed()) Act(FightAction::StepBack);
+    if (in.GetKey(Key::Block) || in.GetKey(Key::Down) || block_->pressed()) Act(FightAction::Block);
     if (in.GetKeyDown(Key::Attack)) Press(FightAction::Attack);
     if (in.GetKeyDown(Key::Special)) Press(FightAction::Special);
-    if (in.GetKeyDown(Key::Block) || in.GetKeyDown(Key::Down)) Press(FightAction::Block);
+}
+
+bool FightScreen::Act(FightAction action) {
+    if (paused_ || resultShown_) return false;
+    return framework().Act(action);
 }
 
 void FightScreen::Press(FightAction action) {
-    if (paused_ || resultShown_) return;
-    framework().Act(action);
+    if (Act(action)) {
+        buffered_ = kNothingBuffered;
+    } else if (!paused_ && !resultShown_ &&
+               (action == FightAction::Attack || action == FightAction::Special)) {
+        buffered_ = static_cast<int>(action);
+        bufferLeft_ = kBufferSeconds;
+    }
     Refresh();
 }
 
@@ -309,7 +338,9 @@ void FightScreen::Refresh() {
         std::snprintf(text, sizeof text, "%d", seconds);
         clock_->text.assign(text);
     }
-    special_->interactable = fight->specialReady(1) && !paused_ && !resultShown_;
+    // Ready whenever it is charged, also while a blow is still under way: a press then waits
+    // for the fighter to be free.
+    special_->interactable = fight->specialCharged(1) && !paused_ && !resultShown_;
     specialMeter_->SetValue(fight->specialCharge(1));
 
     const char* banner = "";

@@ -41,6 +41,8 @@ class FightScreen : public FrameworkScreen {
     static constexpr float kShakePixels = 14.0f;
     // A blow of at least this much damage (or a special that lands) counts as heavy.
     static constexpr float kHeavyDamage = 45.0f;
+    // A strike pressed while the fighter is busy is kept this long and goes once it is free.
+    static constexpr double kBufferSeconds = 0.25;
 
     void Awake() override;
     void OnShow() override;
@@ -62,8 +64,12 @@ class FightScreen : public FrameworkScreen {
     bool paused() const { return paused_; }
 
   private:
+    static constexpr int kNothingBuffered = -1;
+    // A press of a strike: taken now, or kept for when the fighter is free.
     void Press(FightAction action);
-    void ReadKeys();
+    // A held control: acts now if the fight takes it.
+    bool Act(FightAction action);
+    void ReadControls();
     void Refresh();
     void ShowBlow();
     void ApplyTimeScale();
@@ -74,6 +80,11 @@ class FightScreen : public FrameworkScreen {
     BehaviourRef<Label> clock_;
     BehaviourRef<Label> message_;
     BehaviourRef<Button> special_;
+    BehaviourRef<Button> stepBack_;
+    BehaviourRef<Button> stepForward_;
+    BehaviourRef<Button> block_;
+    int buffered_ = kNothingBuffered;
+    double bufferLeft_ = 0.0;
     BehaviourRef<Slider> specialMeter_;
     BehaviourRef<Label> roundBanner_;
     BehaviourRef<FightEffects> effects_;

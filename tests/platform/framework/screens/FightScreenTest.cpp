@@ -52,8 +52,113 @@ class FightScreenTest : public FrameworkFixture {
         return false;
     }
     const Fight& fight() { return *f().fight(); }
+    // A finger goes down on the object at `path` (in the next frame), or lifts.
+    void FingerDown(int finger, const std::string& path) {
+        GameObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << "no single object " << path;
+        engine.input().AddTouch({finger, o->WorldRect().Center(), {}, TouchPhase::Began});
+    }
+    void FingerUp(int finger) {
+        std::vector<Touch> touches = engine.input().Touches();
+        for (Touch& t : touches) {
+            if (t.fingerId == finger) t.phase = TouchPhase::Ended;
+        }
+        engine.input().SetTouches(touches);
+    }
     std::vector<FighterDefinition*> roster;
 };
+
+TEST_F(FightScreenTest, AHeldButtonWalksForItsWholeHold) {
+    f().fightRules.stageLeft = 0.0f;
+    f().fightRules.stageRight = 2000.0f;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    FingerDown(0, "OnStepBack");
+    Step();
+    EXPECT_TRUE(Widget<Button>("OnStepBack")->pressed());
+    float last = fight().position(1);
+    EXPECT_LT(last, 850.0f);  // the first step on the touch-down frame
+    // Every step ends and the next follows while the finger stays.
+    for (int i = 0; i < 4; ++i) {
+        Run(fight().rules().stepSeconds + 0.02);
+        EXPECT_LT(fight().position(1), last) << "step " << i;
+        last = fight().position(1);
+    }
+    FingerUp(0);
+    Step();
+    EXPECT_FALSE(Widget<Button>("OnStepBack")->pressed());
+    last = fight().position(1);
+    Run(0.6);
+    EXPECT_EQ(fight().position(1), last);
+}
+
+TEST_F(FightScreenTest, AHeldBlockGuardsForItsWholeHoldOnTouchAndKeys) {
+    SkipOpening();
+    const double hold = fight().rules().blockSeconds * 3.0;
+    FingerDown(3, "OnBlock");
+    Step();
+    for (double t = 0.0; t < hold; t += 1.0 / 60.0) {
+        ASSERT_TRUE(fight().blocking(1) || fight().pose(1) == FighterPose::Hit) << t;
+        Step();
+    }
+    FingerUp(3);
+    Step();
+    engine.input().PressKey(Key::Block);
+    Step();
+    for (double t = 0.0; t < hold; t += 1.0 / 60.0) {
+        ASSERT_TRUE(fight().blocking(1) || fight().pose(1) == FighterPose::Hit) << t;
+        Step();
+    }
+    engine.input().ReleaseKey(Key::Block);
+}
+
+TEST_F(FightScreenTest, TwoFingersDriveTwoControlsInTheSameFrames) {
+    f().fightRules.computerAttacks = false;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    const float start = fight().position(1);
+    // One thumb walks in; in the same frame the other goes down on Attack.
+    FingerDown(0, "OnStepForward");
+    FingerDown(1, "OnAttack");
+    Step();
+    EXPECT_TRUE(Widget<Button>("OnStepForward")->pressed());
+    EXPECT_TRUE(Widget<Button>("OnAttack")->pressed());
+    EXPECT_GT(fight().position(1), start);
+    // The attack waits for the step to end, then goes while the walking thumb stays down.
+    Run(fight().rules().stepSeconds + 0.05);
+    EXPECT_EQ(fight().pose(1), FighterPose::Attack);
+    FingerUp(1);
+    Step();
+    EXPECT_FALSE(Widget<Button>("OnAttack")->pressed());
+    EXPECT_TRUE(Widget<Button>("OnStepForward")->pressed());
+    const float walked = fight().position(1);
+    Run(1.0);
+    EXPECT_GT(fight().position(1), walked);
+    FingerUp(0);
+    Step();
+    EXPECT_FALSE(Widget<Button>("OnStepForward")->pressed());
+}
+
+TEST_F(FightScreenTest, SpecialStaysReadyThroughAnAttackWhenCharged) {
+    f().fightRules.computerAttacks = false;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    Tap("OnAttack");
+    ASSERT_EQ(fight().pose(1), FighterPose::Attack);
+    while (fight().pose(1) == FighterPose::Attack) {
+        ASSERT_TRUE(Widget<Button>("OnSpecial")->interactable);
+        Step();
+    }
+    // Pressed late in an attack, the special goes as soon as the attack is over.
+    Tap("OnAttack");
+    Run(fight().rules().attackRecovery - FightScreen::kBufferSeconds);
+    Tap("OnSpecial");
+    EXPECT_NE(fight().pose(1), FighterPose::Special);
+    EXPECT_TRUE(Widget<Button>("OnSpecial")->interactable);
+    Run(FightScreen::kBufferSeconds);
+    EXPECT_EQ(fight().pose(1), FighterPose::Special);
+    EXPECT_FALSE(Widget<Button>("OnSpecial")->interactable);
+}
 
 TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
     ASSERT_TRUE(f().fightRunning());
@@ -112,7 +217,8 @@ TEST_F(FightScreenTest, AKnockOutPlaysSlowlyThenShowsTheResult) {
     SkipOpening();
     EXPECT_TRUE(Played("fight"));
     PunchUntilOver();
-    EXPECT_TRUE(Played("tap"));
+    // The fight's buttons have sounds of their own: the blows'.
+    EXPECT_FALSE(Played("tap"));
     EXPECT_TRUE(Played("hit") || Played("heavy_hit"));
     EXPECT_TRUE(Played("ko"));
     EXPECT_TRUE(Played("victory"));

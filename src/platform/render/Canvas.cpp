@@ -1,0 +1,309 @@
+#include "platform/render/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/render/CanvasKernels.h"
+
+namespace fd {
+
+namespace {
+
+using canvas::Pixel;
+
+struct Rgba {
+    int r, g, b, a;  // 0..255 each
+};
+
+int ToByte(float v) {
+    if (!(v > 0.0f)) return 0;  // also NaN
+    if (v >= 1.0f) return 255;
+    return static_cast<int>(std::lround(v * 255.0f));
+}
+
+Rgba ToRgba(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+// x / 255, rounded, for x in 0 .. 255 * 255.
+int Div255(int x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+Pixel Pack(int r, int g, int b, int a) {
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                   static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a)};
+    Pixel p;
+    std::memcpy(&p, bytes, 4);
+    return p;
+}
+
+// Float to int for a pixel coordinate already known to be finite; clamps to lo .. hi first so
+// the conversion is always in range.
+int ClampToInt(float v, int lo, int hi) {
+    if (!(v > static_cast<float>(lo))) return lo;
+    if (v >= static_cast<float>(hi)) return hi;
+    return static_cast<int>(v);
+}
+
+// First pixel whose centre is at or right of v.
+int FirstCentreAtOrAfter(float v, int lo, int hi) {
+    if (std::isnan(v)) return lo;
+    const float c = std::ceil(
+        std::clamp(v - 0.5f, static_cast<float>(lo) - 1.0f, static_cast<float>(hi) + 1.0f));
+    return ClampToInt(c, lo, hi);
+}
+
+bool AnyNan(std::initializer_list<float> values) {
+    return std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); });
+}
+
+// floor(a / b) for b > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The steps k in [0, n) at which f0 + k * df (df != 0) lies in [lo, hi); `lo` and `hi` absent
+// mean no bound on that side.
+std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool hasLo,
+                                std::int64_t lo, bool hasHi, std::int64_t hi) {
+    std::int64_t first = 0, end = n;
+    if (df > 0) {
+        if (hasLo) first = std::max(first, -FloorDiv(f0 - lo, df));
+        if (hasHi) end = std::min(end, -FloorDiv(f0 - hi, df));
+    } else {
+        const std::int64_t e = -df;
+        if (hasLo) end = std::min(end, FloorDiv(f0 - lo, e) + 1);
+        if (hasHi) first = std::max(first, FloorDiv(f0 - hi, e) + 1);
+    }
+    if (end <= first) return {0, 0};
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+const canvas::Kernels& Choose(Canvas::Instructions instructions) {
+    if (instructions == Canvas::Instructions::Widest) {
+        if (const canvas::Kernels* wide = canvas::WideKernels()) return *wide;
+    }
+    return canvas::BaselineKernels();
+}
+
+}  // namespace
+
+bool Canvas::WideAvailable() {
+    return canvas::WideKernels() != nullptr;
+}
+
+Canvas::Canvas(int width, int height, Instructions instructions)
+    : width_(width), height_(height), kernels_(&Choose(instructions)) {
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
+        throw std::invalid_argument("canvas size " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " is outside 1.." +
+                                    std::to_string(kMaxSize));
+    }
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                   Pack(0, 0, 0, 255));
+    clip_ = {0, 0, width, height};
+}
+
+bool Canvas::wide() const {
+    return kernels_ != &canvas::BaselineKernels();
+}
+
+Canvas::Box Canvas::Clipped(const Box& box) const {
+    Box b{std::max(box.x0, clip_.x0), std::max(box.y0, clip_.y0), std::min(box.x1, clip_.x1),
+          std::min(box.y1, clip_.y1)};
+    if (b.Empty()) return {};
+    return b;
+}
+
+void Canvas::SetClip(const Box& box) {
+    clip_ = {0, 0, width_, height_};
+    clip_ = Clipped(box);
+}
+
+Canvas::Box Canvas::Cover(float x0, float y0, float x1, float y1) const {
+    if (AnyNan({x0, y0, x1, y1})) return {clip_.x0, clip_.y0, clip_.x0, clip_.y0};
+    return {
+        FirstCentreAtOrAfter(x0, clip_.x0, clip_.x1), FirstCentreAtOrAfter(y0, clip_.y0, clip_.y1),
+        FirstCentreAtOrAfter(x1, clip_.x0, clip_.x1), FirstCentreAtOrAfter(y1, clip_.y0, clip_.y1)};
+}
+
+void Canvas::Clear(const Box& box, Color c) {
+    const Box b = Clipped(box);
+    if (b.Empty()) return;
+    const Rgba k = ToRgba(c);
+    const Pixel p = Pack(k.r, k.g, k.b, k.a);
+    for (int y = b.y0; y < b.y1; ++y) std::fill(Row(y) + b.x0, Row(y) + b.x1, p);
+}
+
+void Canvas::Fill(const Box& box, Color c) {
+    const Box b = Clipped(box);
+    if (b.Empty()) return;
+    const Rgba k = ToRgba(c);
+    if (k.a == 0) return;
+    const Pixel src = Pack(k.r, k.g, k.b, 255);
+    if (k.a == 255) {
+        for (int y = b.y0; y < b.y1; ++y) std::fill(Row(y) + b.x0, Row(y) + b.x1, src);
+        return;
+    }
+    const auto blend = kernels_->blend;
+    const int n = b.x1 - b.x0;
+    for (int y = b.y0; y < b.y1; ++y) blend(Row(y) + b.x0, n, src, k.a);
+}
+
+void Canvas::Stroke(float x0, float y0, float x1, float y1, float thickness, Color c) {
+    if (!(thickness > 0.0f)) return;
+    if (!(x1 > x0) || !(y1 > y0)) return;
+    const float t = std::max(thickness, 1.0f);
+    // Four bands that partition the border: no pixel is blended twice.
+    const float topEnd = std::min(y0 + t, y1);
+    const float bottomStart = std::max(y1 - t, topEnd);
+    const float leftEnd = std::min(x0 + t, x1);
+    const float rightStart = std::max(x1 - t, leftEnd);
+    Fill(Cover(x0, y0, x1, topEnd), c);
+    Fill(Cover(x0, bottomStart, x1, y1), c);
+    Fill(Cover(x0, topEnd, leftEnd, bottomStart), c);
+    Fill(Cover(rightStart, topEnd, x1, bottomStart), c);
+}
+
+void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
+    const int tw = t.width();
+    const int th = t.height();
+    // A texture whose pixel buffer is shorter than its size claims is skipped, not read past.
+    if (tw <= 0 || th <= 0 ||
+        t.rgba().size() < static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4U) {
+        return;
+    }
+    const Rgba k = ToRgba(tint);
+    if (k.a == 0) return;
+
+    const double ux = a.x - o.x, uy = a.y - o.y;  // texture's x axis in output space
+    const double vx = b.x - o.x, vy = b.y - o.y;  // texture's y axis
+    const double det = ux * vy - uy * vx;
+    if (!(std::abs(det) > 1e-9) || !std::isfinite(det)) return;  // degenerate, or NaN / inf
+
+    const float dx = a.x + b.x - o.x;  // fourth corner
+    const float dy = a.y + b.y - o.y;
+    const Box box = Cover(std::min({o.x, a.x, b.x, dx}), std::min({o.y, a.y, b.y, dy}),
+                          std::max({o.x, a.x, b.x, dx}), std::max({o.y, a.y, b.y, dy}));
+    if (box.Empty()) return;
+
+    const canvas::Kernels& kernels = *kernels_;
+    const std::uint8_t* texels = t.rgba().data();
+    const int tintBytes[4] = {k.r, k.g, k.b, k.a};
+    const bool solid = tw == 1 && th == 1;
+    // One texel (a tinted solid quad, the fighters' limbs): one colour across every span.
+    const int solidAlpha = Div255(texels[3] * k.a);
+    if (solid && solidAlpha == 0) return;
+    const Pixel solidColour =
+        Pack(Div255(texels[0] * k.r), Div255(texels[1] * k.g), Div255(texels[2] * k.b), 255);
+    const canvas::Tint kind = k.r == 255 && k.g == 255 && k.b == 255
+                                  ? (k.a == 255 ? canvas::Tint::None : canvas::Tint::Alpha)
+                                  : canvas::Tint::Full;
+    const auto shade = kernels.texels[static_cast<int>(kind)];
+
+    // Inverse mapping: a pixel centre P = O + u * U + v * V is inside when u, v are in [0, 1).
+    // Along a row u and v are linear, so the inside pixels form one span; its ends are found
+    // exactly, and the texels across it are stepped in 16.16 fixed point.
+    const double duX = vy / det, dvX = -uy / det;
+    auto uAt = [&](double px, double py) { return (px * vy - py * vx) / det; };
+    auto vAt = [&](double px, double py) { return (ux * py - uy * px) / det; };
+    for (int y = box.y0; y < box.y1; ++y) {
+        const double py = y + 0.5 - o.y;
+        auto inside = [&](int x) {
+            const double px = x + 0.5 - o.x;
+            const double u = uAt(px, py), v = vAt(px, py);
+            return u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0;
+        };
+        // Estimate the span from where u and v cross 0 and 1, then settle its ends exactly.
+        double lo = box.x0, hi = box.x1;
+        const double u0 = uAt(box.x0 + 0.5 - o.x, py), v0 = vAt(box.x0 + 0.5 - o.x, py);
+        for (const auto& [f0, df] : {std::pair{u0, duX}, std::pair{v0, dvX}}) {
+            if (df == 0.0) {
+                if (f0 < 0.0 || f0 >= 1.0) hi = lo;
+                continue;
+            }
+            const double a0 = box.x0 + (0.0 - f0) / df, a1 = box.x0 + (1.0 - f0) / df;
+            lo = std::max(lo, std::min(a0, a1));
+            hi = std::min(hi, std::max(a0, a1) + 1.0);
+        }
+        if (!(hi > lo)) continue;
+        int x0 = static_cast<int>(std::ceil(lo)), x1 = static_cast<int>(std::ceil(hi));
+        x0 = std::clamp(x0, box.x0, box.x1);
+        x1 = std::clamp(x1, x0, box.x1);
+        while (x0 < x1 && !inside(x0)) ++x0;
+        while (x1 > x0 && !inside(x1 - 1)) --x1;
+        while (x0 > box.x0 && inside(x0 - 1)) --x0;
+        while (x1 < box.x1 && inside(x1)) ++x1;
+        if (x0 >= x1) continue;
+
+        Pixel* d = Row(y) + x0;
+        const int n = x1 - x0;
+        if (solid) {
+            if (solidAlpha == 255) {
+                std::fill(d, d + n, solidColour);
+            } else {
+                kernels.blend(d, n, solidColour, solidAlpha);
+            }
+            continue;
+        }
+
+        const double px = x0 + 0.5 - o.x;
+        constexpr double kOne = 65536.0;
+        canvas::TexelWalk walk{
+            texels, tw,
+            th,     static_cast<std::int64_t>(std::floor(uAt(px, py) * tw * kOne)),
+            0,      static_cast<std::int64_t>(std::floor(vAt(px, py) * th * kOne)),
+            0};
+        // A span is at most kMaxSize long, so steps bounded by 2^40 cannot overflow.
+        constexpr double kMaxStep = 1099511627776.0;
+        walk.dsu = static_cast<std::int64_t>(std::clamp(duX * tw * kOne, -kMaxStep, kMaxStep));
+        walk.dsv = static_cast<std::int64_t>(std::clamp(dvX * th * kOne, -kMaxStep, kMaxStep));
+        if (walk.dsv != 0 || walk.dsu == 0) {
+            shade(d, n, walk, tintBytes);
+            continue;
+        }
+        // The span reads one texture row: only its visible runs are walked.
+        const int row = static_cast<int>(std::clamp<std::int64_t>(walk.sv >> 16, 0, th - 1));
+        const std::int64_t su = walk.su;
+        for (const Texture::Run& run : t.VisibleRuns(row)) {
+            // Pixel i reads texel clamp((su + i * dsu) >> 16, 0, tw - 1): inside the run when
+            // that is at least run.begin and below run.end (no bound at the texture's edges).
+            const auto [first, end] =
+                StepsWithin(su, walk.dsu, n, run.begin > 0, std::int64_t{run.begin} * 65536,
+                            run.end < tw, std::int64_t{run.end} * 65536);
+            if (first >= end) continue;
+            walk.su = su + first * walk.dsu;
+            shade(d + first, end - first, walk, tintBytes);
+        }
+    }
+}
+
+void Canvas::DrawCoverage(const std::uint8_t* coverage, int width, int height, int left, int top,
+                          const Box& box, Color c) {
+    if (coverage == nullptr || width <= 0 || height <= 0) return;
+    const Rgba k = ToRgba(c);
+    if (k.a == 0) return;
+    const Box b = Clipped(box);
+    // In 64 bits: a mask far outside the canvas must not overflow its far edge.
+    const int x0 = std::max(b.x0, left);
+    const int x1 = static_cast<int>(std::min<std::int64_t>(b.x1, std::int64_t{left} + width));
+    const int y0 = std::max(b.y0, top);
+    const int y1 = static_cast<int>(std::min<std::int64_t>(b.y1, std::int64_t{top} + height));
+    if (x0 >= x1 || y0 >= y1) return;
+    const Pixel src = Pack(k.r, k.g, k.b, 255);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* cov =
+            coverage + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
+            static_cast<std::size_t>(x0 - left);
+        kernels_->coverage(Row(y) + x0, x1 - x0, cov, src, k.a);
+    }
+}
+
+}  // namespace fd

@@ -1,0 +1,108 @@
+// A picture in memory and the pixel arithmetic the software renderer draws with: opaque and
+// translucent fills, outlines, textured parallelograms and coverage masks (rendered text), all
+// in output pixels. It knows nothing of fonts, files or windows; the front-end draws text
+// runs, writes PNG files and shows frames from its pixels.
+//
+//   Canvas canvas(540, 960);                                   // opaque black
+//   canvas.Fill(canvas.Cover(10.0f, 10.0f, 100.0f, 40.0f), {1, 0, 0, 0.5f});
+//   const std::uint8_t* rgba = canvas.bytes();                  // width * height * 4
+//
+// Pixel coverage: a pixel is drawn when its centre lies inside the shape; everything is
+// clipped to clip(). Colours outside 0..1 are clamped; shapes with a NaN coordinate draw
+// nothing. Blending is straight-alpha "over", rounded to the nearest byte. Textures are sampled
+// nearest-neighbour; their fully transparent texels are skipped.
+//
+// The inner loops have a baseline build and, where the processor has AVX2, a wider one; a
+// canvas uses the widest unless told otherwise. Both draw exactly the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Geometry.h"
+#include "platform/render/Renderer.h"
+
+namespace fd {
+
+namespace canvas {
+struct Kernels;
+}
+
+class Canvas {
+  public:
+    // The bytes R, G, B, A of a pixel, in memory order.
+    using Pixel = std::uint32_t;
+
+    // Half-open pixel box.
+    struct Box {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+        friend bool operator==(const Box&, const Box&) = default;
+    };
+
+    enum class Instructions { Baseline, Widest };
+
+    static constexpr int kMaxSize = 16384;
+
+    // Whether this processor runs the wider build of the inner loops.
+    static bool WideAvailable();
+
+    // Opaque black, clipped to the whole canvas. Throws std::invalid_argument for a side
+    // outside 1 .. kMaxSize.
+    Canvas(int width, int height, Instructions instructions = Instructions::Widest);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Bytes from one row to the next (width * 4).
+    int pitch() const { return width_ * 4; }
+    Pixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }
+    const Pixel* Row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * Stride();
+    }
+    // The picture as RGBA bytes, row by row from the top.
+    std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(pixels_.data()); }
+    const std::uint8_t* bytes() const {
+        return reinterpret_cast<const std::uint8_t*>(pixels_.data());
+    }
+    // Whether the wider build draws on this canvas.
+    bool wide() const;
+
+    // Everything drawn from now on stays inside `box` (itself cut to the canvas).
+    void SetClip(const Box& box);
+    const Box& clip() const { return clip_; }
+
+    // The pixels whose centres lie in the box from (x0, y0) to (x1, y1), within the clip.
+    Box Cover(float x0, float y0, float x1, float y1) const;
+
+    // Sets every pixel of the box (within the clip) to the colour, alpha included.
+    void Clear(const Box& box, Color c);
+    // Blends the colour over the box (within the clip).
+    void Fill(const Box& box, Color c);
+    // The outline of the rectangle from (x0, y0) to (x1, y1), `thickness` pixels wide inside
+    // it (at least one), each pixel blended once.
+    void Stroke(float x0, float y0, float x1, float y1, float thickness, Color c);
+    // The texture stretched over the parallelogram with corners `origin` (the texture's
+    // top-left), `xEnd` (its top-right) and `yEnd` (its bottom-left), tinted by (multiplied
+    // with) `tint`. A texture whose pixel buffer is shorter than its size claims draws nothing.
+    void DrawTexture(const Texture& t, Vec2 origin, Vec2 xEnd, Vec2 yEnd, Color tint);
+    // A coverage mask (one byte a pixel, 0 transparent .. 255 opaque, `width` bytes a row)
+    // with its top-left pixel at (left, top), in the colour, within `box` and the clip.
+    void DrawCoverage(const std::uint8_t* coverage, int width, int height, int left, int top,
+                      const Box& box, Color c);
+
+  private:
+    std::size_t Stride() const { return static_cast<std::size_t>(width_); }
+    Box Clipped(const Box& box) const;
+
+    int width_;
+    int height_;
+    std::vector<Pixel> pixels_;
+    Box clip_;
+    const canvas::Kernels* kernels_;
+};
+
+}  // namespace fd

@@ -1,0 +1,49 @@
+// The canvas' inner loops, one run of pixels at a time, and the table that picks a build of
+// them. Only Canvas.cpp and CanvasKernels.cpp use this header.
+//
+// Every loop is integer arithmetic written once (CanvasKernels.cpp) and compiled twice: for the
+// baseline processor and, on x86-64, for one with AVX2, chosen at run time. Both builds compute
+// exactly the same bytes; only their speed differs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fd::canvas {
+
+// A pixel as one word: the bytes R, G, B, A in memory order.
+using Pixel = std::uint32_t;
+
+// Nearest-neighbour texels along a run of pixels: the texel of pixel i is
+// (clamp((su + i * dsu) >> 16, 0, tw - 1), clamp((sv + i * dsv) >> 16, 0, th - 1)).
+struct TexelWalk {
+    const std::uint8_t* texels;  // straight RGBA, tw * th of them, row by row
+    int tw;
+    int th;
+    std::int64_t su;
+    std::int64_t dsu;
+    std::int64_t sv;
+    std::int64_t dsv;
+};
+
+// How a texel is tinted before it is blended.
+enum class Tint {
+    None,   // white and opaque
+    Alpha,  // white: only the texel's alpha scales
+    Full,   // every channel scales
+};
+
+struct Kernels {
+    // Blends `src` (its alpha byte 255) with `alpha` (0..255) over n pixels.
+    void (*blend)(Pixel* d, int n, Pixel src, int alpha);
+    // The same with each pixel's alpha scaled by its coverage byte (text).
+    void (*coverage)(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha);
+    // Blends the walked texels over n pixels; `tint` holds the tint's bytes R, G, B, A.
+    void (*texels[3])(Pixel* d, int n, const TexelWalk& walk, const int* tint);
+};
+
+const Kernels& BaselineKernels();
+// The AVX2 build where the processor has it, else null.
+const Kernels* WideKernels();
+
+}  // namespace fd::canvas

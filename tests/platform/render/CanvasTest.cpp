@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/render/Canvas.h"
+
+namespace fd {
+namespace {
+
+using Bytes = std::array<int, 4>;
+
+constexpr Canvas::Instructions kBoth[] = {Canvas::Instructions::Baseline,
+                                          Canvas::Instructions::Widest};
+
+std::string NameOf(Canvas::Instructions i) {
+    return i == Canvas::Instructions::Baseline ? "baseline" : "widest";
+}
+
+std::size_t Offset(const Canvas& c, int x, int y) {
+    return static_cast<std::size_t>(y * c.width() + x) * 4;
+}
+
+Bytes At(const Canvas& c, int x, int y) {
+    const std::uint8_t* p = c.bytes() + Offset(c, x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Set(Canvas& c, int x, int y, Bytes b) {
+    std::uint8_t* p = c.bytes() + Offset(c, x, y);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(b[static_cast<std::size_t>(i)]);
+}
+
+// Straight-alpha "over" of one channel, rounded to the nearest byte (255 is odd: no ties).
+int Over(int s, int d, int a) {
+    return (2 * (s * a + d * (255 - a)) + 255) / 510;
+}
+
+float Unit(int byte) {
+    return static_cast<float>(byte) / 255.0f;
+}
+
+TEST(Canvas, StartsOpaqueBlackAndRefusesSizesOutOfRange) {
+    const Canvas c(3, 2);
+    EXPECT_EQ(At(c, 2, 1), (Bytes{0, 0, 0, 255}));
+    EXPECT_EQ(c.clip(), (Canvas::Box{0, 0, 3, 2}));
+    for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-1, 5}, {Canvas::kMaxSize + 1, 5}}) {
+        EXPECT_THROW(Canvas(w, h), std::invalid_argument) << w << "x" << h;
+    }
+}
+
+// Every alpha over every destination byte, through the coverage path (whose coverage byte is
+// the alpha) and the fill path, on both builds of the inner loops: exact "over", and so exact
+// at alpha 0 (nothing changes) and 255 (the colour itself).
+TEST(Canvas, BlendingIsExactOverEveryAlphaAndDestination) {
+    const Bytes colours[] = {{0, 0, 0, 255}, {255, 255, 255, 255}, {200, 17, 99, 255}};
+    for (Canvas::Instructions instructions : kBoth) {
+        SCOPED_TRACE(NameOf(instructions));
+        for (const Bytes& s : colours) {
+            Canvas c(256, 256, instructions);
+            std::vector<std::uint8_t> coverage(256 * 256);
+            for (int y = 0; y < 256; ++y) {
+                for (int x = 0; x < 256; ++x) {
+                    Set(c, x, y, {x, 255 - x, (x * 7) & 255, y});
+                    coverage[static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)] =
+                        static_cast<std::uint8_t>(y);
+                }
+            }
+            Canvas filled = c;
+            c.DrawCoverage(coverage.data(), 256, 256, 0, 0, c.clip(),
+                           {Unit(s[0]), Unit(s[1]), Unit(s[2]), 1.0f});
+            for (int a = 0; a < 256; ++a) {
+                filled.Fill({0, a, 256, a + 1}, {Unit(s[0]), Unit(s[1]), Unit(s[2]), Unit(a)});
+            }
+            int wrong = 0;
+            for (int y = 0; y < 256 && wrong < 5; ++y) {
+                for (int x = 0; x < 256 && wrong < 5; ++x) {
+                    const Bytes want{Over(s[0], x, y), Over(s[1], 255 - x, y),
+                                     Over(s[2], (x * 7) & 255, y), Over(255, y, y)};
+                    if (At(c, x, y) != want || At(filled, x, y) != want) {
+                        ++wrong;
+                        ADD_FAILURE() << "alpha " << y << " over byte " << x;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The clip and the box both bound a fill; clear sets the colour, alpha included.
+TEST(Canvas, FillsAndClearsStayInsideTheBoxAndTheClip) {
+    Canvas c(8, 8);
+    c.SetClip({2, 2, 6, 20});  // cut to the canvas
+    EXPECT_EQ(c.clip(), (Canvas::Box{2, 2, 6, 8}));
+    c.Fill({-100, -100, 4, 100}, {1, 0, 0, 1});
+    c.Clear({5, 0, 100, 3}, {0, 0, 1, 0.5f});
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            Bytes want{0, 0, 0, 255};
+            if (x >= 2 && x < 4 && y >= 2) want = {255, 0, 0, 255};
+            if (x == 5 && y == 2) want = {0, 0, 255, 128};
+            EXPECT_EQ(At(c, x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST(Canvas, CoverTakesThePixelsWhoseCentresAreInside) {
+    const Canvas c(10, 10);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float x0, y0, x1, y1;
+        Canvas::Box want;
+    } cases[] = {
+        {1.5f, 1.5f, 3.5f, 2.5f, {1, 1, 3, 2}},  // centres on the left/top edge are in
+        {1.6f, 0.0f, 3.4f, 1.0f, {2, 0, 3, 1}},
+        {-50.0f, -inf, 50.0f, inf, {0, 0, 10, 10}},
+        {5.0f, 5.0f, 5.2f, 5.2f, {5, 5, 5, 5}},  // no centre inside
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(c.Cover(k.x0, k.y0, k.x1, k.y1), k.want) << k.x0 << "," << k.y0;
+    }
+    EXPECT_TRUE(c.Cover(nan, 0, 5, 5).Empty());
+}
+
+TEST(Canvas, ACoverageMaskFarOutsideDrawsOnlyWhatOverlaps) {
+    Canvas c(4, 4);
+    const std::vector<std::uint8_t> mask(16, 255);
+    const int far = std::numeric_limits<int>::max() - 2;
+    c.DrawCoverage(mask.data(), 4, 4, far, 0, c.clip(), {1, 1, 1, 1});
+    c.DrawCoverage(mask.data(), 4, 4, -far, -far, c.clip(), {1, 1, 1, 1});
+    c.DrawCoverage(mask.data(), 4, 4, 3, -3, c.clip(), {1, 1, 1, 1});
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(At(c, x, y)[0], x == 3 && y == 0 ? 255 : 0) << x << "," << y;
+        }
+    }
+}
+
+TEST(Texture, VisibleRunsSkipTransparentTexelsAndKeepShortGaps) {
+    struct Case {
+        std::vector<int> alpha;  // one row
+        std::vector<Texture::Run> want;
+    } cases[] = {
+        {{0, 0, 0, 0}, {}},
+        {{9, 0, 0, 0}, {{0, 1}}},
+        {{0, 0, 0, 1}, {{3, 4}}},
+        {{5, 0, 0, 0, 0, 0, 0, 0, 5}, {{0, 9}}},  // a gap of 7 stays inside
+        {{5, 0, 0, 0, 0, 0, 0, 0, 0, 5}, {{0, 1}, {9, 10}}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::uint8_t> rgba;
+        for (int a : k.alpha) {
+            for (int v : {1, 2, 3, a}) rgba.push_back(static_cast<std::uint8_t>(v));
+        }
+        const Texture t(static_cast<int>(k.alpha.size()), 1, rgba);
+        const auto runs = t.VisibleRuns(0);
+        EXPECT_EQ(std::vector<Texture::Run>(runs.begin(), runs.end()), k.want)
+            << "width " << k.alpha.size();
+        EXPECT_TRUE(t.VisibleRuns(1).empty());
+        EXPECT_TRUE(t.VisibleRuns(-1).empty());
+    }
+    const Texture shortBuffer(4, 4, std::vector<std::uint8_t>(12, 255));
+    EXPECT_TRUE(shortBuffer.VisibleRuns(0).empty());
+}
+
+// A texture with holes, gaps and opaque runs, drawn at whole and half scales (mirrored too)
+// with the pixel centres never on a texel edge, so every pixel's texel is plain arithmetic.
+TEST(Canvas, TexturesDrawEveryVisibleTexelAndSkipOnlyTransparentOnes) {
+    // Visible runs far enough apart to stay runs of their own, at the edges and inside.
+    constexpr int kW = 40, kH = 3;
+    auto alphaAt = [](int x, int y) {
+        if (y == 0) {
+            if ((x >= 2 && x < 4) || x == 14) return 90;
+            if ((x >= 25 && x < 30) || x == 39) return 255;
+        }
+        if (y == 2 && (x == 0 || x == 20)) return 200;
+        return 0;
+    };
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            for (int v : {x * 6, y * 80, 200, alphaAt(x, y)}) {
+                rgba.push_back(static_cast<std::uint8_t>(v));
+            }
+        }
+    }
+    const Texture t(kW, kH, rgba);
+    struct Case {
+        float scale;  // output pixels a texel, negative: mirrored
+        Color tint;
+    } cases[] = {{1, {1, 1, 1, 1}},    {2, {1, 1, 1, 0.5f}}, {3, {0.5f, 1, 0.25f, 1}},
+                 {0.5f, {1, 1, 1, 1}}, {-2, {1, 1, 1, 1}},   {-1, {1, 1, 1, 0.75f}}};
+    for (Canvas::Instructions instructions : kBoth) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(NameOf(instructions) + " scale " + std::to_string(k.scale));
+            const float w = kW * k.scale, h = kH * std::abs(k.scale);
+            // The texture's left edge at x 4.25, its top at y 1.25 (its origin on the right
+            // when mirrored).
+            const float ox = k.scale > 0 ? 4.25f : 4.25f - w;
+            Canvas c(130, 12, instructions);
+            for (int y = 0; y < c.height(); ++y) {
+                for (int x = 0; x < c.width(); ++x) Set(c, x, y, {x, y, 50, 255});
+            }
+            c.DrawTexture(t, {ox, 1.25f}, {ox + w, 1.25f}, {ox, 1.25f + h}, k.tint);
+            const int tint[4] = {static_cast<int>(std::lround(k.tint.r * 255)),
+                                 static_cast<int>(std::lround(k.tint.g * 255)),
+                                 static_cast<int>(std::lround(k.tint.b * 255)),
+                                 static_cast<int>(std::lround(k.tint.a * 255))};
+            auto scaled = [](int v, int by) { return (2 * v * by + 255) / 510; };
+            for (int y = 0; y < c.height(); ++y) {
+                for (int x = 0; x < c.width(); ++x) {
+                    Bytes want{x, y, 50, 255};
+                    const float u = (static_cast<float>(x) + 0.5f - ox) / w;
+                    const float v = (static_cast<float>(y) + 0.5f - 1.25f) / h;
+                    if (u >= 0 && u < 1 && v >= 0 && v < 1) {
+                        const int tx = static_cast<int>(u * kW);
+                        const int ty = static_cast<int>(v * kH);
+                        const std::uint8_t* p = &rgba[static_cast<std::size_t>(ty * kW + tx) * 4];
+                        const int a = scaled(p[3], tint[3]);
+                        for (std::size_t i = 0; i < 3; ++i) {
+                            want[i] = Over(scaled(p[i], tint[i]), want[i], a);
+                        }
+                        want[3] = Over(255, 255, a);
+                    }
+                    ASSERT_EQ(At(c, x, y), want) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// Turned, scaled and tinted textures and translucent fills, drawn at random: both builds of
+// the inner loops leave the same bytes.
+TEST(Canvas, BothBuildsDrawTheSameBytes) {
+    if (!Canvas::WideAvailable()) GTEST_SKIP() << "this processor has only the baseline build";
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<std::uint8_t> rgba(37 * 23 * 4);
+    for (auto& b : rgba) b = static_cast<std::uint8_t>(random() % 3 == 0 ? 0 : random());
+    const Texture t(37, 23, rgba);
+    Canvas baseline(301, 257, Canvas::Instructions::Baseline);
+    Canvas widest(301, 257, Canvas::Instructions::Widest);
+    ASSERT_TRUE(widest.wide());
+    ASSERT_FALSE(baseline.wide());
+    for (int i = 0; i < 200; ++i) {
+        const Color colour{unit(random), unit(random), unit(random), unit(random)};
+        const float x = unit(random) * 300 - 20, y = unit(random) * 260 - 20;
+        const float angle = unit(random) * 6.3f, size = unit(random) * 150 + 1;
+        const Vec2 o{x, y};
+        // Every third one turned, every third one upright (each row reads one texture row).
+        const float turn = i % 3 == 1 ? 0.0f : angle;
+        const Vec2 a{x + std::cos(turn) * size, y + std::sin(turn) * size};
+        const Vec2 b{x - std::sin(turn) * size * 0.7f, y + std::cos(turn) * size * 0.7f};
+        for (Canvas* c : {&baseline, &widest}) {
+            if (i % 3 == 0) {
+                c->Fill(c->Cover(x, y, x + size, y + size * 0.5f), colour);
+            } else {
+                c->DrawTexture(t, o, a, b, colour);
+            }
+        }
+    }
+    EXPECT_TRUE(std::equal(baseline.bytes(), baseline.bytes() + 301 * 257 * 4, widest.bytes()));
+}
+
+}  // namespace
+}  // namespace fd
