@@ -38,9 +38,6 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     localClock_ = std::make_unique<SystemLocalClock>();
     localClock_->SetOffsetHours(options_.clockOffsetHours);
 
-    // Every game starts as a fresh process does.
-    Framework::once = true;
-
     // Pictures are decoded by the front-end, and only once something draws them.
     textures_ = std::make_unique<TextureSource>(
         Assets().root() / "assets",
@@ -57,18 +54,18 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     services.sceneDirectory = Assets().Data("scenes").string();
     framework_ = std::make_unique<Framework>(*engine_, std::move(services));
     framework_->Seed(options_.seed);
-    framework_->SetFighters(options_.stockFighters != nullptr
-                                ? StockFighters(*options_.stockFighters)
-                                : LoadStockFighters(options_.stockDataPath.empty()
-                                                        ? StockDataPath()
-                                                        : options_.stockDataPath));
+    framework_->rosters().SetFighters(options_.stockFighters != nullptr
+                                          ? StockFighters(*options_.stockFighters)
+                                          : LoadStockFighters(options_.stockDataPath.empty()
+                                                                  ? StockDataPath()
+                                                                  : options_.stockDataPath));
 
     if (options_.sceneFiles != nullptr) framework_->scenes().UseFiles(options_.sceneFiles);
     RegisterScreens(*framework_);
     RegisterOpeningScene(*framework_);
     engine_->LoadScene(kOpeningScene);
     // Queued: the change happens in the first frame, after the game manager's Start.
-    framework_->ShowMainMenuScreen();
+    framework_->screenFlow().Show(ScreenRole::MainMenu);
 }
 
 Game::~Game() {

@@ -33,7 +33,7 @@ std::vector<std::string> SceneFilesIn(const fs::path& directory) {
     return files;
 }
 
-// The checking game's log lines (the stand-ins in use, ...) are the running game's to write.
+// The checking game's log lines (the roles left open, ...) are the running game's to write.
 class QuietLog {
   public:
     QuietLog() : echo_(Log::echo()) { Log::SetEcho(false); }
@@ -64,8 +64,6 @@ std::shared_ptr<SceneFiles> CheckSceneFiles(const AssetFolder& assets) {
         const ScreenRegistry& screens = framework.screenRegistry();
         std::vector<std::string> screenFiles{kOpeningSceneFile};
         for (const std::string& n : screens.names()) screenFiles.push_back(screens.sceneFileOf(n));
-        for (const std::string& n : screens.standInsInUse())
-            screenFiles.push_back(screens.sceneFileOf(n));
         // The files only code instantiates (templates, cards added later) are checked too;
         // the screens' own, checked as they were registered, are not checked again.
         for (const std::string& file : SceneFilesIn(directory)) {

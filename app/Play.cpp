@@ -23,6 +23,7 @@
 #include "Scenes.h"
 #include "ScriptRunner.h"
 #include "core/FighterStockData.h"
+#include "core/GameManager.h"
 #include "platform/engine/Log.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PrintableText.h"
@@ -128,7 +129,9 @@ std::optional<GameOptions> PrepareGame(const PlayOptions& options, std::ostream&
     return game;
 }
 
-int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+int PlayAndQuit(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     try {
         std::optional<GameOptions> prepared = PrepareGame(options, err);
         if (!prepared) return kAssetExit;
@@ -151,6 +154,20 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         err << "fightdeck: " << PrintableText(e.what()) << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    const int failedBefore = GameManager::FailedSavesInProcess();
+    const int status = PlayAndQuit(options, out, err);
+    const int failed = GameManager::FailedSavesInProcess() - failedBefore;
+    // A scripted run in which progress could not be saved did not do what it was asked,
+    // whatever the script expected.
+    if (status != 0 || failed == 0 || (!options.headless && !options.script)) return status;
+    err << "fightdeck: " << failed << (failed == 1 ? " save" : " saves")
+        << " failed during the run; the log says why\n";
+    return 1;
 }
 
 }  // namespace fd

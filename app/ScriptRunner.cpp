@@ -348,11 +348,12 @@ void ScriptRunner::Execute(std::string_view line) {
         const double life = ParseReal(t[2].text, "LIFE");
         if (std::abs(life) > 1e9) throw ScriptError("fight-end: LIFE out of range");
         Framework& framework = Running().framework();
-        if (framework.currentScreenName() != framework.screens.fight) {
+        if (framework.screenFlow().currentScreenName() !=
+            framework.screenFlow().NameOf(ScreenRole::Fight)) {
             throw ScriptError("fight-end: no fight is running (the screen is " +
-                              Quote(framework.currentScreenName()) + ")");
+                              Quote(framework.screenFlow().currentScreenName()) + ")");
         }
-        framework.EndFight(static_cast<int>(winner), static_cast<float>(life));
+        framework.fightSession().End(static_cast<int>(winner), static_cast<float>(life));
     } else if (command == "restart") {
         ExpectArgs(command, t, 0, 0, "no arguments");
         Restart();
@@ -405,7 +406,7 @@ void ScriptRunner::Execute(std::string_view line) {
                               std::to_string(t.size() - 2) + " arguments");
         }
         if (subject == "screen") {
-            const std::string& shown = Running().framework().currentScreenName();
+            const std::string& shown = Running().framework().screenFlow().currentScreenName();
             if (shown != check) {
                 throw ScriptError("the screen is " + Quote(shown) + ", not " + Quote(check));
             }
@@ -513,7 +514,7 @@ void ScriptRunner::Await(const std::vector<std::string_view>& args) {
     if (!screen) CheckPath(args[0]);
     auto done = [&] {
         Game& game = Running();
-        if (screen) return game.framework().currentScreenName() == args[1];
+        if (screen) return game.framework().screenFlow().currentScreenName() == args[1];
         if (hidden) {
             const std::vector<GameObject*> all = game.engine().FindAll(args[0]);
             return std::none_of(all.begin(), all.end(),
@@ -529,7 +530,8 @@ void ScriptRunner::Await(const std::vector<std::string_view>& args) {
             s << (screen ? "screen " : "") << Quote(args[screen ? 1 : 0])
               << (hidden ? " still shown after " : " not shown after ") << seconds << " s";
             if (screen) {
-                s << " (the screen is " << Quote(game_->framework().currentScreenName()) << ")";
+                s << " (the screen is "
+                  << Quote(game_->framework().screenFlow().currentScreenName()) << ")";
             } else if (!hidden) {
                 const Lookup found = Find(game_->engine(), args[0]);
                 s << (found.object != nullptr ? " (it is hidden)" : " (" + found.problem + ")");

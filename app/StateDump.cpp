@@ -18,7 +18,7 @@ namespace fd {
 namespace {
 
 nlohmann::ordered_json PlayerName(const Framework& framework, int player) {
-    const FighterDefinition* f = framework.GetPlayerCharacter(player);
+    const FighterDefinition* f = framework.rosters().GetPlayerCharacter(player);
     return f != nullptr ? nlohmann::ordered_json(f->characterName) : nlohmann::ordered_json();
 }
 
@@ -52,7 +52,7 @@ nlohmann::ordered_json DumpState(Game& game) {
     Framework& framework = game.framework();
     Engine& engine = game.engine();
     nlohmann::ordered_json state;
-    state["screen"] = framework.currentScreenName();
+    state["screen"] = framework.screenFlow().currentScreenName();
     state["mode"] = GameModeName(framework.gameMode);
     const std::optional<Wallet> wallet = GameManagerWallet();
     state["gold"] = wallet ? nlohmann::ordered_json(wallet->gold) : nlohmann::ordered_json();

@@ -61,7 +61,7 @@ void MeasureFrames(benchmark::State& state, fd::Game& game) {
     const long long before = fd::bench::allocations.load();
     for (auto _ : state) game.Frame();
     Report(state, fd::bench::allocations.load() - before);
-    state.SetLabel(game.framework().currentScreenName());
+    state.SetLabel(game.framework().screenFlow().currentScreenName());
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {
@@ -100,10 +100,10 @@ void BM_ReadyMainMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_ReadyMainMenuFrame);
 
 // A screen shown from the main menu, measured after `warmUpFrames`.
-void MeasureScreen(benchmark::State& state, void (fd::Framework::*show)(), int warmUpFrames) {
+void MeasureScreen(benchmark::State& state, fd::ScreenRole role, int warmUpFrames) {
     fd::test::TempDir dir;
     auto game = StartGame(dir);
-    (game->framework().*show)();
+    game->framework().screenFlow().Show(role);
     for (int i = 0; i < warmUpFrames; ++i) game->Frame();
     MeasureFrames(state, *game);
 }
@@ -112,7 +112,7 @@ void MeasureScreen(benchmark::State& state, void (fd::Framework::*show)(), int w
 void BM_CreditsFrame(benchmark::State& state) {
     fd::test::TempDir dir;
     auto game = StartGame(dir);
-    game->framework().ShowCreditsScreen();
+    game->framework().screenFlow().Show(fd::ScreenRole::Credits);
     for (int i = 0; i < 1200; ++i) game->Frame();  // a whole cycle of the pages and more
     const auto pages = game->engine().FindAll("CreditsPages");
     const fd::CreditsDisplay* display =
@@ -129,17 +129,17 @@ void BM_CreditsFrame(benchmark::State& state) {
 BENCHMARK(BM_CreditsFrame);
 
 void BM_StoreFrame(benchmark::State& state) {
-    MeasureScreen(state, &fd::Framework::ShowStoreScreen, 600);
+    MeasureScreen(state, fd::ScreenRole::Store, 600);
 }
 BENCHMARK(BM_StoreFrame);
 
 void BM_CardCollectionFrame(benchmark::State& state) {
-    MeasureScreen(state, &fd::Framework::ShowCharacterSelectionScreen, 600);
+    MeasureScreen(state, fd::ScreenRole::CharacterSelection, 600);
 }
 BENCHMARK(BM_CardCollectionFrame);
 
 void BM_VersusSelectionFrame(benchmark::State& state) {
-    MeasureScreen(state, &fd::Framework::ShowVersusModeSelectionScreen, 600);
+    MeasureScreen(state, fd::ScreenRole::VersusModeSelection, 600);
 }
 BENCHMARK(BM_VersusSelectionFrame);
 
@@ -149,9 +149,9 @@ void BM_VictoryFrame(benchmark::State& state) {
     auto game = StartGame(dir);
     fd::Framework& f = game->framework();
     f.gameMode = fd::GameMode::StoryMode;
-    f.SetPlayerCharacter(1, f.GetStoryModeRoster().at(0));
-    f.SetCurrentLifePoints(1, 600.0f);
-    f.ShowScreen(f.screens.victory);
+    f.rosters().SetPlayerCharacter(1, f.rosters().GetStoryModeRoster().at(0));
+    f.rosters().SetCurrentLifePoints(1, 600.0f);
+    f.screenFlow().Show(fd::ScreenRole::Victory);
     for (int i = 0; i < 600; ++i) game->Frame();
     MeasureFrames(state, *game);
 }
@@ -182,7 +182,7 @@ void BM_FightFrame(benchmark::State& state) {
     allocations += fd::bench::allocations.load() - mark;
     Report(state, allocations);
     state.counters["fights_restarted"] = static_cast<double>(restarts);
-    state.SetLabel(f.currentScreenName());
+    state.SetLabel(f.screenFlow().currentScreenName());
 }
 BENCHMARK(BM_FightFrame);
 

@@ -122,7 +122,7 @@ void FightLoop(benchmark::State& state, fd::Game& game, Frame frame) {
         }
     }
     state.counters["fights_restarted"] = static_cast<double>(restarts);
-    state.SetLabel(game.framework().currentScreenName());
+    state.SetLabel(game.framework().screenFlow().currentScreenName());
 }
 
 void BM_FightScreenFrame(benchmark::State& state) {

@@ -29,7 +29,7 @@ struct SaveFixture {
         for (auto& f : fd::LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json")) {
             fighters.push_back(std::make_shared<fd::FighterDefinition>(std::move(f)));
         }
-        framework->SetFighters(std::move(fighters));
+        framework->rosters().SetFighters(std::move(fighters));
         gm = &engine.CreateObject("GameManager").AddBehaviour<fd::GameManager>(*framework);
     }
     fd::test::TempDir dir;

@@ -57,8 +57,8 @@ void RegisterCards(GameRegistry& registry) {
         .Setting("cardFrame", &UpdateCardStats::cardFrame)
         .Operation("UpdateData", &UpdateCardStats::UpdateData)
         .Operation("OnFuse", &UpdateCardStats::OnFuse);
-    registry.screens().Register(registry.framework().screens.characterSelection,
-                                "cards/CharacterPool.json");
+    registry.screens().Register("CharacterPool", "cards/CharacterPool.json",
+                                ScreenRole::CharacterSelection);
 }
 
 }  // namespace fd

@@ -51,7 +51,7 @@ std::string Decimal(std::int32_t v) {
 CharacterPool::CharacterPool(Framework& framework) : framework_(framework) {}
 
 void CharacterPool::Start() {
-    selectableCharacter = framework_.GetStoryModeRoster();
+    selectableCharacter = framework_.rosters().GetStoryModeRoster();
     currentCharacter = 0;
     for (const ObjectRef& card : Characters) SetShown(card, false);
     ReportMissingReferences();
@@ -178,49 +178,49 @@ void CharacterPool::OnSelect() {
     if (closing) return;
     FighterDefinition* f = Shown();
     if (f == nullptr) return;
-    framework_.SetPlayerCharacter(1, f);
+    framework_.rosters().SetPlayerCharacter(1, f);
     GoToNextScreen();
 }
 
 void CharacterPool::GoToNextScreen() {
     closing = true;
     if (framework_.gameMode == GameMode::StoryMode) {
-        framework_.DelaySynchronizedAction([this] { StartStoryMode(); },
-                                           delayBeforeLoadingNextScreen, objectRef());
+        framework_.delayedActions().DelaySynchronizedAction(
+            [this] { StartStoryMode(); }, delayBeforeLoadingNextScreen, objectRef());
     } else {
-        framework_.DelaySynchronizedAction([this] { GoToStageSelectionScreen(); },
-                                           delayBeforeLoadingNextScreen, objectRef());
+        framework_.delayedActions().DelaySynchronizedAction(
+            [this] { GoToStageSelectionScreen(); }, delayBeforeLoadingNextScreen, objectRef());
     }
 }
 
 void CharacterPool::GoToMainMenuScreen() {
     closing = true;
-    framework_.ShowMainMenuScreen();
+    framework_.screenFlow().Show(ScreenRole::MainMenu);
 }
 
 void CharacterPool::GoToNetworkGameScreen() {
     closing = true;
-    framework_.ShowNetworkGameScreen();
+    framework_.screenFlow().Show(ScreenRole::NetworkGame);
 }
 
 void CharacterPool::GoToStageSelectionScreen() {
     closing = true;
-    framework_.ShowStageSelectionScreen();
+    framework_.screenFlow().Show(ScreenRole::StageSelection);
 }
 
 void CharacterPool::GoToVersusModeScreen() {
     closing = true;
-    framework_.ShowVersusModeScreen();
+    framework_.screenFlow().Show(ScreenRole::VersusMode);
 }
 
 void CharacterPool::StartStoryMode() {
     closing = true;
-    framework_.StartStoryMode();
+    framework_.story().Start();
 }
 
 void CharacterPool::GoToMainMenu() {
     if (closing) return;
-    framework_.ShowMainMenuScreen();
+    framework_.screenFlow().Show(ScreenRole::MainMenu);
 }
 
 // --- upgrades ---
@@ -294,13 +294,17 @@ void CharacterPool::Purchase(const UpgradeRule& rule) {
     const std::size_t index = OffsetIndex();
     CheckMoveGroups(f);
 
-    manager.SetGold(Mathf::SaturateToInt32(left));
-    manager.SaveData();
-    price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
-    StepStats(manager, f, index, rule.step);
-    if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
-    manager.SaveCharacters();
-    framework_.PlaySound(purchaseSound);
+    // The payment and the upgrade are saved together, or neither is.
+    const bool saved = manager.Transact([&] {
+        manager.SetGold(Mathf::SaturateToInt32(left));
+        manager.SaveData();
+        price = Mathf::SaturateToInt32(std::int64_t{price} * 2);
+        StepStats(manager, f, index, rule.step);
+        if (GainExperience(f, kPurchaseExperience)) UpgradeStats(f);
+        manager.SaveCharacters();
+    });
+    if (saved) framework_.audio().PlaySound(purchaseSound);
+    // Shown either way: after a failed save, the values the files still hold.
     LoadData(f);
 }
 
@@ -365,8 +369,13 @@ void CharacterPool::OnClickFuse() {
 
 void CharacterPool::OnFuse(FighterDefinition& info) {
     if (closing) return;
-    if (!FuseFighter(RequireGameManager("CharacterPool"), info, OffsetIndex())) return;
-    framework_.PlaySound(purchaseSound);
+    GameManager& manager = RequireGameManager("CharacterPool");
+    const int failedBefore = manager.failedSaves();
+    if (FuseFighter(manager, info, OffsetIndex())) {
+        framework_.audio().PlaySound(purchaseSound);
+    } else if (manager.failedSaves() == failedBefore) {
+        return;  // refused: nothing changed, nothing to show
+    }
     LoadData(info);
 }
 

@@ -27,18 +27,21 @@ bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t o
     if (fighter.energyNeededToFuse < 0 || left < 0 || fighter.fuseLevel > 2) return false;
     CheckMoveGroups(fighter);
 
-    manager.SetEnergy(Mathf::SaturateToInt32(left));
-    manager.SaveData();
+    // The payment and the fuse are saved together, or neither is.
+    return manager.Transact([&] {
+        manager.SetEnergy(Mathf::SaturateToInt32(left));
+        manager.SaveData();
 
-    const float x = FuseStep(fighter.fuseLevel);
-    // The step is a whole number, so the int32 offset helpers add exactly x.
-    const std::int32_t step = Mathf::RoundToInt(x);
-    const std::int32_t gain = Mathf::RoundToInt(20.0f * x + static_cast<float>(fighter.lifePoints));
-    StepStats(manager, fighter, offsetIndex,
-              StatStep{.attack = step, .specialAttack = step, .toughness = step, .life = gain});
-    fighter.fuseLevel += 1;
-    manager.SaveCharacters();
-    return true;
+        const float x = FuseStep(fighter.fuseLevel);
+        // The step is a whole number, so the int32 offset helpers add exactly x.
+        const std::int32_t step = Mathf::RoundToInt(x);
+        const std::int32_t gain =
+            Mathf::RoundToInt(20.0f * x + static_cast<float>(fighter.lifePoints));
+        StepStats(manager, fighter, offsetIndex,
+                  StatStep{.attack = step, .specialAttack = step, .toughness = step, .life = gain});
+        fighter.fuseLevel += 1;
+        manager.SaveCharacters();
+    });
 }
 
 }  // namespace fd

@@ -26,10 +26,10 @@ struct FighterDefinition;
 float FuseStep(std::int32_t fuseLevel);
 
 // Fuses `fighter` with the manager's in-memory wallet (the wallet file is not re-read).
-// Returns false, with nothing changed or saved, when the energy falls short or the fuse
-// level is above 2. Throws std::out_of_range when offsetIndex is past the offset arrays and
-// MoveLayoutError for a fighter whose moves lack a blow the bonus acts on, both before
-// anything changes.
+// Returns false, with nothing changed or saved, when the energy falls short (or the cost is
+// negative), the fuse level is above 2, or the save fails (GameManager::Transact). Throws
+// std::out_of_range when offsetIndex is past the offset arrays and MoveLayoutError for a fighter
+// whose moves lack a blow the bonus acts on, both before anything changes.
 bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t offsetIndex);
 
 }  // namespace fd

@@ -43,13 +43,13 @@ UpdateCardStats::UpdateCardStats(Framework& framework) : framework_(framework) {
 }
 
 void UpdateCardStats::Start() {
-    characters = framework_.GetStoryModeRoster();
+    characters = framework_.rosters().GetStoryModeRoster();
     Log::Debug("UpdateCardStats: roster of " + std::to_string(characters.size()));
     ShowOwnFighter();
 }
 
 void UpdateCardStats::UpdateData() {
-    characters = framework_.GetStoryModeRoster();
+    characters = framework_.rosters().GetStoryModeRoster();
     ShowOwnFighter();
 }
 
@@ -81,7 +81,7 @@ void UpdateCardStats::LoadData(const FighterDefinition& info) {
 }
 
 void UpdateCardStats::OnFuse(std::int32_t no) {
-    const std::vector<FighterDefinition*> roster = framework_.GetStoryModeRoster();
+    const std::vector<FighterDefinition*> roster = framework_.rosters().GetStoryModeRoster();
     if (no < 0 || static_cast<std::size_t>(no) >= roster.size() ||
         roster[static_cast<std::size_t>(no)] == nullptr) {
         throw std::out_of_range("UpdateCardStats: OnFuse(" + std::to_string(no) +

@@ -1,6 +1,7 @@
 #include "core/CoreRegistration.h"
 
 #include "core/GameManager.h"
+#include "core/SaveFailureMessage.h"
 #include "platform/framework/GameRegistry.h"
 
 namespace fd {
@@ -13,6 +14,13 @@ void RegisterCore(GameRegistry& registry) {
         .Setting("tempEnergy", &GameManager::tempEnergy)
         .Setting("debug", &GameManager::debug)
         .Setting("setup", &GameManager::setup);
+    // Beside it: the message that a save failed.
+    registry.behaviours()
+        .Add<SaveFailureMessage>("SaveFailureMessage")
+        .Setting("panel", &SaveFailureMessage::panel)
+        .Setting("reason", &SaveFailureMessage::reason)
+        .Setting("outcome", &SaveFailureMessage::outcome)
+        .Operation("OnCloseMessage", &SaveFailureMessage::OnCloseMessage);
 }
 
 }  // namespace fd

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/MoveGroups.h"
+#include "platform/framework/FighterLook.h"
 #include "platform/io/DataFile.h"
 #include "platform/io/File.h"
 
@@ -146,7 +147,8 @@ void CheckGroupMoves(const Where& where, const FighterDefinition& f, const MoveG
     }
 }
 
-FighterDefinition ReadFighter(const Where& where, const json& v, std::size_t index) {
+FighterDefinition ReadFighter(const Where& where, const json& v, std::size_t index,
+                              const std::shared_ptr<const FighterPoses>& poses) {
     if (!v.is_object()) where.Fail("", std::string("expected an object, found ") + TypeName(v));
     FighterDefinition f;
     f.characterName = ReadString(where, v, "characterName");
@@ -157,6 +159,16 @@ FighterDefinition ReadFighter(const Where& where, const json& v, std::size_t ind
     f.description = ReadString(where, v, "description");
     f.selectionSound = ReadString(where, v, "selectionSound");
     f.color = ReadColor(where, v);
+    if (const auto figure = v.find("figure"); figure != v.end()) {
+        try {
+            auto look = std::make_shared<FighterLook>(
+                FighterLook::Parse(*figure, f.characterName, f.color));
+            look->poses = poses;
+            f.figure = std::move(look);
+        } catch (const FigureDataError& e) {
+            where.Fail(e.field(), e.why());
+        }
+    }
     f.lifePoints = ReadInt(where, v, "lifePoints", 1);
     f.currentLevel = ReadInt(where, v, "currentLevel", 1);
     f.maxLevel = ReadInt(where, v, "maxLevel", f.currentLevel);
@@ -225,10 +237,19 @@ std::vector<FighterDefinition> ParseFighterStockData(std::string_view text,
         top.Fail("fighters", "expected " + std::to_string(kRosterNames.size()) +
                                  " fighters, found " + std::to_string(fighters.size()));
     }
+    // How the figures move, shared by all of them.
+    std::shared_ptr<const FighterPoses> poses;
+    if (const auto found = doc.find("poses"); found != doc.end()) {
+        try {
+            poses = std::make_shared<const FighterPoses>(FighterPoses::Parse(*found));
+        } catch (const FigureDataError& e) {
+            top.Fail(e.field(), e.why());
+        }
+    }
     std::vector<FighterDefinition> out;
     out.reserve(fighters.size());
     for (std::size_t i = 0; i < fighters.size(); ++i) {
-        out.push_back(ReadFighter(top.Fighter(i, fighters[i]), fighters[i], i));
+        out.push_back(ReadFighter(top.Fighter(i, fighters[i]), fighters[i], i, poses));
     }
     return out;
 }

@@ -7,6 +7,9 @@
 //
 //   {"name": "Jab", "hits": [{"hitDamage": 30, "blockDamage": 5}], "projectiles": []}
 //
+// A fighter's "figure" and the file's "poses" say how it is drawn and moves (see
+// platform/framework/FighterLook.h); either may be left out (a plain figure, standing still).
+//
 // Whole numbers must be JSON integers within int32; damage and experience any finite
 // number within float32. The loader refuses a file that is missing or malformed, lacks a
 // field, has a wrong type or an impossible value, names a fighter out of roster order, or

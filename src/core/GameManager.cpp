@@ -1,8 +1,10 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/MoveGroups.h"
@@ -12,6 +14,7 @@
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 #include "platform/io/File.h"
+#include "platform/io/FileJournal.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/PrintableText.h"
 
@@ -55,9 +58,41 @@ void KeepDamagedFile(const std::string& path, bool& damaged) {
     damaged = false;
 }
 
+// What went wrong, in words a player understands.
+std::string PlainReason(const std::exception& e) {
+    const auto* io = dynamic_cast<const IoError*>(&e);
+    switch (io != nullptr ? io->code() : 0) {
+        case ENOSPC:
+        case EDQUOT:
+            return "The device is full.";
+        case EACCES:
+        case EPERM:
+            return "The game is not allowed to write its save files.";
+        case EROFS:
+            return "The save folder is read-only.";
+        case EIO:
+            return "The device reported a fault.";
+        default:
+            return "The save files could not be written.";
+    }
+}
+
 }  // namespace
 
+// Everything an operation may change, as it was before: put back when its save fails.
+struct GameManager::Transaction {
+    std::int32_t gold, energy;
+    StatOffsets attack, specialAttack, toughness, health;
+    std::vector<FighterDefinition*> characters;
+    std::vector<FighterDefinition*> roster;
+    std::vector<FighterDefinition> fighters;
+    bool wallet = false;
+    bool rosterFile = false;
+    std::optional<std::string> deletedPreference;
+};
+
 BehaviourRef<GameManager> GameManager::_instance;
+int GameManager::failedSavesInProcess_ = 0;
 
 GameManager* GameManager::GetInstance() {
     return _instance.Get();
@@ -80,6 +115,8 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     RemoveStaleTemporaryFiles(WalletFile());
     RemoveStaleTemporaryFiles(RosterFile());
+    // A save that a kill interrupted is completed before anything is read.
+    CompleteFileJournal(JournalFile());
     if (debug) {
         // The debug wallet replaces the saved one, but a damaged wallet is kept aside first
         // like every other damaged save file.
@@ -133,10 +170,110 @@ void GameManager::Start() {
 }
 
 void GameManager::SaveData() {
-    const GameCurrency wallet{gold, energy};
-    const std::vector<std::uint8_t> bytes = EncodeGameCurrency(wallet);
-    if (walletDamaged_) KeepDamagedFile(WalletFile(), walletDamaged_);
-    WriteFileDurably(WalletFile(), bytes);
+    if (transaction_ != nullptr) {
+        transaction_->wallet = true;
+        return;
+    }
+    WriteNow(WalletFile(), EncodeGameCurrency({gold, energy}), walletDamaged_);
+}
+
+// One file on its own: a journal left by a failed save goes first, or playing it later would
+// undo this write.
+void GameManager::WriteNow(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           bool& damaged) {
+    CompleteFileJournal(JournalFile());
+    if (damaged) KeepDamagedFile(path, damaged);
+    WriteFileDurably(path, bytes);
+}
+
+void GameManager::DeletePreferenceWithSave(const std::string& key) {
+    if (transaction_ == nullptr)
+        throw std::logic_error("DeletePreferenceWithSave outside Transact");
+    transaction_->deletedPreference = key;
+}
+
+bool GameManager::Transact(const std::function<void()>& change) {
+    if (transaction_ != nullptr) {
+        change();
+        return true;
+    }
+    Transaction t{gold,
+                  energy,
+                  attackOffset,
+                  specialAttackOffset,
+                  toughnessOffset,
+                  healthOffset,
+                  characters,
+                  framework_.rosters().GetStoryModeRoster(),
+                  {},
+                  false,
+                  false,
+                  {}};
+    for (const FighterDefinition* f : t.roster) t.fighters.push_back(*f);
+    const auto restore = [&] {
+        gold = t.gold;
+        energy = t.energy;
+        attackOffset = t.attack;
+        specialAttackOffset = t.specialAttack;
+        toughnessOffset = t.toughness;
+        healthOffset = t.health;
+        characters = t.characters;
+        for (std::size_t i = 0; i < t.roster.size(); ++i) *t.roster[i] = t.fighters[i];
+    };
+    transaction_ = &t;
+    try {
+        change();
+    } catch (...) {
+        transaction_ = nullptr;
+        restore();
+        throw;
+    }
+    transaction_ = nullptr;
+    try {
+        Commit(t);
+        return true;
+    } catch (const FileJournalError& e) {
+        // Written to the journal, to be completed at the next start: that is the state kept.
+        if (!e.completedLater()) restore();
+        ReportSaveFailure(e, e.completedLater());
+    } catch (const std::exception& e) {
+        restore();
+        ReportSaveFailure(e, false);
+    }
+    return false;
+}
+
+void GameManager::Commit(Transaction& t) {
+    PreferenceStore* prefs = framework_.services().preferences;
+    std::optional<PreferenceStore::Staged> staged;
+    if (t.deletedPreference && prefs != nullptr && prefs->HasKey(*t.deletedPreference)) {
+        staged = prefs->StageDelete(*t.deletedPreference);
+    }
+    std::vector<FileReplacement> files;
+    if (t.wallet) files.push_back({WalletFile(), EncodeGameCurrency({gold, energy})});
+    if (t.rosterFile) files.push_back({RosterFile(), EncodeRoster()});
+    if (staged) files.push_back({prefs->path(), {staged->text.begin(), staged->text.end()}});
+    if (files.empty()) return;
+    if (files.size() == 1 && !staged) {
+        WriteNow(files[0].path, files[0].bytes, t.wallet ? walletDamaged_ : rosterDamaged_);
+        return;
+    }
+    // Damaged files go aside before the journal, so that undoing never has to bring them back.
+    if (t.wallet && walletDamaged_) KeepDamagedFile(WalletFile(), walletDamaged_);
+    if (t.rosterFile && rosterDamaged_) KeepDamagedFile(RosterFile(), rosterDamaged_);
+    if (staged) prefs->PrepareReplace();
+    ReplaceFilesTogether(JournalFile(), files);
+    if (staged) prefs->Accept(std::move(*staged));
+}
+
+void GameManager::ReportSaveFailure(const std::exception& e, bool completedLater) {
+    ++failedSaves_;
+    ++failedSavesInProcess_;
+    saveFailure_.reason = PlainReason(e);
+    saveFailure_.outcome =
+        completedLater ? "Your progress is kept and will be saved when the game starts next."
+                       : "Your progress could not be saved. Nothing was changed or paid.";
+    Log::Error(PrintableText(std::string("GameManager: a save failed: ") + e.what()));
 }
 
 void GameManager::LoadData() {
@@ -153,7 +290,16 @@ void GameManager::LoadData() {
 }
 
 void GameManager::SaveCharacters() {
-    characters = framework_.GetStoryModeRoster();
+    characters = framework_.rosters().GetStoryModeRoster();
+    if (transaction_ != nullptr) {
+        transaction_->rosterFile = true;
+        return;
+    }
+    WriteNow(RosterFile(), EncodeRoster(), rosterDamaged_);
+}
+
+std::vector<std::uint8_t> GameManager::EncodeRoster() {
+    characters = framework_.rosters().GetStoryModeRoster();
     if (characters.size() > kRosterSize) {
         throw std::runtime_error("SaveCharacters: the roster holds " +
                                  std::to_string(characters.size()) + " fighters, at most " +
@@ -173,15 +319,13 @@ void GameManager::SaveCharacters() {
         r.healthOffset = 0;
         list.characterList.push_back(std::move(r));
     }
-    const std::vector<std::uint8_t> bytes = EncodeCharacterList(list);
-    if (rosterDamaged_) KeepDamagedFile(RosterFile(), rosterDamaged_);
-    WriteFileDurably(RosterFile(), bytes);
+    return EncodeCharacterList(list);
 }
 
 void GameManager::LoadCharacters(std::int32_t loadPointer) {
     const std::string path = RosterFile();
     if (!FileExists(path)) return;
-    characters = framework_.GetStoryModeRoster();
+    characters = framework_.rosters().GetStoryModeRoster();
     const CharacterList list = ReadSaveFile(path, rosterDamaged_, DecodeCharacterList);
     const std::size_t fighters = std::min(characters.size(), kRosterSize);
     for (std::size_t i = 0; i < list.characterList.size(); ++i) {

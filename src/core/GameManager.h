@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,17 +68,49 @@ class GameManager : public Behaviour {
     void LoadCharacters(std::int32_t loadPointer);
     void DebugData();
 
+    // Runs one operation of the game (a purchase, a fuse, a reward) as one save: within
+    // `change`, SaveData and SaveCharacters only mark their file, and at its end every marked
+    // file is written, all of them or none (docs/saves.md). When that fails, the wallet, the
+    // offsets and the fighters go back to what they were before `change`, so that the game
+    // shows what the files hold; the failure is logged and told to the player, and false
+    // returned. An exception from `change` itself also restores them, and goes on.
+    bool Transact(const std::function<void()>& change);
+    // Within Transact: the preference key goes with the same save.
+    void DeletePreferenceWithSave(const std::string& key);
+
+    // The last save that failed, in words for the player: why ("The device is full.") and
+    // what became of the progress; and how many have failed so far.
+    struct SaveFailure {
+        std::string reason;
+        std::string outcome;
+    };
+    const SaveFailure& saveFailure() const { return saveFailure_; }
+    int failedSaves() const { return failedSaves_; }
+    // Saves that failed in this process, across restarts of the game.
+    static int FailedSavesInProcess() { return failedSavesInProcess_; }
+
     const std::string& dataPath() const { return filePath; }
     std::string WalletFile() const { return filePath + "/Data.dat"; }
     std::string RosterFile() const { return filePath + "/CharacterData1.dat"; }
+    std::string JournalFile() const { return filePath + "/saves.journal"; }
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
   private:
+    struct Transaction;
+    std::vector<std::uint8_t> EncodeRoster();
+    void WriteNow(const std::string& path, const std::vector<std::uint8_t>& bytes, bool& damaged);
+    void Commit(Transaction& t);
+    void ReportSaveFailure(const std::exception& e, bool completedLater);
+
     static BehaviourRef<GameManager> _instance;
+    static int failedSavesInProcess_;
     Framework& framework_;
+    Transaction* transaction_ = nullptr;
+    SaveFailure saveFailure_;
+    int failedSaves_ = 0;
     std::int32_t gold = 0;
     std::int32_t energy = 0;
     std::string filePath;

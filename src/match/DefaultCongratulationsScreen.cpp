@@ -14,9 +14,9 @@ void DefaultCongratulationsScreen::OnShow() {
     StoryRewardScreen::OnShow();
     ReloadWallet();
     ScheduleClips();
-    const FighterDefinition* fighter = framework_.GetPlayerCharacter(1);
+    const FighterDefinition* fighter = framework().rosters().GetPlayerCharacter(1);
     if (fighter == nullptr) return;
-    const std::vector<FighterDefinition*> roster = framework_.GetStoryModeRoster();
+    const std::vector<FighterDefinition*> roster = framework().rosters().GetStoryModeRoster();
     LoadPlayer1Card(*fighter);
     for (const FighterDefinition* entry : roster) {
         if (entry != nullptr && entry->characterName == fighter->characterName)
@@ -32,10 +32,12 @@ void DefaultCongratulationsScreen::LoadPlayer1Card(const FighterDefinition& info
 Routine DefaultCongratulationsScreen::AddEnergy() {
     co_await WaitForSeconds(kWaitBeforeReward);
     GameManager& manager = Manager();
-    manager.SetEnergy(Mathf::SaturatingAdd(manager.GetEnergy(), kEnergyReward));
+    const bool saved = manager.Transact([&] {
+        manager.SetEnergy(Mathf::SaturatingAdd(manager.GetEnergy(), kEnergyReward));
+        manager.SaveData();
+    });
     ShowWallet();
-    manager.SaveData();
-    AnnounceReward("+" + std::to_string(kEnergyReward) + " energy", {energy.Get()});
+    if (saved) AnnounceReward("+" + std::to_string(kEnergyReward) + " energy", {energy.Get()});
 }
 
 }  // namespace fd

@@ -10,7 +10,7 @@
 namespace fd {
 
 void DefaultVSModeCharacterSelectionGUI::Start() {
-    Characters = framework_.GetVersusModeRoster();
+    Characters = framework().rosters().GetVersusModeRoster();
     for (const CardGallery* gallery : {&player1Card, &CPUCard}) {
         for (const ObjectRef& card : *gallery) SetShown(card, false);
     }
@@ -55,9 +55,11 @@ void DefaultVSModeCharacterSelectionGUI::OnFight() {
             return;
         }
     }
-    framework_.SetPlayerCharacter(1, Characters[static_cast<std::size_t>(currentPlayerCharacter)]);
-    framework_.SetPlayerCharacter(2, Characters[static_cast<std::size_t>(currentCPUCharacter)]);
-    framework_.ShowStageSelectionScreen();
+    framework().rosters().SetPlayerCharacter(
+        1, Characters[static_cast<std::size_t>(currentPlayerCharacter)]);
+    framework().rosters().SetPlayerCharacter(
+        2, Characters[static_cast<std::size_t>(currentCPUCharacter)]);
+    framework().screenFlow().Show(ScreenRole::StageSelection);
 }
 
 }  // namespace fd

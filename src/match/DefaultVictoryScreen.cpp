@@ -20,7 +20,7 @@ void DefaultVictoryScreen::OnShow() {
     StoryRewardScreen::OnShow();
     ReloadWallet();
     ScheduleClips();
-    FighterDefinition* fighter = framework_.GetPlayerCharacter(1);
+    FighterDefinition* fighter = framework().rosters().GetPlayerCharacter(1);
     if (fighter == nullptr) return;
     LoadPlayer1Card(*fighter);
     ShowExperience(*fighter);
@@ -37,7 +37,7 @@ int DefaultVictoryScreen::StarsFor(std::int32_t lifePoints, float lifeLeft) {
 }
 
 void DefaultVictoryScreen::RateFight(const FighterDefinition& fighter) {
-    const int stars = StarsFor(fighter.lifePoints, framework_.GetCurrentLifePoints(1));
+    const int stars = StarsFor(fighter.lifePoints, framework().rosters().GetCurrentLifePoints(1));
     SetShown(firstStar, true);
     SetShown(secondStar, stars >= 2);
     SetShown(thirdStar, stars >= 3);
@@ -46,31 +46,40 @@ void DefaultVictoryScreen::RateFight(const FighterDefinition& fighter) {
 Routine DefaultVictoryScreen::DisplayChanges() {
     co_await WaitForSeconds(kWaitBeforeReward);
     GameManager& manager = Manager();
-    manager.SetGold(Mathf::SaturatingAdd(manager.GetGold(), kGoldPerVictory));
-    ShowWallet();
-    manager.SaveData();
     std::string reward = "+" + std::to_string(kGoldPerVictory) + " gold";
     bool levelledUp = false;
     bool gainedExperience = false;
-    const FighterDefinition* player = framework_.GetPlayerCharacter(1);
-    if (player != nullptr) {
+    FighterDefinition* shownEntry = nullptr;
+    // The gold, the experience and a level-up are saved together, or none of them.
+    const bool saved = manager.Transact([&] {
+        manager.SetGold(Mathf::SaturatingAdd(manager.GetGold(), kGoldPerVictory));
+        manager.SaveData();
+        const FighterDefinition* player = framework().rosters().GetPlayerCharacter(1);
+        if (player == nullptr) return;
         const std::string name = player->characterName;
-        for (FighterDefinition* entry : framework_.GetStoryModeRoster()) {
+        for (FighterDefinition* entry : framework().rosters().GetStoryModeRoster()) {
             if (entry == nullptr || entry->characterName != name) continue;
             // A fighter whose moves cannot take the bonus changes in nothing.
             CheckMoveGroups(*entry);
             gainedExperience = true;
+            shownEntry = entry;
             entry->currentXP += kExperiencePerVictory;
             if (ApplyLevelUpRule(*entry)) {
                 LevelUp(*entry);
                 levelledUp = true;
             }
-            ShowExperience(*entry);
         }
+        // A level-up saved the roster already; experience alone is saved too, so that a
+        // victory is never lost to a restart before the next roster save.
+        if (gainedExperience && !levelledUp) manager.SaveCharacters();
+    });
+    ShowWallet();
+    if (shownEntry != nullptr) ShowExperience(*shownEntry);
+    if (!saved) {
+        // Nothing was paid: the card goes back to the figures it had.
+        if (levelledUp && shownEntry != nullptr) LoadPlayer1Card(*shownEntry);
+        co_return;
     }
-    // A level-up saved the roster already; experience alone is saved too, so that a victory
-    // is never lost to a restart before the next roster save.
-    if (gainedExperience && !levelledUp) manager.SaveCharacters();
     if (gainedExperience) reward += "   +" + Mathf::FloatText(kExperiencePerVictory) + " XP";
     if (levelledUp) reward += "   Level up!";
     AnnounceReward(reward, {coin.Get(), gainedExperience ? xpSlider.Get() : nullptr,

@@ -10,8 +10,10 @@ void FighterCardLoader::LoadPlayerCards(FrameworkScreen&, GameObject&, GameObjec
 }
 
 void FighterCardLoader::LoadPlayerCards() {
-    if (const FighterDefinition* p1 = framework_.GetPlayerCharacter(1)) LoadPlayer1Card(*p1);
-    if (const FighterDefinition* p2 = framework_.GetPlayerCharacter(2)) LoadPlayer2Card(*p2);
+    if (const FighterDefinition* p1 = framework_.rosters().GetPlayerCharacter(1))
+        LoadPlayer1Card(*p1);
+    if (const FighterDefinition* p2 = framework_.rosters().GetPlayerCharacter(2))
+        LoadPlayer2Card(*p2);
 }
 
 void FighterCardLoader::LoadPlayer1Card(const FighterDefinition& info) {

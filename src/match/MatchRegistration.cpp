@@ -106,13 +106,17 @@ void ExtendWithCards(ScreenRegistry& screens, const std::string& screen) {
 void RegisterMatch(GameRegistry& registry) {
     RegisterBehaviours(registry.behaviours());
     ScreenRegistry& screens = registry.screens();
-    const ScreenNames& n = registry.framework().screens;
-    screens.Register(n.versusModeSelection, "match/DefaultVSModeCharacterSelectionGUI.json");
-    screens.Register(n.storyModeLoading, "match/StoryModeLoadingScreen.json");
-    screens.Register(n.victory, "match/DefaultVictoryScreen.json");
-    screens.Register(n.congratulations, "match/DefaultCongratulationsScreen.json");
-    ExtendWithCards(screens, n.stageSelection);
-    ExtendWithCards(screens, n.loadingBattle);
+    screens.Register("DefaultVSModeCharacterSelectionGUI",
+                     "match/DefaultVSModeCharacterSelectionGUI.json",
+                     ScreenRole::VersusModeSelection);
+    screens.Register("StoryModeLoadingScreen", "match/StoryModeLoadingScreen.json",
+                     ScreenRole::StoryModeLoading);
+    screens.Register("DefaultVictoryScreen", "match/DefaultVictoryScreen.json",
+                     ScreenRole::Victory);
+    screens.Register("DefaultCongratulationsScreen", "match/DefaultCongratulationsScreen.json",
+                     ScreenRole::Congratulations);
+    ExtendWithCards(screens, screens.NameOf(ScreenRole::StageSelection));
+    ExtendWithCards(screens, screens.NameOf(ScreenRole::LoadingBattle));
 }
 
 }  // namespace fd

@@ -10,17 +10,18 @@ namespace fd {
 
 void StoryModeLoadingScreen::OnShow() {
     StoryScreen::OnShow();
-    Framework& f = framework_;
+    Framework& f = framework();
     if (!music.empty())
-        f.DelayLocalAction([&f, clip = music] { f.PlayMusic(clip); }, delayBeforePlayingMusic);
+        f.delayedActions().DelayLocalAction([&f, clip = music] { f.audio().PlayMusic(clip); },
+                                            delayBeforePlayingMusic);
     // The music and the loading sound are only scheduled yet, so they play all the same.
-    if (stopPreviousSoundEffectsOnLoad) f.StopAllSounds();
+    if (stopPreviousSoundEffectsOnLoad) f.audio().StopAllSounds();
     if (!onLoadSound.empty())
-        f.DelayLocalAction([&f, clip = onLoadSound] { f.PlaySound(clip); },
-                           delayBeforePlayingMusic);
+        f.delayedActions().DelayLocalAction([&f, clip = onLoadSound] { f.audio().PlaySound(clip); },
+                                            delayBeforePlayingMusic);
     for (int player = 1; player <= 2; ++player) {
         Label* name = (player == 1 ? player1Name : player2Name).Get();
-        const FighterDefinition* fighter = f.GetPlayerCharacter(player);
+        const FighterDefinition* fighter = f.rosters().GetPlayerCharacter(player);
         if (name != nullptr) name->text = fighter != nullptr ? fighter->characterName : "";
     }
     SetShown(skipHint, skippable);

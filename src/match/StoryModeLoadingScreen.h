@@ -20,7 +20,7 @@ class Label;
 
 class StoryModeLoadingScreen : public StoryScreen {
   public:
-    explicit StoryModeLoadingScreen(Framework& framework) : framework_(framework) {}
+    explicit StoryModeLoadingScreen(Framework& framework) : StoryScreen(framework) {}
 
     // Scene settings. Clip names; empty plays nothing.
     std::string onLoadSound;
@@ -38,9 +38,6 @@ class StoryModeLoadingScreen : public StoryScreen {
     void OnShow() override;
     // The routine that ends the screen; one check per frame, the first at once.
     virtual Routine ShowScreen();
-
-  private:
-    Framework& framework_;
 };
 
 }  // namespace fd

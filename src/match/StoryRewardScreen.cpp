@@ -18,13 +18,15 @@ void StoryRewardScreen::OnNext() {
 
 // The change belongs to the framework: it happens even if the story moved on meanwhile.
 void StoryRewardScreen::GoToStore() {
-    Framework& f = framework_;
-    f.DelaySynchronizedAction([&f] { f.ShowStoreScreen(); }, delayBeforeLoadingNextScreen);
+    Framework& f = framework();
+    f.delayedActions().DelaySynchronizedAction([&f] { f.screenFlow().Show(ScreenRole::Store); },
+                                               delayBeforeLoadingNextScreen);
 }
 
 void StoryRewardScreen::GoToMainMenu() {
-    Framework& f = framework_;
-    f.DelaySynchronizedAction([&f] { f.ShowMainMenuScreen(); }, delayBeforeLoadingNextScreen);
+    Framework& f = framework();
+    f.delayedActions().DelaySynchronizedAction([&f] { f.screenFlow().Show(ScreenRole::MainMenu); },
+                                               delayBeforeLoadingNextScreen);
 }
 
 GameManager& StoryRewardScreen::Manager() const {
@@ -45,11 +47,13 @@ void StoryRewardScreen::ShowWallet() {
 }
 
 void StoryRewardScreen::ScheduleClips() {
-    Framework& f = framework_;
+    Framework& f = framework();
     if (!music.empty())
-        f.DelayLocalAction([&f, clip = music] { f.PlayMusic(clip); }, delayBeforePlayingMusic);
+        f.delayedActions().DelayLocalAction([&f, clip = music] { f.audio().PlayMusic(clip); },
+                                            delayBeforePlayingMusic);
     if (!sound.empty())
-        f.DelayLocalAction([&f, clip = sound] { f.PlaySound(clip); }, delayBeforePlayingMusic);
+        f.delayedActions().DelayLocalAction([&f, clip = sound] { f.audio().PlaySound(clip); },
+                                            delayBeforePlayingMusic);
 }
 
 void StoryRewardScreen::ShowExperience(const FighterDefinition& fighter) {

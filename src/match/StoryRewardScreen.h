@@ -25,7 +25,7 @@ class StoryRewardScreen : public StoryScreen {
   public:
     static constexpr double kWaitBeforeReward = 1.0;
 
-    explicit StoryRewardScreen(Framework& framework) : framework_(framework) {}
+    explicit StoryRewardScreen(Framework& framework) : StoryScreen(framework) {}
 
     // Scene settings. Clip names; empty plays nothing.
     std::string sound;
@@ -55,8 +55,6 @@ class StoryRewardScreen : public StoryScreen {
     void ShowExperience(const FighterDefinition& fighter);
     // Shows the reward line and makes the changed figures (null entries skipped) flash.
     void AnnounceReward(const std::string& text, std::initializer_list<const Behaviour*> changed);
-
-    Framework& framework_;
 };
 
 }  // namespace fd

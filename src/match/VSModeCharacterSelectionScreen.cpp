@@ -21,8 +21,8 @@ bool InRoster(std::int32_t index, const std::vector<FighterDefinition*>& roster)
 
 void VSModeCharacterSelectionScreen::OnShow() {
     FrameworkScreen::OnShow();
-    framework_.UnsetPlayerCharacter(1);
-    framework_.UnsetPlayerCharacter(2);
+    framework().rosters().SetPlayerCharacter(1, nullptr);
+    framework().rosters().SetPlayerCharacter(2, nullptr);
     SetHoverIndex(1, 0);
     // The last fighter; an empty roster asks for -1, which is refused.
     const std::size_t count = GetSelectableCharacters().size();
@@ -40,13 +40,13 @@ std::int32_t VSModeCharacterSelectionScreen::GetHoverIndex(int player) const {
 }
 
 std::vector<FighterDefinition*> VSModeCharacterSelectionScreen::GetSelectableCharacters() const {
-    switch (framework_.gameMode) {
+    switch (framework().gameMode) {
         case GameMode::StoryMode:
-            return framework_.GetStoryModeRoster();
+            return framework().rosters().GetStoryModeRoster();
         case GameMode::TrainingRoom:
-            return framework_.GetTrainingRoomRoster();
+            return framework().rosters().GetTrainingRoomRoster();
         default:
-            return framework_.GetVersusModeRoster();
+            return framework().rosters().GetVersusModeRoster();
     }
 }
 
@@ -64,40 +64,42 @@ void VSModeCharacterSelectionScreen::OnCharacterSelectionAllowed(std::int32_t ch
     if (closing) return;
     const std::vector<FighterDefinition*> list = GetSelectableCharacters();
     if (characterIndex < 0) {
-        if (framework_.GetPlayerCharacter(1) == nullptr &&
-            framework_.GetPlayerCharacter(2) == nullptr) {
+        if (framework().rosters().GetPlayerCharacter(1) == nullptr &&
+            framework().rosters().GetPlayerCharacter(2) == nullptr) {
             GoToPreviousScreen();
             return;
         }
-        if (!IsPlayer(player) || framework_.GetPlayerCharacter(player) == nullptr) return;
+        if (!IsPlayer(player) || framework().rosters().GetPlayerCharacter(player) == nullptr)
+            return;
         PlayClip(cancelSound);
-        framework_.UnsetPlayerCharacter(player);
+        framework().rosters().SetPlayerCharacter(player, nullptr);
         return;
     }
     if (!InRoster(characterIndex, list) || !IsPlayer(player)) return;
     // A chosen fighter must be deselected before another is chosen.
-    if (framework_.GetPlayerCharacter(player) != nullptr) return;
+    if (framework().rosters().GetPlayerCharacter(player) != nullptr) return;
     SetHoverIndex(player, characterIndex);
     FighterDefinition* fighter = list[static_cast<std::size_t>(characterIndex)];
     PlayClip(selectSound);
     if (fighter != nullptr) PlayClip(fighter->selectionSound);
-    framework_.SetPlayerCharacter(player, fighter);
-    if (framework_.GetPlayerCharacter(1) == nullptr) return;
-    if (framework_.GetPlayerCharacter(2) != nullptr || framework_.gameMode == GameMode::StoryMode)
+    framework().rosters().SetPlayerCharacter(player, fighter);
+    if (framework().rosters().GetPlayerCharacter(1) == nullptr) return;
+    if (framework().rosters().GetPlayerCharacter(2) != nullptr ||
+        framework().gameMode == GameMode::StoryMode)
         GoToNextScreen();
 }
 
 void VSModeCharacterSelectionScreen::TrySelectCharacter(std::int32_t characterIndex, int player) {
-    if (player != framework_.GetLocalPlayer()) return;
-    framework_.GetInputController(player).RequestOptionSelection(characterIndex);
+    if (player != framework().GetLocalPlayer()) return;
+    framework().GetInputController(player).RequestOptionSelection(characterIndex);
 }
 
 void VSModeCharacterSelectionScreen::TrySelectCharacter(std::int32_t characterIndex) {
-    TrySelectCharacter(characterIndex, framework_.GetLocalPlayer());
+    TrySelectCharacter(characterIndex, framework().GetLocalPlayer());
 }
 
 void VSModeCharacterSelectionScreen::TrySelectCharacter() {
-    const int local = framework_.GetLocalPlayer();
+    const int local = framework().GetLocalPlayer();
     if (local == 1) {
         TrySelectCharacter(p1HoverIndex, 1);
     } else if (local == 2) {
@@ -110,64 +112,65 @@ void VSModeCharacterSelectionScreen::TryDeselectCharacter(int player) {
 }
 
 void VSModeCharacterSelectionScreen::TryDeselectCharacter() {
-    TrySelectCharacter(-1, framework_.GetLocalPlayer());
+    TrySelectCharacter(-1, framework().GetLocalPlayer());
 }
 
 // The scheduled changes call back into this screen, so they are guarded by its object: a
 // screen taken down before they are due no longer changes screen.
 void VSModeCharacterSelectionScreen::GoToNextScreen() {
     closing = true;
-    if (framework_.gameMode == GameMode::StoryMode) {
-        framework_.DelaySynchronizedAction([this] { StartStoryMode(); }, kDelayBeforeNextScreen,
-                                           objectRef());
+    if (framework().gameMode == GameMode::StoryMode) {
+        framework().delayedActions().DelaySynchronizedAction([this] { StartStoryMode(); },
+                                                             kDelayBeforeNextScreen, objectRef());
     } else {
-        framework_.DelaySynchronizedAction([this] { GoToStageSelectionScreen(); },
-                                           kDelayBeforeNextScreen, objectRef());
+        framework().delayedActions().DelaySynchronizedAction([this] { GoToStageSelectionScreen(); },
+                                                             kDelayBeforeNextScreen, objectRef());
     }
 }
 
 void VSModeCharacterSelectionScreen::GoToPreviousScreen() {
     closing = true;
-    const GameMode mode = framework_.gameMode;
-    if (mode == GameMode::VersusMode && framework_.HasScreen(framework_.screens.versusMode)) {
-        framework_.DelaySynchronizedAction([this] { GoToVersusModeScreen(); },
-                                           kDelayBeforeNextScreen, objectRef());
+    const GameMode mode = framework().gameMode;
+    if (mode == GameMode::VersusMode &&
+        framework().screenFlow().HasScreen(ScreenRole::VersusMode)) {
+        framework().delayedActions().DelaySynchronizedAction([this] { GoToVersusModeScreen(); },
+                                                             kDelayBeforeNextScreen, objectRef());
     } else if (mode == GameMode::NetworkGame) {
-        framework_.DelaySynchronizedAction([this] { GoToNetworkGameScreen(); },
-                                           kDelayBeforeNextScreen, objectRef());
+        framework().delayedActions().DelaySynchronizedAction([this] { GoToNetworkGameScreen(); },
+                                                             kDelayBeforeNextScreen, objectRef());
     } else {
-        framework_.DelaySynchronizedAction([this] { GoToMainMenuScreen(); }, kDelayBeforeNextScreen,
-                                           objectRef());
+        framework().delayedActions().DelaySynchronizedAction([this] { GoToMainMenuScreen(); },
+                                                             kDelayBeforeNextScreen, objectRef());
     }
 }
 
 void VSModeCharacterSelectionScreen::GoToMainMenuScreen() {
     closing = true;
-    framework_.ShowMainMenuScreen();
+    framework().screenFlow().Show(ScreenRole::MainMenu);
 }
 
 void VSModeCharacterSelectionScreen::GoToNetworkGameScreen() {
     closing = true;
-    framework_.ShowNetworkGameScreen();
+    framework().screenFlow().Show(ScreenRole::NetworkGame);
 }
 
 void VSModeCharacterSelectionScreen::GoToStageSelectionScreen() {
     closing = true;
-    framework_.ShowStageSelectionScreen();
+    framework().screenFlow().Show(ScreenRole::StageSelection);
 }
 
 void VSModeCharacterSelectionScreen::GoToVersusModeScreen() {
     closing = true;
-    framework_.ShowVersusModeScreen();
+    framework().screenFlow().Show(ScreenRole::VersusMode);
 }
 
 void VSModeCharacterSelectionScreen::StartStoryMode() {
     closing = true;
-    framework_.ShowStoryModeOpeningScreen();
+    framework().screenFlow().Show(ScreenRole::StoryModeOpening);
 }
 
 void VSModeCharacterSelectionScreen::PlayClip(const std::string& clip) const {
-    if (!clip.empty()) framework_.PlaySound(clip);
+    if (!clip.empty()) framework().audio().PlaySound(clip);
 }
 
 }  // namespace fd

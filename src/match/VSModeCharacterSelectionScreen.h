@@ -27,7 +27,7 @@ class VSModeCharacterSelectionScreen : public FrameworkScreen {
   public:
     static constexpr double kDelayBeforeNextScreen = 0.8;
 
-    explicit VSModeCharacterSelectionScreen(Framework& framework) : framework_(framework) {}
+    explicit VSModeCharacterSelectionScreen(Framework& framework) : FrameworkScreen(framework) {}
 
     // Clip names; empty plays nothing.
     std::string selectSound;
@@ -67,8 +67,6 @@ class VSModeCharacterSelectionScreen : public FrameworkScreen {
     std::int32_t p1HoverIndex = 0;
     std::int32_t p2HoverIndex = 0;
     bool closing = false;
-
-    Framework& framework_;
 
   private:
     void PlayClip(const std::string& clip) const;

@@ -18,8 +18,8 @@
 namespace fd {
 
 void Custom_PlayButton_MainMenu::Start() {
-    if (Framework::once) {
-        Framework::once = false;
+    if (framework_.once) {
+        framework_.once = false;
         SetShown(PlayButton, true);
         SetMenuItemsShown(false);
         return;
@@ -80,7 +80,9 @@ void Custom_PlayButton_MainMenu::ShowRewardPanel() {
     }
     const RegionalDateFormat format = RegionalDateFormat::FromEnvironment();
     const LocalDateTime now = clock->Now();
-    if (preferences->HasKey(kStringDateKey)) {
+    if (preferences->HasKey(kRewardDueKey)) {
+        // Opened before and never claimed: it is still there to claim.
+    } else if (preferences->HasKey(kStringDateKey)) {
         const std::string stored = preferences->GetString(kStringDateKey);
         if (const auto last = format.Parse(stored)) {
             if (WholeDaysBetween(*last, now) < 1) return;
@@ -92,7 +94,11 @@ void Custom_PlayButton_MainMenu::ShowRewardPanel() {
     } else {
         Log::Debug("Once");
     }
-    preferences->SetString(kStringDateKey, format.Format(now));
+    if (!preferences->HasKey(kRewardDueKey)) {
+        // Due first: a kill between the two writes leaves the reward due, never lost.
+        preferences->SetInt(kRewardDueKey, 1);
+        preferences->SetString(kStringDateKey, format.Format(now));
+    }
 
     SetShown(DailyRewards, true);
     const BehaviourRef<Button>* days[] = {&day1, &day2, &day3, &day4, &day5};
@@ -106,14 +112,20 @@ void Custom_PlayButton_MainMenu::ShowRewardPanel() {
 void Custom_PlayButton_MainMenu::ClaimRewards() {
     GameManager* manager = GameManager::GetInstance();
     if (manager == nullptr) throw std::logic_error("the daily reward needs the game manager");
-    // A wallet at the top of the int32 range stays there rather than wrapping negative.
-    manager->SetEnergy(Mathf::SaturatingAdd(manager->GetEnergy(), kDailyEnergy));
-    manager->SaveData();
+    // The energy and the end of the reward's due mark are saved together. A claim that could
+    // not be saved still closes the panel (the failure is told on screen); the reward stays
+    // due and is offered again at the next start.
+    manager->Transact([&] {
+        // A wallet at the top of the int32 range stays there rather than wrapping negative.
+        manager->SetEnergy(Mathf::SaturatingAdd(manager->GetEnergy(), kDailyEnergy));
+        manager->SaveData();
+        manager->DeletePreferenceWithSave(kRewardDueKey);
+    });
     SetShown(DailyRewards, false);
 }
 
 void Custom_PlayButton_MainMenu::GotoStore() {
-    framework_.ShowStoreScreen();
+    framework_.screenFlow().Show(ScreenRole::Store);
 }
 
 void Custom_PlayButton_MainMenu::OnApplicationQuit() {

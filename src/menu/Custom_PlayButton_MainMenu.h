@@ -32,6 +32,9 @@ class Custom_PlayButton_MainMenu : public Behaviour {
   public:
     static constexpr const char* kStringDateKey = "StringDate";
     static constexpr const char* kMainMenuOnceKey = "MainMenuOnce";
+    // Set when the panel opens, removed by the save of the claim: a reward opened stays due
+    // until it is claimed, across restarts, whatever the date.
+    static constexpr const char* kRewardDueKey = "DailyRewardDue";
     static constexpr std::int32_t kDailyEnergy = 3;
     static constexpr double kRevealDelay = 1.5;
     static constexpr double kHideFiguresDelay = 1.0;

@@ -31,7 +31,7 @@ void DefaultStoreManager::OnShow() {
     StoreManager::OnShow();
     Manager().LoadData();
     UpdateCurrency();
-    characters = framework_.GetStoryModeRoster();
+    characters = framework().rosters().GetStoryModeRoster();
     if (!characters.empty() && characters[0] != nullptr) ShowProgress(*characters[0]);
     for (const FighterDefinition* fighter : characters) {
         if (fighter == nullptr) continue;

@@ -104,9 +104,9 @@ void RegisterStore(BehaviourCatalog& catalog) {
 void RegisterMenu(GameRegistry& registry) {
     RegisterMainMenu(registry.behaviours());
     RegisterStore(registry.behaviours());
-    registry.screens().Register(registry.framework().screens.store,
-                                "menu/DefaultStoreManager.json");
-    const std::string& mainMenu = registry.framework().screens.mainMenu;
+    registry.screens().Register("DefaultStoreManager", "menu/DefaultStoreManager.json",
+                                ScreenRole::Store);
+    const std::string& mainMenu = registry.screens().NameOf(ScreenRole::MainMenu);
     registry.screens().Extend(mainMenu, "menu/MainMenuExtension.json");
     // The framework's menu buttons play their entrance each time they appear.
     registry.screens().Extend(mainMenu, [](ScreenBuild& build) {

@@ -5,7 +5,7 @@
 namespace fd {
 
 void StoreManager::GoToMainMenuScreen() {
-    framework_.ShowMainMenuScreen();
+    framework().screenFlow().Show(ScreenRole::MainMenu);
 }
 
 }  // namespace fd

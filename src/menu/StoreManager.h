@@ -9,13 +9,10 @@ class Framework;
 
 class StoreManager : public FrameworkScreen {
   public:
-    explicit StoreManager(Framework& framework) : framework_(framework) {}
+    explicit StoreManager(Framework& framework) : FrameworkScreen(framework) {}
 
     // Shows the main-menu screen.
     virtual void GoToMainMenuScreen();
-
-  protected:
-    Framework& framework_;
 };
 
 }  // namespace fd

@@ -157,7 +157,8 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
     catalog.Add<SwipeCharacters>("SwipeCharacters");
     catalog.Add<DrawOverGui>("DrawOverGui").Setting("objects", &DrawOverGui::objects);
 
-    registry.screens().Extend(registry.framework().screens.credits, "widgets/CreditsPages.json");
+    registry.screens().Extend(registry.screens().NameOf(ScreenRole::Credits),
+                              "widgets/CreditsPages.json");
 }
 
 void AddGallerySwipes(GameRegistry& registry) {

@@ -34,12 +34,13 @@ class GameTest : public ::testing::Test {
 
 TEST_F(GameTest, OpensOnTheGameManagerThenShowsTheMainMenu) {
     Game game(Options());
-    EXPECT_EQ(game.framework().currentScreenName(), kOpeningScene);
+    EXPECT_EQ(game.framework().screenFlow().currentScreenName(), kOpeningScene);
     EXPECT_EQ(game.engine().FindAll(kGameManagerObject).size(), 1U);
-    EXPECT_EQ(game.framework().GetStoryModeRoster().size(), 10U);
+    EXPECT_EQ(game.framework().rosters().GetStoryModeRoster().size(), 10U);
     game.Frame();
-    EXPECT_EQ(game.framework().currentScreenName(), game.framework().screens.mainMenu);
-    EXPECT_TRUE(Framework::once);
+    EXPECT_EQ(game.framework().screenFlow().currentScreenName(),
+              game.framework().screenFlow().NameOf(ScreenRole::MainMenu));
+    EXPECT_TRUE(game.framework().once);
 }
 
 // Scene files' images and the credit pages come from the assets folder, decoded by the front-end.

@@ -45,7 +45,7 @@ class OpeningSceneTest : public ::testing::Test {
         services.dataDirectory = dir.path();
         services.sceneDirectory = scenes();
         framework = std::make_unique<Framework>(engine, services);
-        framework->SetFighters(LoadStockFighters(FD_SOURCE_DIR "/data/fighters.json"));
+        framework->rosters().SetFighters(LoadStockFighters(FD_SOURCE_DIR "/data/fighters.json"));
         GameRegistry registry(*framework);
         RegisterCore(registry);
         RegisterOpeningScene(*framework);

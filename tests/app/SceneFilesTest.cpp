@@ -35,8 +35,8 @@ class SceneFilesTest : public ::testing::Test {
     // Both fighters set before each screen, as the flows set them (a selection screen
     // clears them when it is shown).
     static void SetBothPlayers(Framework& f) {
-        f.SetPlayerCharacter(1, f.GetStoryModeRoster().at(0));
-        f.SetPlayerCharacter(2, f.GetStoryModeRoster().at(1));
+        f.rosters().SetPlayerCharacter(1, f.rosters().GetStoryModeRoster().at(0));
+        f.rosters().SetPlayerCharacter(2, f.rosters().GetStoryModeRoster().at(1));
     }
     test::TempDir dir;
 };
@@ -63,16 +63,17 @@ TEST_F(SceneFilesTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
     Game game(Options());
     Framework& f = game.framework();
     std::vector<std::string> names = f.screenRegistry().names();
-    for (const std::string& n : f.screenRegistry().standInsInUse()) names.push_back(n);
     SoftwareRenderer measure({.assets = Assets().root() / "assets"});
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         SetBothPlayers(f);
-        f.ShowScreen(name);
-        for (int i = 0; i < 3 && (f.currentScreenName() != name || f.screenChangePending()); ++i) {
+        f.screenFlow().ShowScreen(name);
+        for (int i = 0; i < 3 && (f.screenFlow().currentScreenName() != name ||
+                                  f.screenFlow().screenChangePending());
+             ++i) {
             game.Frame();
         }
-        ASSERT_EQ(f.currentScreenName(), name);
+        ASSERT_EQ(f.screenFlow().currentScreenName(), name);
         const auto roots = game.engine().FindAll(name);
         ASSERT_EQ(roots.size(), 1U);
         GameObject& root = *roots[0];
@@ -110,12 +111,14 @@ TEST_F(SceneFilesTest, EveryShownFigureIsFoundByItsBareName) {
     for (const std::string& name : f.screenRegistry().names()) {
         SCOPED_TRACE(name);
         SetBothPlayers(f);
-        f.ShowScreen(name);
-        for (int i = 0; i < 3 && (f.currentScreenName() != name || f.screenChangePending()); ++i) {
+        f.screenFlow().ShowScreen(name);
+        for (int i = 0; i < 3 && (f.screenFlow().currentScreenName() != name ||
+                                  f.screenFlow().screenChangePending());
+             ++i) {
             game.Frame();
         }
         for (int i = 0; i < 90; ++i) game.Frame();  // past the rewards paid a second later
-        ASSERT_EQ(f.currentScreenName(), name);
+        ASSERT_EQ(f.screenFlow().currentScreenName(), name);
         for (const std::string& figure : figures) {
             std::vector<std::string> shown;
             for (GameObject* o : game.engine().FindAll(figure)) {

@@ -198,7 +198,7 @@ TEST_F(ScriptRunnerTest, ExpectationsReadLabelsSlidersButtonsAndScreens) {
     EXPECT_EQ(ErrorOf("expect probeButton interactable true"),
               "\"probeRoot/probeButton\" is not interactable");
     EXPECT_EQ(ErrorOf("expect p1/card hidden"), "\"probeRoot/p1/card\" is shown");
-    const std::string screen = runner().game()->framework().currentScreenName();
+    const std::string screen = runner().game()->framework().screenFlow().currentScreenName();
     EXPECT_EQ(ErrorOf("expect screen " + screen), "");
     EXPECT_EQ(ErrorOf("expect screen Elsewhere"),
               "the screen is \"" + screen + "\", not \"Elsewhere\"");
@@ -332,7 +332,7 @@ TEST_F(ScriptRunnerTest, AwaitRunsFramesUntilShownOrFails) {
     card->SetActive(false);
     // Shown again by a delayed action half a second from now.
     const ObjectRef ref = card->ref();
-    runner().game()->framework().DelayLocalAction(
+    runner().game()->framework().delayedActions().DelayLocalAction(
         [ref] {
             if (GameObject* o = ref.Get()) o->SetActive(true);
         },
@@ -361,7 +361,7 @@ TEST_F(ScriptRunnerTest, DumpWritesTheStateAsOneJsonLine) {
     ASSERT_FALSE(line.empty());
     EXPECT_EQ(line.find('\n'), line.size() - 1);
     const auto state = nlohmann::json::parse(line);
-    EXPECT_EQ(state["screen"], runner().game()->framework().currentScreenName());
+    EXPECT_EQ(state["screen"], runner().game()->framework().screenFlow().currentScreenName());
     EXPECT_EQ(state["mode"], "none");
     EXPECT_TRUE(state["player2"].is_null());
     EXPECT_GT(state["time"]["real"].get<double>(), 0.0);
@@ -396,7 +396,7 @@ TEST_F(ScriptRunnerTest, DumpWritesTheStateAsOneJsonLine) {
 TEST_F(ScriptRunnerTest, AwaitHiddenRunsFramesUntilNothingByThePathIsShown) {
     GameObject* card = hiddenCard;
     const ObjectRef ref = card->ref();
-    runner().game()->framework().DelayLocalAction(
+    runner().game()->framework().delayedActions().DelayLocalAction(
         [ref] {
             if (GameObject* o = ref.Get()) o->SetActive(false);
         },
@@ -429,15 +429,15 @@ TEST_F(ScriptRunnerTest, PreferencesSoundsAndAddressesCanBeExpected) {
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.line), c.message) << c.line;
 
     Framework& framework = runner().game()->framework();
-    framework.PlaySound("select");
+    framework.audio().PlaySound("select");
     EXPECT_EQ(ErrorOf("expect sound select"), "");  // nothing ran since the last command
     EXPECT_EQ(ErrorOf("frames 1"), "");
     EXPECT_EQ(ErrorOf("expect sound select"),
               "sound \"select\" was not played by the last command (no sound was)");
     GameObject& button = *engine().FindAll("probeButton").front();
     button.GetBehaviour<Button>()->AddListener([&framework] {
-        framework.PlaySound("cancel");
-        framework.PlaySound("select");
+        framework.audio().PlaySound("cancel");
+        framework.audio().PlaySound("select");
     });
     EXPECT_EQ(ErrorOf("tap probeButton"), "");
     EXPECT_EQ(ErrorOf("expect sound select"), "");
@@ -485,7 +485,7 @@ TEST_F(ScriptRunnerTest, DumpToAFullDiskFailsTheRunWithOneLine) {
         output.append(buffer, n);
     const int status = ::pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    // A fresh start logs nothing of its own: every screen is the game's, none a stand-in.
+    // A fresh start logs nothing of its own: the game fills every screen role.
     EXPECT_EQ(output, "stdin:1: dump: cannot write to the output: No space left on device\n");
 }
 
@@ -505,9 +505,9 @@ TEST_F(ScriptRunnerTest, ScreenshotDrawsTheNextFrameIntoAPng) {
 
 TEST_F(ScriptRunnerTest, RestartStartsAFreshGameAndKeepsTheClockOffset) {
     EXPECT_EQ(ErrorOf("clock 25.5"), "");
-    Framework::once = false;
+    runner().game()->framework().once = false;
     EXPECT_EQ(ErrorOf("restart"), "");
-    EXPECT_TRUE(Framework::once);
+    EXPECT_TRUE(runner().game()->framework().once);
     EXPECT_DOUBLE_EQ(runner().game()->localClock().offsetHours(), 25.5);
     EXPECT_TRUE(engine().FindAll("probeLabel").empty());
     EXPECT_EQ(engine().time().frameCount(), 0U);

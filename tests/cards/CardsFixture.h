@@ -83,8 +83,8 @@ class CardsFixture : public FrameworkFixture {
         Rebuild(services, [](GameRegistry& registry) { RegisterCards(registry); });
         std::vector<std::shared_ptr<FighterDefinition>> all;
         for (const std::string& name : kRosterNames) all.push_back(MakeBaseFighter(name));
-        framework->SetFighters(all);
-        roster = framework->GetStoryModeRoster();
+        framework->rosters().SetFighters(all);
+        roster = framework->rosters().GetStoryModeRoster();
         engine.RegisterScene("Opening", [this](Engine& e) {
             e.CreateObject("GameManager").AddBehaviour<GameManager>(*framework);
         });
@@ -127,7 +127,7 @@ class CardsFixture : public FrameworkFixture {
 
     // Shows the card collection screen from its scene file and runs the frames that start it.
     CharacterPool& OpenPool() {
-        f().ShowCharacterSelectionScreen();
+        f().screenFlow().Show(ScreenRole::CharacterSelection);
         Step();
         Step();
         GameObject* root = Find("CharacterPool");

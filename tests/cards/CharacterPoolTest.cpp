@@ -349,19 +349,20 @@ class SaveWatch {
     int fd_;
 };
 
-TEST_F(CharacterPoolTest, APurchaseWritesTheWalletThenTheRosterAndTwiceOnALevelUp) {
+TEST_F(CharacterPoolTest, APurchaseSavesTheWalletAndTheRosterTogetherOnceEvenOnALevelUp) {
     OpenPool();
     SetWallet(10000, 0);
     SaveWatch watch(std::filesystem::path(gm().RosterFile()).parent_path().string());
     ASSERT_TRUE(watch.ok());
+    const std::vector<std::string> together = {"saves.journal", "Data.dat", "CharacterData1.dat"};
     FighterDefinition& f = *roster[0];
     pool->OnUpgradeAttack();
-    EXPECT_EQ(watch.Saved(), (std::vector<std::string>{"Data.dat", "CharacterData1.dat"}));
+    EXPECT_EQ(watch.Saved(), together);
     f.currentXP = f.XPForNextLevel - 25.0f;
     pool->OnUpgradeAttack();
     EXPECT_EQ(f.currentLevel, 2);
-    EXPECT_EQ(watch.Saved(),
-              (std::vector<std::string>{"Data.dat", "CharacterData1.dat", "CharacterData1.dat"}));
+    EXPECT_EQ(watch.Saved(), together);
+    EXPECT_FALSE(std::filesystem::exists(gm().JournalFile()));
     // A refusal writes nothing.
     SetWallet(0, 0);
     watch.Saved();
@@ -370,14 +371,44 @@ TEST_F(CharacterPoolTest, APurchaseWritesTheWalletThenTheRosterAndTwiceOnALevelU
     EXPECT_TRUE(watch.Saved().empty());
 }
 
-TEST_F(CharacterPoolTest, TheWalletIsWrittenBeforeTheRoster) {
+// Fails the next write of the roster with a full disk, after the wallet was already replaced.
+bool failRosterWrite = false;
+void FailTheRosterWrite(const char* step, const std::string& path) {
+    if (failRosterWrite && std::string_view(step) == "create" &&
+        path.ends_with("/CharacterData1.dat")) {
+        failRosterWrite = false;
+        throw IoError(path + ": cannot create temporary file: No space left on device", ENOSPC);
+    }
+}
+
+TEST_F(CharacterPoolTest, APurchaseWhoseSaveFailsIsUndoneOnDiskAndOnScreen) {
     OpenPool();
-    SetWallet(5000, 0);
-    // A directory where the roster file goes: the roster save fails.
-    std::filesystem::remove(gm().RosterFile());
-    std::filesystem::create_directory(gm().RosterFile());
-    EXPECT_THROW(pool->OnUpgradeAttack(), std::exception);
+    SetWallet(5000, 4);
+    FighterDefinition& f = *roster[0];
+    FighterDefinition before = f;
+    const auto rosterBefore = RosterBytes();
+    SetFileStepHook(FailTheRosterWrite);
+    failRosterWrite = true;
+    pool->OnUpgradeAttack();
+    pool->OnClickFuse();
+    SetFileStepHook(nullptr);
+    EXPECT_EQ(DecodeGameCurrency(WalletBytes()).gold, 5000);
+    EXPECT_EQ(DecodeGameCurrency(WalletBytes()).energy, 4);
+    EXPECT_EQ(RosterBytes(), rosterBefore);
+    EXPECT_FALSE(std::filesystem::exists(gm().JournalFile()));
+    EXPECT_EQ(gm().GetGold(), 5000);
+    EXPECT_EQ(gm().attackOffset[0], 0);
+    EXPECT_EQ(f.goldNeededToUpgradeAttack, before.goldNeededToUpgradeAttack);
+    EXPECT_EQ(Blow(f, 0).hitDamage, Blow(before, 0).hitDamage);
+    EXPECT_EQ(f.currentXP, before.currentXP);
+    EXPECT_EQ(Text("walletBar/coin"), "5000");
+    EXPECT_EQ(Text("buyAttack"), "2000");
+    EXPECT_EQ(gm().failedSaves(), 1);  // the fuse could not pay: nothing to save
+    EXPECT_EQ(gm().saveFailure().reason, "The device is full.");
+    // Once the disk has room again the same purchase goes through.
+    pool->OnUpgradeAttack();
     EXPECT_EQ(DecodeGameCurrency(WalletBytes()).gold, 3000);
+    EXPECT_EQ(DecodeCharacterList(RosterBytes()).characterList[0].goldNeededToUpgradeAttack, 4000);
 }
 
 TEST_F(CharacterPoolTest, ResetToBaseStatsWritesTheFixedValuesAndSavesNothing) {
@@ -570,10 +601,10 @@ TEST_F(CharacterPoolTest, SelectingInStoryModeShowsTheStoryOpeningAfterPointEigh
     OpenPool();
     pool->OnNext();
     pool->OnSelect();
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[1]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[1]);
     EXPECT_TRUE(pool->isClosing());
     Run(0.75);
-    EXPECT_EQ(f().currentScreenName(), "CharacterPool");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "CharacterPool");
     // Back, paging and purchases do nothing once the screen is closing.
     pool->GoToMainMenu();
     pool->OnNext();
@@ -586,7 +617,7 @@ TEST_F(CharacterPoolTest, SelectingInStoryModeShowsTheStoryOpeningAfterPointEigh
     EXPECT_EQ(roster[1]->fuseLevel, 1);
     EXPECT_TRUE(Await("StoryModeOpeningScreen", 0.2));
     Run(1.0);
-    EXPECT_EQ(f().currentScreenName(), "StoryModeOpeningScreen");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "StoryModeOpeningScreen");
 }
 
 TEST_F(CharacterPoolTest, SelectingInAnotherModeShowsTheStageSelection) {
@@ -595,7 +626,7 @@ TEST_F(CharacterPoolTest, SelectingInAnotherModeShowsTheStageSelection) {
     pool->OnSelect();
     f().gameMode = GameMode::StoryMode;  // decided at the press
     EXPECT_TRUE(Await("StageSelectionScreen", 1.0));
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[0]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[0]);
 }
 
 TEST_F(CharacterPoolTest, BackGoesToTheMainMenuWithoutClosing) {
@@ -667,8 +698,8 @@ TEST_F(CharacterPoolTest, TrainingComesBackToTheCardScreen) {
     pool->OnNext();
     pool->OnSelect();
     ASSERT_TRUE(Await("StageSelectionScreen", 1.0));
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[1]);
-    EXPECT_EQ(f().GetPlayerCharacter(2), roster[0]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[1]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), roster[0]);
     Tap("OnBack");
     ASSERT_TRUE(Await("CharacterPool", 1.0));
     Step();
@@ -678,7 +709,7 @@ TEST_F(CharacterPoolTest, TrainingComesBackToTheCardScreen) {
     ASSERT_TRUE(Await("LoadingBattleScreen", 1.0));
     f().StartFight();
     ASSERT_TRUE(Await("FightScreen", 1.0));
-    f().EndFight(1, 500.0f);
+    f().fightSession().End(1, 500.0f);
     Step();
     Tap("FightResult/OnBack");  // the fight's result, then back
     EXPECT_TRUE(Await("CharacterPool", 1.0));

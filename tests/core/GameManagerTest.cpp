@@ -31,7 +31,7 @@ struct GameRun {
         for (FighterDefinition& f : LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json")) {
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
         }
-        framework->SetFighters(std::move(fighters));
+        framework->rosters().SetFighters(std::move(fighters));
         engine.RegisterScene("Opening", [=, this](Engine& e) {
             auto& gm = e.CreateObject("GameManager").AddBehaviour<GameManager>(*framework);
             gm.debug = debug;
@@ -48,7 +48,9 @@ struct GameRun {
         engine.Frame();
     }
     GameManager& gm() { return *GameManager::GetInstance(); }
-    FighterDefinition& fighter(std::size_t i) { return *framework->GetStoryModeRoster()[i]; }
+    FighterDefinition& fighter(std::size_t i) {
+        return *framework->rosters().GetStoryModeRoster()[i];
+    }
 
     PreferenceStore prefs;
     ManualClock clock;

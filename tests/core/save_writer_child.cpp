@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         for (auto& f : fd::LoadFighterStockData(argv[2])) {
             fighters.push_back(std::make_shared<fd::FighterDefinition>(std::move(f)));
         }
-        framework.SetFighters(std::move(fighters));
+        framework.rosters().SetFighters(std::move(fighters));
         fd::GameManager& gm =
             engine.CreateObject("GameManager").AddBehaviour<fd::GameManager>(framework);
         std::int32_t value = 0;
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
             gm.SetGold(value);
             gm.SetEnergy(value);
             gm.SaveData();
-            for (fd::FighterDefinition* f : framework.GetStoryModeRoster()) {
+            for (fd::FighterDefinition* f : framework.rosters().GetStoryModeRoster()) {
                 f->currentXP = static_cast<float>(value);
             }
             gm.SaveCharacters();

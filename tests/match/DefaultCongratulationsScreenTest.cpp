@@ -13,9 +13,10 @@ class CongratulationsTest : public test::MatchFixture {
   protected:
     void ShowCongratulations(const std::string& name) {
         f().gameMode = GameMode::StoryMode;
-        f().SetPlayerCharacter(1, &fighter(name));
-        Show(f().screens.congratulations);
-        ASSERT_NE(dynamic_cast<DefaultCongratulationsScreen*>(f().currentScreen()), nullptr);
+        f().rosters().SetPlayerCharacter(1, &fighter(name));
+        Show(f().screenFlow().NameOf(ScreenRole::Congratulations));
+        ASSERT_NE(dynamic_cast<DefaultCongratulationsScreen*>(f().screenFlow().currentScreen()),
+                  nullptr);
     }
 };
 
@@ -51,7 +52,7 @@ TEST_F(CongratulationsTest, TakenDownWithinTheFirstSecondItPaysNothing) {
     StoreWallet(0, 12);
     ShowCongratulations("Shakti");
     Run(0.6);
-    f().ShowMainMenuScreen();
+    f().screenFlow().Show(ScreenRole::MainMenu);
     Run(1.0);
     EXPECT_EQ(SavedWallet().energy, 12);
     EXPECT_EQ(gm().GetEnergy(), 12);
@@ -61,8 +62,9 @@ TEST_F(CongratulationsTest, TheMainMenuButtonChangesScreenThreeSecondsLater) {
     ShowCongratulations("Shakti");
     Tap("GoToMainMenu");
     Run(2.9);
-    EXPECT_EQ(f().currentScreenName(), f().screens.congratulations);
-    EXPECT_TRUE(Await(f().screens.mainMenu, 0.2));
+    EXPECT_EQ(f().screenFlow().currentScreenName(),
+              f().screenFlow().NameOf(ScreenRole::Congratulations));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::MainMenu), 0.2));
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ class VersusPanelTest : public test::MatchFixture {
     VersusPanelTest() { ShowPanel(); }
     void ShowPanel() {
         f().gameMode = GameMode::VersusMode;
-        Show(f().screens.versusModeSelection);
+        Show(f().screenFlow().NameOf(ScreenRole::VersusModeSelection));
         Step();  // start
-        panel = dynamic_cast<DefaultVSModeCharacterSelectionGUI*>(f().currentScreen());
+        panel = dynamic_cast<DefaultVSModeCharacterSelectionGUI*>(f().screenFlow().currentScreen());
         ASSERT_NE(panel, nullptr);
     }
     std::vector<std::string> Player() const { return ShownCards("player1Card"); }
@@ -29,7 +29,7 @@ class VersusPanelTest : public test::MatchFixture {
 TEST_F(VersusPanelTest, StartsWithTheFirstCardOfEachGallery) {
     EXPECT_EQ(Player(), Names{"Zahak"});
     EXPECT_EQ(Cpu(), Names{"Zahak"});
-    EXPECT_EQ(f().GetPlayerCharacter(1), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), nullptr);
 }
 
 TEST_F(VersusPanelTest, PagingStopsAtBothEndsAndLeavesTheOtherGalleryAlone) {
@@ -59,24 +59,25 @@ TEST_F(VersusPanelTest, FightTakesTheShownFightersAndShowsTheStageSelectionAtOnc
     for (int i = 0; i < 2; ++i) panel->OnPlayerNext1();
     for (int i = 0; i < 7; ++i) panel->OnCPUNext1();
     panel->OnFight();
-    const auto versus = f().GetVersusModeRoster();
-    EXPECT_EQ(f().GetPlayerCharacter(1), versus[2]);
-    EXPECT_EQ(f().GetPlayerCharacter(2), versus[7]);
+    const auto versus = f().rosters().GetVersusModeRoster();
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), versus[2]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), versus[7]);
     EXPECT_FALSE(panel->isClosing());
     Step();
-    EXPECT_EQ(f().currentScreenName(), f().screens.stageSelection);
+    EXPECT_EQ(f().screenFlow().currentScreenName(),
+              f().screenFlow().NameOf(ScreenRole::StageSelection));
     EXPECT_EQ(ShownCards("player1Cards"), Names{"Flins"});
     EXPECT_EQ(ShownCards("player2Cards"), Names{"Imani"});
 }
 
 TEST_F(VersusPanelTest, ACardWithoutAFighterInTheRosterStartsNoFight) {
-    f().SetVersusModeRoster({roster[0], roster[1], roster[2]});
+    f().rosters().SetVersusModeRoster({roster[0], roster[1], roster[2]});
     ShowPanel();
     for (int i = 0; i < 5; ++i) panel->OnCPUNext1();
     panel->OnFight();
-    EXPECT_EQ(f().GetPlayerCharacter(1), nullptr);
-    EXPECT_EQ(f().GetPlayerCharacter(2), nullptr);
-    EXPECT_FALSE(f().screenChangePending());
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), nullptr);
+    EXPECT_FALSE(f().screenFlow().screenChangePending());
     EXPECT_TRUE(Log::Contains("OnFight: card 5 has no fighter"));
 }
 
@@ -84,8 +85,9 @@ TEST_F(VersusPanelTest, BackGoesToTheVersusModeScreenAfterTheDelay) {
     Tap("OnBack");
     EXPECT_TRUE(panel->isClosing());
     Run(0.7);
-    EXPECT_EQ(f().currentScreenName(), f().screens.versusModeSelection);
-    EXPECT_TRUE(Await(f().screens.versusMode, 0.2));
+    EXPECT_EQ(f().screenFlow().currentScreenName(),
+              f().screenFlow().NameOf(ScreenRole::VersusModeSelection));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::VersusMode), 0.2));
 }
 
 TEST_F(VersusPanelTest, TheButtonsPageAndFight) {
@@ -95,7 +97,7 @@ TEST_F(VersusPanelTest, TheButtonsPageAndFight) {
     EXPECT_EQ(Player(), Names{"Raina"});
     EXPECT_EQ(Cpu(), Names{"Flins"});
     Tap("OnFight");
-    EXPECT_TRUE(Await(f().screens.stageSelection, 0.1));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StageSelection), 0.1));
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ class VictoryTest : public test::MatchFixture {
     // shown.
     void ShowVictory(const std::string& name, float lifeLeft = 500.0f) {
         f().gameMode = GameMode::StoryMode;
-        f().SetPlayerCharacter(1, &fighter(name));
-        f().SetCurrentLifePoints(1, lifeLeft);
-        Show(f().screens.victory);
-        screen = dynamic_cast<DefaultVictoryScreen*>(f().currentScreen());
+        f().rosters().SetPlayerCharacter(1, &fighter(name));
+        f().rosters().SetCurrentLifePoints(1, lifeLeft);
+        Show(f().screenFlow().NameOf(ScreenRole::Victory));
+        screen = dynamic_cast<DefaultVictoryScreen*>(f().screenFlow().currentScreen());
         ASSERT_NE(screen, nullptr);
     }
     float Bar() const { return Widget<Slider>("xpSlider")->value(); }
@@ -78,7 +78,7 @@ TEST_F(VictoryTest, TheRewardArrivesOneSecondLaterAndTheWalletIsSavedAtOnce) {
     EXPECT_TRUE(Shown("rewardText"));
     EXPECT_EQ(Text("rewardText").rfind("+1000 gold", 0), 0U);
     // Leaving at once keeps it.
-    f().ShowMainMenuScreen();
+    f().screenFlow().Show(ScreenRole::MainMenu);
     Step();
     EXPECT_EQ(SavedWallet().gold, 1250);
 }
@@ -232,7 +232,7 @@ TEST_F(VictoryTest, TakenDownWithinTheFirstSecondItPaysNothing) {
     RemoveRosterFile();
     ShowVictory("Raina");
     Run(0.5);
-    f().ShowMainMenuScreen();
+    f().screenFlow().Show(ScreenRole::MainMenu);
     Run(2.0);
     EXPECT_EQ(SavedWallet().gold, 250);
     EXPECT_EQ(gm().GetGold(), 250);
@@ -244,8 +244,8 @@ TEST_F(VictoryTest, TakenDownWithinTheFirstSecondItPaysNothing) {
 TEST_F(VictoryTest, WithoutAPlayerOneFighterOnlyTheWalletIsShown) {
     StoreWallet(40, 3);
     f().gameMode = GameMode::StoryMode;
-    f().UnsetPlayerCharacter(1);
-    Show(f().screens.victory);
+    f().rosters().SetPlayerCharacter(1, nullptr);
+    Show(f().screenFlow().NameOf(ScreenRole::Victory));
     EXPECT_EQ(Text("coin"), "40");
     EXPECT_TRUE(ShownCards("player1Cards").empty());
     Run(2.0);
@@ -258,8 +258,8 @@ TEST_F(VictoryTest, AFighterMissingFromTheStoryRosterGetsGoldButNoExperience) {
     FighterDefinition guest = fighter("Tulip");
     guest.characterName = "Guest";
     f().gameMode = GameMode::StoryMode;
-    f().SetPlayerCharacter(1, &guest);
-    Show(f().screens.victory);
+    f().rosters().SetPlayerCharacter(1, &guest);
+    Show(f().screenFlow().NameOf(ScreenRole::Victory));
     EXPECT_EQ(ShownCards("player1Cards"), std::vector<std::string>{"Zahak"});
     Run(1.05);
     EXPECT_EQ(SavedWallet().gold, 1000);
@@ -284,34 +284,34 @@ TEST_F(VictoryTest, MusicAndSoundShortlyAfterAndTheButtons) {
 
     Tap("GoToStore");
     Tap("GoToStore");
-    EXPECT_EQ(f().pendingDelayedActions(), 2U);
+    EXPECT_EQ(f().delayedActions().pending(), 2U);
     Run(2.9);
-    EXPECT_EQ(f().currentScreenName(), f().screens.victory);
-    EXPECT_TRUE(Await(f().screens.store, 0.2));
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Victory));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Store), 0.2));
     // The second press shows the store once more.
-    const ObjectRef firstStore = Find(f().screens.store)->ref();
+    const ObjectRef firstStore = Find(f().screenFlow().NameOf(ScreenRole::Store))->ref();
     Run(0.1);
-    EXPECT_EQ(f().currentScreenName(), f().screens.store);
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Store));
     EXPECT_FALSE(firstStore.Alive());
-    EXPECT_EQ(f().pendingDelayedActions(), 0U);
+    EXPECT_EQ(f().delayedActions().pending(), 0U);
 }
 
 TEST_F(VictoryTest, NextContinuesTheStoryAtOnce) {
-    f().SetPlayerCharacter(1, &fighter("Zahak"));
-    f().StartStoryMode();
-    ASSERT_TRUE(Await(f().screens.storyModeOpening));
-    f().EndFight(1, 800.0f);
-    ASSERT_TRUE(Await(f().screens.victory));
+    f().rosters().SetPlayerCharacter(1, &fighter("Zahak"));
+    f().story().Start();
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening)));
+    f().fightSession().End(1, 800.0f);
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Victory)));
     Tap("OnNext");
-    EXPECT_TRUE(Await(f().screens.storyModeLoading, 0.1));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeLoading), 0.1));
 }
 
 TEST_F(VictoryTest, TheMainMenuButtonChangesScreenAfterTheDelay) {
     ShowVictory("Raina");
     Tap("GoToMainMenu");
     Run(2.9);
-    EXPECT_EQ(f().currentScreenName(), f().screens.victory);
-    EXPECT_TRUE(Await(f().screens.mainMenu, 0.2));
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Victory));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::MainMenu), 0.2));
 }
 
 }  // namespace

@@ -36,14 +36,15 @@ class MatchFixture : public FrameworkFixture {
             RegisterCards(registry);
             RegisterMatch(registry);
             // A store to go to.
-            registry.screens().Register(registry.framework().screens.store,
-                                        [](ScreenBuild& b) { b.engine.CreateObject(b.name); });
+            registry.screens().Register(
+                "DefaultStoreManager", [](ScreenBuild& b) { b.engine.CreateObject(b.name); },
+                ScreenRole::Store);
         });
         std::vector<std::shared_ptr<FighterDefinition>> fighters;
         for (FighterDefinition& f : LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json"))
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
-        framework->SetFighters(std::move(fighters));
-        roster = framework->GetStoryModeRoster();
+        framework->rosters().SetFighters(std::move(fighters));
+        roster = framework->rosters().GetStoryModeRoster();
         engine.RegisterScene("Opening", [this](Engine& e) {
             e.CreateObject("GameManager").AddBehaviour<GameManager>(*framework);
         });

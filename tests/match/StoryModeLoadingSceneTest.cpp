@@ -10,12 +10,12 @@ class StoryLoadingSceneTest : public test::MatchFixture {};
 
 // The game's loading screen says who fights next and that a tap goes on.
 TEST_F(StoryLoadingSceneTest, ShowsBothFightersAndTheSkipHint) {
-    f().SetPlayerCharacter(1, &fighter("Tulip"));
-    f().SetPlayerCharacter(2, &fighter("Imani"));
+    f().rosters().SetPlayerCharacter(1, &fighter("Tulip"));
+    f().rosters().SetPlayerCharacter(2, &fighter("Imani"));
     int movesOn = 0;
-    f().ShowScreen(f().screens.storyModeLoading, [&movesOn] { ++movesOn; });
+    f().screenFlow().Show(ScreenRole::StoryModeLoading, [&movesOn] { ++movesOn; });
     Step();
-    auto* screen = dynamic_cast<StoryModeLoadingScreen*>(f().currentScreen());
+    auto* screen = dynamic_cast<StoryModeLoadingScreen*>(f().screenFlow().currentScreen());
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->skippable);
     EXPECT_EQ(Text("player1Name"), "Tulip");

@@ -14,7 +14,7 @@ constexpr const char* kScreen = "LoadingUnderTest";
 class LoadingScreenTest : public test::FrameworkFixture {
   protected:
     LoadingScreenTest() {
-        f().RegisterScreen(kScreen, [this](Engine& e) {
+        f().screenFlow().RegisterScreen(kScreen, [this](Engine& e) {
             screen = &e.CreateObject(kScreen).AddBehaviour<StoryModeLoadingScreen>(f());
             screen->music = "music";
             screen->onLoadSound = "loading";
@@ -24,7 +24,7 @@ class LoadingScreenTest : public test::FrameworkFixture {
     // Shows the screen with the given settings; the story's next step counts the moves on.
     void ShowLoading(std::function<void(StoryModeLoadingScreen&)> settings = {}) {
         configure = settings ? std::move(settings) : [](StoryModeLoadingScreen&) {};
-        f().ShowScreen(kScreen, [this] { ++movesOn; });
+        f().screenFlow().ShowScreen(kScreen, [this] { ++movesOn; });
         Step();
     }
     // Runs frames until the screen has moved on; the seconds of real time that took.
@@ -84,7 +84,7 @@ TEST_F(LoadingScreenTest, NoDelayMovesOnInTheFrameItIsShown) {
 TEST_F(LoadingScreenTest, TakenDownFirstItDoesNotMoveTheStoryOn) {
     ShowLoading();
     Run(1.0);
-    f().ShowMainMenuScreen();
+    f().screenFlow().Show(ScreenRole::MainMenu);
     Run(4.0);
     EXPECT_EQ(movesOn, 0);
 }

@@ -18,7 +18,7 @@ class SelectionTest : public test::FrameworkFixture {
         roster = UseFighters(10);
         for (std::size_t i = 0; i < roster.size(); ++i)
             roster[i]->selectionSound = "voice" + std::to_string(i);
-        f().RegisterScreen(kScreen, [this](Engine& e) {
+        f().screenFlow().RegisterScreen(kScreen, [this](Engine& e) {
             screen = &e.CreateObject(kScreen).AddBehaviour<VSModeCharacterSelectionScreen>(f());
             screen->selectSound = "select";
             screen->cancelSound = "cancel";
@@ -38,7 +38,7 @@ class SelectionTest : public test::FrameworkFixture {
     std::string ScreenAfter(double seconds) {
         Run(seconds);
         Step();
-        return f().currentScreenName();
+        return f().screenFlow().currentScreenName();
     }
 
     std::vector<FighterDefinition*> roster;
@@ -46,17 +46,17 @@ class SelectionTest : public test::FrameworkFixture {
 };
 
 TEST_F(SelectionTest, ShowingClearsTheFightersAndHoversFirstAndLast) {
-    f().SetPlayerCharacter(1, roster[4]);
-    f().SetPlayerCharacter(2, roster[5]);
+    f().rosters().SetPlayerCharacter(1, roster[4]);
+    f().rosters().SetPlayerCharacter(2, roster[5]);
     ShowSelection(GameMode::VersusMode);
-    EXPECT_EQ(f().GetPlayerCharacter(1), nullptr);
-    EXPECT_EQ(f().GetPlayerCharacter(2), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), nullptr);
     EXPECT_EQ(screen->GetHoverIndex(1), 0);
     EXPECT_EQ(screen->GetHoverIndex(2), 9);
 }
 
 TEST_F(SelectionTest, AnEmptyRosterLeavesBothHoversWhereTheyWere) {
-    f().SetVersusModeRoster({});
+    f().rosters().SetVersusModeRoster({});
     ShowSelection(GameMode::VersusMode);
     EXPECT_EQ(screen->GetHoverIndex(1), 0);
     EXPECT_EQ(screen->GetHoverIndex(2), 0);
@@ -77,8 +77,8 @@ TEST_F(SelectionTest, GetHoverIndexOfAnotherPlayerNamesTheParameter) {
 TEST_F(SelectionTest, TheRosterFollowsTheGameMode) {
     const std::vector<FighterDefinition*> training = {roster[7], roster[8]};
     const std::vector<FighterDefinition*> versus = {roster[1], roster[2], roster[3]};
-    f().SetTrainingRoomRoster(training);
-    f().SetVersusModeRoster(versus);
+    f().rosters().SetTrainingRoomRoster(training);
+    f().rosters().SetVersusModeRoster(versus);
     const struct {
         GameMode mode;
         std::vector<FighterDefinition*> expected;
@@ -97,24 +97,24 @@ TEST_F(SelectionTest, TheRosterFollowsTheGameMode) {
 TEST_F(SelectionTest, BothPlayersSelectedMoveOnToTheStageSelectionAfterADelay) {
     ShowSelection(GameMode::VersusMode);
     screen->OnOptionSelected(1, 3);
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[3]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[3]);
     EXPECT_EQ(screen->GetHoverIndex(1), 3);
-    EXPECT_EQ(f().GetPlayerCharacter(2), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), nullptr);
     EXPECT_EQ(screen->GetHoverIndex(2), 9);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"select", "voice3"}));
-    EXPECT_EQ(f().pendingDelayedActions(), 0U);
+    EXPECT_EQ(f().delayedActions().pending(), 0U);
 
     screen->OnOptionSelected(2, 5);
-    EXPECT_EQ(f().GetPlayerCharacter(2), roster[5]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), roster[5]);
     EXPECT_TRUE(screen->isClosing());
     EXPECT_EQ(ScreenAfter(0.7), kScreen);
-    EXPECT_EQ(ScreenAfter(0.15), f().screens.stageSelection);
+    EXPECT_EQ(ScreenAfter(0.15), f().screenFlow().NameOf(ScreenRole::StageSelection));
 }
 
 TEST_F(SelectionTest, InStoryModePlayerOneAloneMovesOnToTheStoryOpening) {
     ShowSelection(GameMode::StoryMode);
     screen->OnOptionSelected(1, 0);
-    EXPECT_EQ(ScreenAfter(0.85), f().screens.storyModeOpening);
+    EXPECT_EQ(ScreenAfter(0.85), f().screenFlow().NameOf(ScreenRole::StoryModeOpening));
 }
 
 TEST_F(SelectionTest, PlayerTwoFirstThenPlayerOneMovesOn) {
@@ -123,7 +123,7 @@ TEST_F(SelectionTest, PlayerTwoFirstThenPlayerOneMovesOn) {
     EXPECT_FALSE(screen->isClosing());
     screen->OnOptionSelected(1, 2);
     EXPECT_TRUE(screen->isClosing());
-    EXPECT_EQ(ScreenAfter(0.85), f().screens.stageSelection);
+    EXPECT_EQ(ScreenAfter(0.85), f().screenFlow().NameOf(ScreenRole::StageSelection));
 }
 
 TEST_F(SelectionTest, RefusedSelectionsChangeNothingAndAreSilent) {
@@ -135,8 +135,8 @@ TEST_F(SelectionTest, RefusedSelectionsChangeNothingAndAreSilent) {
         int option;
     } refused[] = {{1, 4}, {1, 10}, {3, 2}, {0, 2}};
     for (const auto& r : refused) screen->OnOptionSelected(r.player, r.option);
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[3]);
-    EXPECT_EQ(f().GetPlayerCharacter(2), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[3]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), nullptr);
     EXPECT_EQ(screen->GetHoverIndex(1), 3);
     EXPECT_TRUE(audio.events().empty());
     EXPECT_FALSE(screen->isClosing());
@@ -148,10 +148,10 @@ TEST_F(SelectionTest, DeselectingUnsetsWithTheCancelSound) {
     audio.Clear();
     screen->OnOptionSelected(1, -1);  // player 1 has none: nothing
     screen->OnOptionSelected(5, -1);  // nobody's player: nothing
-    EXPECT_EQ(f().GetPlayerCharacter(2), roster[4]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), roster[4]);
     EXPECT_TRUE(audio.events().empty());
     screen->OnOptionSelected(2, -1);
-    EXPECT_EQ(f().GetPlayerCharacter(2), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), nullptr);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"cancel"});
     EXPECT_FALSE(screen->isClosing());
 }
@@ -170,7 +170,8 @@ TEST_F(SelectionTest, DeselectingWithNobodySelectedGoesBackByGameMode) {
         {GameMode::TrainingRoom, true, 1, "MainMenuScreen"},
     };
     for (const auto& c : cases) {
-        f().screens.versusMode = c.versusScreenExists ? "VersusModeScreen" : "NoVersusScreen";
+        f().screenFlow().SetRole(ScreenRole::VersusMode,
+                                 c.versusScreenExists ? "VersusModeScreen" : "NoVersusScreen");
         ShowSelection(c.mode);
         screen->OnOptionSelected(c.player, -1);
         EXPECT_TRUE(screen->isClosing());
@@ -188,25 +189,25 @@ TEST_F(SelectionTest, OnceClosingEverySelectionAndHoverChangeIsIgnored) {
     screen->OnOptionSelected(1, -1);
     screen->OnOptionSelected(2, -1);
     screen->SetHoverIndex(1, 6);
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[1]);
-    EXPECT_EQ(f().GetPlayerCharacter(2), roster[2]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[1]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), roster[2]);
     EXPECT_EQ(screen->GetHoverIndex(1), 1);
     EXPECT_TRUE(audio.events().empty());
-    EXPECT_EQ(f().pendingDelayedActions(), 1U);
+    EXPECT_EQ(f().delayedActions().pending(), 1U);
 }
 
 TEST_F(SelectionTest, RequestsGoThroughTheLocalPlayersController) {
     ShowSelection(GameMode::VersusMode);
     screen->SetHoverIndex(1, 6);
     screen->TrySelectCharacter();
-    EXPECT_EQ(f().GetPlayerCharacter(1), nullptr);  // only once the framework delivers it
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), nullptr);  // only once the framework delivers it
     Step();
-    EXPECT_EQ(f().GetPlayerCharacter(1), roster[6]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), roster[6]);
     screen->TrySelectCharacter(2, 2);  // player 2 is not played here
     screen->TryDeselectCharacter();
     Step();
-    EXPECT_EQ(f().GetPlayerCharacter(1), nullptr);
-    EXPECT_EQ(f().GetPlayerCharacter(2), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), nullptr);
 }
 
 // The screen's own calls go through the overridable operations.
@@ -224,14 +225,14 @@ class TwoFighterSelection : public VSModeCharacterSelectionScreen {
 
 TEST_F(SelectionTest, ADerivedScreensOperationsTakeEffect) {
     TwoFighterSelection* derived = nullptr;
-    f().RegisterScreen("Derived", [&](Engine& e) {
+    f().screenFlow().RegisterScreen("Derived", [&](Engine& e) {
         derived = &e.CreateObject("Derived").AddBehaviour<TwoFighterSelection>(f());
     });
     f().gameMode = GameMode::VersusMode;
     Show("Derived");
     EXPECT_EQ(derived->GetHoverIndex(2), 1);
     derived->OnOptionSelected(1, 5);
-    EXPECT_EQ(f().GetPlayerCharacter(1), nullptr);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(1), nullptr);
     derived->OnOptionSelected(1, -1);
     EXPECT_EQ(derived->backs, 1);
 }

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "menu/ButtonsFirstAnimation.h"
 #include "menu/Custom_PlayButton_MainMenu.h"
 #include "menu/MenuFixture.h"
 #include "menu/RegionalDateFormat.h"
-#include "platform/framework/screens/ScreenLayout.h"
+#include "platform/framework/standins/ScreenLayout.h"
 
 namespace fd::test {
 namespace {
@@ -21,8 +22,8 @@ constexpr const char* kTitle = "GameTitle";
 class MainMenuTest : public MenuFixture {
   protected:
     void ShowMenu() {
-        framework->ShowMainMenuScreen();
-        ASSERT_TRUE(Await(framework->screens.mainMenu));
+        framework->screenFlow().Show(ScreenRole::MainMenu);
+        ASSERT_TRUE(Await(framework->screenFlow().NameOf(ScreenRole::MainMenu)));
         Step();  // the screen's first frame: its behaviours start
     }
     Custom_PlayButton_MainMenu& menu() {
@@ -43,8 +44,10 @@ class MainMenuTest : public MenuFixture {
     std::string Text(const LocalDateTime& t) const {
         return RegionalDateFormat::FromEnvironment().Format(t);
     }
+    // The reward shown at `t` and claimed.
     void StoreDate(const LocalDateTime& t) {
         prefs->SetString(Custom_PlayButton_MainMenu::kStringDateKey, Text(t));
+        prefs->DeleteKey(Custom_PlayButton_MainMenu::kRewardDueKey);
     }
     int InteractableDay() {
         int found = 0;
@@ -60,7 +63,7 @@ class MainMenuTest : public MenuFixture {
 
 TEST_F(MainMenuTest, FirstVisitOpensWithPlayAndLaterVisitsAreReadyAtOnce) {
     ShowMenu();
-    EXPECT_FALSE(Framework::once);
+    EXPECT_FALSE(framework->once);
     EXPECT_TRUE(Shown("PlayButton"));
     EXPECT_TRUE(Shown(kTitle));
     EXPECT_TRUE(Shown("ZovozObject"));
@@ -157,6 +160,7 @@ TEST_F(MainMenuTest, AnUnreadableStoredDateCountsAsDue) {
           Case{"not a date", "not a date"}, Case{"\x1b[2J\x07 1/2/26", "\\x1b[2J\\x07 1/2/26"}}) {
         SCOPED_TRACE(c.logged);
         prefs->SetString(Custom_PlayButton_MainMenu::kStringDateKey, c.stored);
+        prefs->DeleteKey(Custom_PlayButton_MainMenu::kRewardDueKey);
         StartRun();
         Log::Clear();
         PlayToMenu();
@@ -198,6 +202,41 @@ TEST_F(MainMenuTest, ClaimingPaysThreeEnergySavesTheWalletAndClosesThePanel) {
     menu().day = 4;
     menu().ClaimRewards();
     EXPECT_EQ(SavedWallet(), (GameCurrency{120, 13}));
+}
+
+TEST_F(MainMenuTest, AnOpenedRewardStaysDueUntilClaimedWhateverTheDate) {
+    PlayToMenu();
+    ASSERT_TRUE(Shown("DailyRewards"));
+    // Quit (or a kill) before the claim: the next start offers it again, the same day.
+    StartRun();
+    PlayToMenu();
+    EXPECT_TRUE(Shown("DailyRewards"));
+    Tap("day1");
+    EXPECT_EQ(SavedWallet().energy, 3);
+    EXPECT_FALSE(prefs->HasKey(Custom_PlayButton_MainMenu::kRewardDueKey));
+    EXPECT_FALSE(
+        PreferenceStore::InDirectory(dir.path()).HasKey(Custom_PlayButton_MainMenu::kRewardDueKey));
+    // Claimed: not again until a day has passed.
+    StartRun();
+    PlayToMenu();
+    EXPECT_FALSE(Shown("DailyRewards"));
+}
+
+TEST_F(MainMenuTest, AClaimThatCannotBeSavedClosesThePanelAndStaysDue) {
+    manager().SetEnergy(7);
+    PlayToMenu();
+    // Something that is not a file where the wallet goes: the save fails.
+    std::filesystem::remove(walletFile());
+    std::filesystem::create_directory(walletFile());
+    Tap("day1");
+    EXPECT_FALSE(Shown("DailyRewards"));
+    EXPECT_EQ(manager().GetEnergy(), 7);  // what the game shows is what is saved
+    EXPECT_EQ(manager().failedSaves(), 1);
+    EXPECT_TRUE(prefs->HasKey(Custom_PlayButton_MainMenu::kRewardDueKey));
+    std::filesystem::remove(walletFile());
+    StartRun();
+    PlayToMenu();
+    EXPECT_TRUE(Shown("DailyRewards"));
 }
 
 TEST_F(MainMenuTest, ClaimingAtTheTopOfTheRangeKeepsTheWalletThere) {
@@ -254,15 +293,17 @@ TEST_F(MainMenuTest, TapsUnderTheOpenRewardPanelDoNothing) {
     ASSERT_TRUE(Shown("DailyRewards"));
     for (const char* name : {kMenuButtons[0], kMenuButtons[4], kStoreButton, "RateUs"}) {
         Tap(name);
-        EXPECT_EQ(framework->currentScreenName(), framework->screens.mainMenu) << name;
-        EXPECT_FALSE(framework->screenChangePending()) << name;
+        EXPECT_EQ(framework->screenFlow().currentScreenName(),
+                  framework->screenFlow().NameOf(ScreenRole::MainMenu))
+            << name;
+        EXPECT_FALSE(framework->screenFlow().screenChangePending()) << name;
         EXPECT_FALSE(engine.quitRequested()) << name;
     }
     EXPECT_TRUE(urls.opened().empty());
     // Once claimed, the panel is gone and the buttons answer again.
     Tap("day1");
     Tap(kStoreButton);
-    EXPECT_TRUE(Await(framework->screens.store));
+    EXPECT_TRUE(Await(framework->screenFlow().NameOf(ScreenRole::Store)));
 }
 
 TEST_F(MainMenuTest, TheReadyMenuShowsTheWalletAndTheRateButton) {
@@ -281,7 +322,7 @@ TEST_F(MainMenuTest, TheStoreButtonShowsTheStore) {
     ShowMenu();
     ShowMenu();
     Tap(kStoreButton);
-    EXPECT_TRUE(Await(framework->screens.store));
+    EXPECT_TRUE(Await(framework->screenFlow().NameOf(ScreenRole::Store)));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class StoreTest : public MenuFixture {
     DefaultStoreManager& store() { return *Find(kStore)->GetBehaviour<DefaultStoreManager>(); }
     std::string Text(const std::string& path) { return Widget<Label>(path)->text; }
     void ShowStore() {
-        framework->ShowStoreScreen();
+        framework->screenFlow().Show(ScreenRole::Store);
         ASSERT_TRUE(Await(kStore));
     }
 };
@@ -122,7 +122,7 @@ TEST_F(StoreTest, BuyingChangesNothingAndBackSavesNothing) {
     Tap("OnTouchIAP");
     Tap("IAPBuy");
     Tap("OnBack");
-    EXPECT_TRUE(Await(framework->screens.mainMenu));
+    EXPECT_TRUE(Await(framework->screenFlow().NameOf(ScreenRole::MainMenu)));
     EXPECT_EQ(manager().GetGold(), gold);
     EXPECT_EQ(ReadFile(walletFile()), before);
     EXPECT_EQ(ReadFile(dir.path() + "/CharacterData1.dat"), rosterFile);

@@ -30,7 +30,6 @@ class MenuFixture : public FrameworkFixture {
     // objects go first, as when a process ends.
     void StartRun() {
         if (framework) engine.Quit();
-        Framework::once = true;
         prefs = std::make_unique<PreferenceStore>(PreferenceStore::InDirectory(dir.path()));
         PlatformServices services;
         services.preferences = prefs.get();
@@ -42,7 +41,7 @@ class MenuFixture : public FrameworkFixture {
         for (FighterDefinition& f : LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json")) {
             fighters.push_back(std::make_shared<FighterDefinition>(std::move(f)));
         }
-        framework->SetFighters(std::move(fighters));
+        framework->rosters().SetFighters(std::move(fighters));
         engine.RegisterScene("Opening", [this](Engine& e) {
             e.CreateObject("GameManager").AddBehaviour<GameManager>(*framework);
         });
@@ -53,7 +52,9 @@ class MenuFixture : public FrameworkFixture {
     GameManager& manager() { return *GameManager::GetInstance(); }
     std::string walletFile() const { return dir.path() + "/Data.dat"; }
     GameCurrency SavedWallet() const { return DecodeGameCurrency(ReadFile(walletFile())); }
-    std::vector<FighterDefinition*> roster() const { return framework->GetStoryModeRoster(); }
+    std::vector<FighterDefinition*> roster() const {
+        return framework->rosters().GetStoryModeRoster();
+    }
 
     bool Shown(const std::string& path) const {
         GameObject* o = Find(path);

@@ -74,7 +74,7 @@ TEST_F(WidgetsRegistrationTest, CreditsPagesFragmentConfiguresTheDisplay) {
 TEST_F(WidgetsRegistrationTest, CreditsPagesChangeUnderTheBordersAndTheTitleAndBackLieAbove) {
     RecordingRenderer renderer;
     engine.SetRenderer(&renderer);
-    Show(f().screens.credits);
+    Show(f().screenFlow().NameOf(ScreenRole::Credits));
     // Page 0 rises to page 1 at 3.75 s of real time: run into the change.
     Run(3.9 - clock.Now());
     engine.SetRenderer(nullptr);

@@ -131,7 +131,7 @@ int Start() {
     options->urlOpener = &running->urls;
     running->game = std::make_unique<Game>(*options);
     running->game->engine().SetRenderer(&running->window->renderer());
-    SetDurableWriteListener(CopySavesOut);
+    SetDurableChangeListener(CopySavesOut);
     // The browser calls Step once per displayed frame.
     emscripten_set_main_loop_arg(Step, nullptr, 0, 0);
     return 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/render/Geometry.h"
 
 namespace fd {
+
+struct FighterLook;
 
 // The two damage values every blow carries.
 struct Damage {
@@ -52,8 +55,10 @@ struct FighterDefinition {
     // Only the first move set is used by the game.
     std::vector<MoveSet> moveSets;
 
-    // Colour of the fighter's card and of its figure in a fight.
+    // Colour of the fighter's card and the main colour of its figure in a fight.
     Color color;
+    // How its figure and portrait are drawn (FighterLook.h); null for a plain figure.
+    std::shared_ptr<const FighterLook> figure;
 };
 
 }  // namespace fd

@@ -7,10 +7,6 @@
 
 namespace fd {
 
-namespace {
-Framework* g_instance = nullptr;
-}  // namespace
-
 const char* GameModeName(GameMode mode) {
     switch (mode) {
         case GameMode::None:
@@ -31,15 +27,6 @@ void InputController::RequestOptionSelection(int option) {
     framework_.screenFlow().RequestOption(player_, option);
 }
 
-bool FrameworkScreen::IsVisible() const {
-    const Framework* f = framework_ != nullptr ? framework_ : Framework::Instance();
-    return f != nullptr && f->currentScreen() == this && IsActive();
-}
-
-Framework& FrameworkScreen::framework() const {
-    return framework_ != nullptr ? *framework_ : *Framework::Instance();
-}
-
 Framework::Framework(Engine& engine, PlatformServices services)
     : engine_(engine),
       services_(std::move(services)),
@@ -51,24 +38,17 @@ Framework::Framework(Engine& engine, PlatformServices services)
       audio_(services_.audio, services_.preferences),
       fights_(rosters_, random_),
       story_(*this),
-      controllers_{{*this, 1}, {*this, 2}},
-      fightRules(fights_.rules) {
-    g_instance = this;
+      controllers_{{*this, 1}, {*this, 2}} {
     catalog_->UseTextures(services_.textures);
     engine_.AddFrameHook(this);
     random_.seed(seed_);
-    fights_.SetFinishedCallback([this](int winner) { OnFightFinished(winner); });
+    fights_.SetFinishedCallback([this](int winner) { story_.FightFinished(winner); });
     engine_.SetTapHook([this] { audio_.PlaySound("tap"); });
 }
 
 Framework::~Framework() {
     engine_.RemoveFrameHook(this);
     engine_.SetTapHook({});
-    if (g_instance == this) g_instance = nullptr;
-}
-
-Framework* Framework::Instance() {
-    return g_instance;
 }
 
 const char* Framework::StageName(int stage) {
@@ -88,12 +68,12 @@ InputController& Framework::GetInputController(int player) {
 
 void Framework::StartFight() {
     for (int player = 1; player <= 2; ++player) {
-        if (GetPlayerCharacter(player) == nullptr) {
+        if (rosters_.GetPlayerCharacter(player) == nullptr) {
             Log::Error("StartFight: player " + std::to_string(player) + " has no fighter");
             return;
         }
     }
-    ShowScreen(screens.fight);
+    screenFlow_.Show(ScreenRole::Fight);
 }
 
 FightRules Framework::RulesForMode() const {

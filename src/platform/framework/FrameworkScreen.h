@@ -1,7 +1,8 @@
 // Base of every screen the framework shows. The framework creates a screen with its scene
 // objects when it shows it, calls OnShow, calls DoFixedUpdate every frame while it is shown,
 // delivers option selections to OnOptionSelected, and calls OnHide before taking it down
-// (its objects are destroyed then, and its routines die with them).
+// (its objects are destroyed then, and its routines die with them). A screen is made for one
+// framework, handed to it at construction, and reaches the framework's parts through it.
 //
 // StoryScreen adds the action that continues the story, which the framework gives the screen
 // in story mode; running it when none was given does nothing.
@@ -18,6 +19,8 @@ class Framework;
 
 class FrameworkScreen : public Behaviour {
   public:
+    explicit FrameworkScreen(Framework& framework) : framework_(framework) {}
+
     // Per-tick update while shown.
     virtual void DoFixedUpdate() {}
     // Whether the screen is currently shown.
@@ -38,17 +41,17 @@ class FrameworkScreen : public Behaviour {
         return false;
     }
 
-    // The framework that shows this screen: the one it was built for (a scene file's
-    // screens are handed theirs), else the running one.
-    Framework& framework() const;
-    void BindFramework(Framework* framework) { framework_ = framework; }
+    // The framework that shows this screen.
+    Framework& framework() const { return framework_; }
 
   private:
-    Framework* framework_ = nullptr;
+    Framework& framework_;
 };
 
 class StoryScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     void SetNextScreenAction(std::function<void()> action) {
         nextScreenAction_ = std::move(action);
     }

@@ -16,27 +16,29 @@
 namespace fd {
 
 namespace {
+// A screen's behaviour goes into the catalog under the screen's name, and the screen is built
+// from the scene file of that name.
 template <class Screen>
-void Register(Framework& framework, const std::string& name) {
+void Register(Framework& framework, const std::string& name, ScreenRole role) {
     Screen::Register(framework.behaviours());
-    framework.screenRegistry().RegisterFrameworkScreen(name, name + ".json");
+    framework.screenRegistry().RegisterFrameworkScreen(name, name + ".json", role);
 }
 }  // namespace
 
 void RegisterFrameworkScreens(Framework& framework) {
-    const ScreenNames& n = framework.screens;
     // The base of the stage-selection and loading-battle screens' types.
     PlayerCardsScreen::Register(framework.behaviours());
-    Register<MainMenuScreen>(framework, n.mainMenu);
-    Register<OptionsScreen>(framework, n.options);
-    Register<CreditsScreen>(framework, n.credits);
-    Register<StoryModeOpeningScreen>(framework, n.storyModeOpening);
-    Register<StageSelectionScreen>(framework, n.stageSelection);
-    Register<LoadingBattleScreen>(framework, n.loadingBattle);
-    Register<VersusModeScreen>(framework, n.versusMode);
-    Register<NetworkGameScreen>(framework, n.networkGame);
-    Register<FightScreen>(framework, n.fight);
-    Register<GameOverScreen>(framework, n.gameOver);
+    Register<MainMenuScreen>(framework, "MainMenuScreen", ScreenRole::MainMenu);
+    Register<OptionsScreen>(framework, "OptionsScreen", ScreenRole::Options);
+    Register<CreditsScreen>(framework, "CreditsScreen", ScreenRole::Credits);
+    Register<StoryModeOpeningScreen>(framework, "StoryModeOpeningScreen",
+                                     ScreenRole::StoryModeOpening);
+    Register<StageSelectionScreen>(framework, "StageSelectionScreen", ScreenRole::StageSelection);
+    Register<LoadingBattleScreen>(framework, "LoadingBattleScreen", ScreenRole::LoadingBattle);
+    Register<VersusModeScreen>(framework, "VersusModeScreen", ScreenRole::VersusMode);
+    Register<NetworkGameScreen>(framework, "NetworkGameScreen", ScreenRole::NetworkGame);
+    Register<FightScreen>(framework, "FightScreen", ScreenRole::Fight);
+    Register<GameOverScreen>(framework, "GameOverScreen", ScreenRole::GameOver);
 }
 
 }  // namespace fd

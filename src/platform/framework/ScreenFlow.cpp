@@ -4,6 +4,44 @@
 
 namespace fd {
 
+const char* ScreenRoleName(ScreenRole role) {
+    switch (role) {
+        case ScreenRole::MainMenu:
+            return "main menu";
+        case ScreenRole::Options:
+            return "options";
+        case ScreenRole::Credits:
+            return "credits";
+        case ScreenRole::StoryModeOpening:
+            return "story opening";
+        case ScreenRole::StageSelection:
+            return "stage selection";
+        case ScreenRole::LoadingBattle:
+            return "loading battle";
+        case ScreenRole::VersusMode:
+            return "versus mode";
+        case ScreenRole::NetworkGame:
+            return "network game";
+        case ScreenRole::Fight:
+            return "fight";
+        case ScreenRole::GameOver:
+            return "game over";
+        case ScreenRole::CharacterSelection:
+            return "character selection";
+        case ScreenRole::Store:
+            return "store";
+        case ScreenRole::VersusModeSelection:
+            return "versus selection";
+        case ScreenRole::StoryModeLoading:
+            return "story loading";
+        case ScreenRole::Victory:
+            return "victory";
+        case ScreenRole::Congratulations:
+            return "story completion";
+    }
+    return "unknown";
+}
+
 ScreenFlow::ScreenFlow(Engine& engine) : engine_(engine) {
     options_.reserve(8);
     engine_.SetSceneLoadedCallback([this](const std::string& name) { OnSceneLoaded(name); });
@@ -23,6 +61,15 @@ void ScreenFlow::ShowScreen(const std::string& name, std::function<void()> next)
         return;
     }
     pending_.push_back({name, std::move(next)});
+}
+
+void ScreenFlow::Show(ScreenRole role, std::function<void()> next) {
+    const std::string& name = NameOf(role);
+    if (name.empty()) {
+        Log::Error(std::string("ShowScreen: no screen is the ") + ScreenRoleName(role) + " screen");
+        return;
+    }
+    ShowScreen(name, std::move(next));
 }
 
 void ScreenFlow::OnSceneLoaded(const std::string& name) {

@@ -4,8 +4,13 @@
 // built its FrameworkScreen gets OnShow (a plain scene has none and is shown all the same);
 // before it is taken down, OnHide. While shown it gets DoFixedUpdate every frame and the
 // players' option selections. Part of the Framework (Framework::screenFlow()).
+//
+// The framework's flows lead to screens by role (the main menu, the victory screen, ...);
+// whoever registers a screen says which role it fills, so a flow never spells the name of
+// a screen the game builds. A screen with no role is shown by its name.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,6 +20,31 @@
 #include "platform/framework/FrameworkScreen.h"
 
 namespace fd {
+
+// The places in the framework's flows a screen fills. The framework fills the first ten with
+// its own screens; the game registers its screens for the rest.
+enum class ScreenRole {
+    MainMenu,
+    Options,
+    Credits,
+    StoryModeOpening,
+    StageSelection,
+    LoadingBattle,
+    VersusMode,
+    NetworkGame,
+    Fight,
+    GameOver,
+    CharacterSelection,
+    Store,
+    VersusModeSelection,
+    StoryModeLoading,
+    Victory,
+    Congratulations,
+};
+inline constexpr std::size_t kScreenRoleCount = 16;
+
+// "main menu", "store", ... (for messages).
+const char* ScreenRoleName(ScreenRole role);
 
 class ScreenFlow {
   public:
@@ -27,7 +57,18 @@ class ScreenFlow {
     // Queues a change to the named screen (an unknown name is refused with an error). `next`
     // becomes a StoryScreen's next-screen action.
     void ShowScreen(const std::string& name, std::function<void()> next = {});
+    // The same for the screen that fills `role` (none is refused with an error).
+    void Show(ScreenRole role, std::function<void()> next = {});
+    // The screen that fills `role`; empty when none does.
+    const std::string& NameOf(ScreenRole role) const {
+        return roles_[static_cast<std::size_t>(role)];
+    }
+    void SetRole(ScreenRole role, std::string name) {
+        roles_[static_cast<std::size_t>(role)] = std::move(name);
+    }
     bool HasScreen(const std::string& name) const { return engine_.HasScene(name); }
+    // Whether a screen that can be shown fills `role`.
+    bool HasScreen(ScreenRole role) const { return HasScreen(NameOf(role)); }
     // Name of the screen (or plain scene) shown now; empty before the first one.
     const std::string& currentScreenName() const { return currentScreen_; }
     // The shown FrameworkScreen, or nullptr (none shown, or a plain scene).
@@ -59,6 +100,7 @@ class ScreenFlow {
     std::string currentScreen_;
     BehaviourRef<FrameworkScreen> shown_;
     std::vector<PendingOption> options_;
+    std::array<std::string, kScreenRoleCount> roles_;
 };
 
 }  // namespace fd

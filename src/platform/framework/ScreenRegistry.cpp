@@ -12,42 +12,38 @@ namespace fd {
 
 ScreenRegistry::ScreenRegistry(Framework& framework) : framework_(framework) {}
 
-void ScreenRegistry::Add(std::vector<Entry>& list, const std::string& name, Source source,
+void ScreenRegistry::Add(const std::string& name, Source source, std::optional<ScreenRole> role,
                          bool framework) {
     if (installed_) throw std::logic_error("screen \"" + name + "\" registered after the start");
     if (name.empty()) throw std::logic_error("a screen needs a name");
-    for (const Entry& e : list) {
+    for (const Entry& e : screens_) {
         if (e.name == name) {
             throw std::logic_error(
                 "screen \"" + name + "\" is registered twice" +
                 (e.framework && !framework ? " (the framework shows its own)" : ""));
         }
+        if (role && e.role == role) {
+            throw std::logic_error("screen \"" + name + "\" is registered as the " +
+                                   ScreenRoleName(*role) + " screen, which \"" + e.name +
+                                   "\" is already");
+        }
     }
-    list.push_back({name, std::move(source), framework});
+    screens_.push_back({name, std::move(source), role, framework});
 }
 
-void ScreenRegistry::Register(const std::string& name, std::string sceneFile) {
-    Add(screens_, name, std::move(sceneFile), false);
+void ScreenRegistry::Register(const std::string& name, std::string sceneFile,
+                              std::optional<ScreenRole> role) {
+    Add(name, std::move(sceneFile), role, false);
 }
 
-void ScreenRegistry::Register(const std::string& name, ScreenBuilder build) {
-    Add(screens_, name, std::move(build), false);
+void ScreenRegistry::Register(const std::string& name, ScreenBuilder build,
+                              std::optional<ScreenRole> role) {
+    Add(name, std::move(build), role, false);
 }
 
-void ScreenRegistry::RegisterFrameworkScreen(const std::string& name, std::string sceneFile) {
-    Add(screens_, name, std::move(sceneFile), true);
-}
-
-void ScreenRegistry::RegisterFrameworkScreen(const std::string& name, ScreenBuilder build) {
-    Add(screens_, name, std::move(build), true);
-}
-
-void ScreenRegistry::RegisterStandIn(const std::string& name, ScreenBuilder build) {
-    Add(standIns_, name, std::move(build), true);
-}
-
-void ScreenRegistry::RegisterStandIn(const std::string& name, std::string sceneFile) {
-    Add(standIns_, name, std::move(sceneFile), true);
+void ScreenRegistry::RegisterFrameworkScreen(const std::string& name, std::string sceneFile,
+                                             ScreenRole role) {
+    Add(name, std::move(sceneFile), role, true);
 }
 
 void ScreenRegistry::Extend(const std::string& name, std::string fragmentFile) {
@@ -65,6 +61,19 @@ bool ScreenRegistry::IsRegistered(std::string_view name) const {
                        [&](const Entry& e) { return e.name == name; });
 }
 
+bool ScreenRegistry::Fills(ScreenRole role) const {
+    return std::any_of(screens_.begin(), screens_.end(),
+                       [&](const Entry& e) { return e.role == role; });
+}
+
+const std::string& ScreenRegistry::NameOf(ScreenRole role) const {
+    for (const Entry& e : screens_) {
+        if (e.role == role) return e.name;
+    }
+    throw std::logic_error(std::string("no screen is registered as the ") + ScreenRoleName(role) +
+                           " screen");
+}
+
 std::vector<std::string> ScreenRegistry::names() const {
     std::vector<std::string> out;
     for (const Entry& e : screens_) out.push_back(e.name);
@@ -72,50 +81,40 @@ std::vector<std::string> ScreenRegistry::names() const {
 }
 
 std::string ScreenRegistry::sceneFileOf(std::string_view name) const {
-    for (const auto* list : {&screens_, &standIns_}) {
-        for (const Entry& e : *list) {
-            if (e.name != name) continue;
-            const auto* file = std::get_if<std::string>(&e.source);
-            return file != nullptr ? *file : std::string();
-        }
+    for (const Entry& e : screens_) {
+        if (e.name != name) continue;
+        const auto* file = std::get_if<std::string>(&e.source);
+        return file != nullptr ? *file : std::string();
     }
     return {};
 }
 
-std::vector<std::string> ScreenRegistry::Install() {
+void ScreenRegistry::Install() {
     if (installed_) throw std::logic_error("the screens are installed once");
     SceneLibrary& scenes = framework_.scenes();
-    std::vector<const Entry*> shown;
-    std::vector<std::string> standIns;
-    for (const Entry& e : screens_) shown.push_back(&e);
-    for (const Entry& e : standIns_) {
-        if (!IsRegistered(e.name)) {
-            shown.push_back(&e);
-            standIns.push_back(e.name);
-        }
-    }
     for (const Extension& x : extensions_) {
-        if (std::none_of(shown.begin(), shown.end(),
-                         [&](const Entry* e) { return e->name == x.name; })) {
+        if (!IsRegistered(x.name)) {
             throw std::logic_error("an extension of screen \"" + x.name +
                                    "\", which nobody registered");
         }
         if (const auto* file = std::get_if<std::string>(&x.source)) scenes.Check(*file, true);
     }
-    for (const Entry* e : shown) {
-        if (const auto* file = std::get_if<std::string>(&e->source)) scenes.Check(*file);
+    for (const Entry& e : screens_) {
+        if (const auto* file = std::get_if<std::string>(&e.source)) scenes.Check(*file);
     }
     installed_ = true;
-    standInsInUse_ = standIns;
-    for (const Entry* e : shown) {
-        framework_.RegisterScreen(e->name, [this, e](Engine& engine) { BuildScreen(*e, engine); });
+    ScreenFlow& flow = framework_.screenFlow();
+    for (const Entry& e : screens_) {
+        flow.RegisterScreen(e.name, [this, &e](Engine& engine) { BuildScreen(e, engine); });
+        if (e.role) flow.SetRole(*e.role, e.name);
     }
-    if (!standIns.empty()) {
-        std::string list;
-        for (const std::string& n : standIns) list += (list.empty() ? "" : ", ") + n;
-        Log::Warning("stand-in screens in use: " + list);
+    std::string unfilled;
+    for (std::size_t r = 0; r < kScreenRoleCount; ++r) {
+        const auto role = static_cast<ScreenRole>(r);
+        if (!Fills(role))
+            unfilled += (unfilled.empty() ? "" : ", ") + std::string(ScreenRoleName(role));
     }
-    return standIns;
+    if (!unfilled.empty()) Log::Warning("no screen for the roles: " + unfilled);
 }
 
 void ScreenRegistry::BuildScreen(const Entry& entry, Engine& engine) const {

@@ -1,17 +1,18 @@
-// The screens the framework can show, by name. The framework registers its own screens
-// (main menu, options, credits, story opening, stage selection, loading battle, versus mode,
-// network game, fight, game over) and stand-ins for the ones the game builds (card
-// collection, store, versus selection, story loading, victory, story completion); the game
-// registers each of its screens explicitly, once:
+// The screens the framework can show, by name, and the role each fills in the framework's
+// flows (ScreenFlow.h). The framework registers its own screens (main menu, options,
+// credits, story opening, stage selection, loading battle, versus mode, network game, fight,
+// game over); the game registers each of its screens explicitly, once, most of them for the
+// role the framework shows them in:
 //
-//   screens.Register("CharacterPool", "cards/CharacterPool.json");          // a scene file
-//   screens.Register("DefaultStoreManager", [](ScreenBuild& b) { ... });    // or code
+//   screens.Register("CharacterPool", "cards/CharacterPool.json",          // a scene file
+//                    ScreenRole::CharacterSelection);
+//   screens.Register("DefaultStoreManager", [](ScreenBuild& b) { ... },    // or code
+//                    ScreenRole::Store);
 //   screens.Extend("MainMenuScreen", "menu/MainMenuExtension.json");        // add to a screen
 //   screens.Extend("LoadingBattleScreen", [](ScreenBuild& b) { ... });
 //
-// Registering a name twice throws std::logic_error, as does registering a framework
-// screen's name. A stand-in is used only for a name nobody registered; Install() logs one
-// warning line listing the stand-ins still in use.
+// Registering a name or a role twice throws std::logic_error. Install() logs one warning
+// line listing the roles nobody filled; the flows refuse to show those.
 //
 // Building a screen: its scene file (or builder) makes the screen's objects, with the root
 // object named after the screen; then the screen's extensions run in the order they were
@@ -21,11 +22,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/framework/ScreenFlow.h"
 
 namespace fd {
 
@@ -52,53 +56,55 @@ class ScreenRegistry {
   public:
     explicit ScreenRegistry(Framework& framework);
 
-    // The game's screens. Throw std::logic_error when the name is taken.
-    void Register(const std::string& name, std::string sceneFile);
-    void Register(const std::string& name, ScreenBuilder build);
-    // The framework's own screens, and its stand-ins for the game's (replaced by Register).
-    void RegisterFrameworkScreen(const std::string& name, std::string sceneFile);
-    void RegisterFrameworkScreen(const std::string& name, ScreenBuilder build);
-    void RegisterStandIn(const std::string& name, ScreenBuilder build);
-    void RegisterStandIn(const std::string& name, std::string sceneFile);
+    // The game's screens, each filling `role` when given. Throw std::logic_error when the
+    // name or the role is taken.
+    void Register(const std::string& name, std::string sceneFile,
+                  std::optional<ScreenRole> role = {});
+    void Register(const std::string& name, ScreenBuilder build,
+                  std::optional<ScreenRole> role = {});
+    // The framework's own screens.
+    void RegisterFrameworkScreen(const std::string& name, std::string sceneFile, ScreenRole role);
 
     // Adds to a screen while it is built; several per screen, run in order.
     void Extend(const std::string& name, std::string fragmentFile);
     void Extend(const std::string& name, ScreenExtension extend);
 
     bool IsRegistered(std::string_view name) const;
-    // Names registered by the game or the framework (stand-ins not included).
+    // Whether a screen registered so far fills `role`.
+    bool Fills(ScreenRole role) const;
+    // The name of the screen registered so far for `role` (to extend it); throws
+    // std::logic_error when there is none.
+    const std::string& NameOf(ScreenRole role) const;
+    // Every registered name, in the order registered.
     std::vector<std::string> names() const;
-    // The stand-ins Install() put in use.
-    const std::vector<std::string>& standInsInUse() const { return standInsInUse_; }
-    // The scene file a registered screen or stand-in is built from; empty for a builder.
+    // The scene file a registered screen is built from; empty for a builder.
     std::string sceneFileOf(std::string_view name) const;
 
-    // Checks every scene and fragment file, then hands every screen to the framework:
-    // the registered ones and the stand-ins whose name nobody registered. Logs the warning
-    // "stand-in screens in use: A, B" when any is. Returns the stand-ins in use. Throws
-    // SceneError for a refused file and std::logic_error for an extension of a screen
-    // nobody registered. Called once.
-    std::vector<std::string> Install();
+    // Checks every scene and fragment file, then hands every screen to the framework's
+    // screen flow with the roles they fill. Logs the warning "no screen for the roles: a, b"
+    // when a role is left unfilled. Throws SceneError for a refused file and
+    // std::logic_error for an extension of a screen nobody registered. Called once.
+    void Install();
 
   private:
     using Source = std::variant<std::string, ScreenBuilder>;
     struct Entry {
         std::string name;
         Source source;
+        std::optional<ScreenRole> role;
         bool framework = false;
     };
     struct Extension {
         std::string name;
         std::variant<std::string, ScreenExtension> source;
     };
-    void Add(std::vector<Entry>& list, const std::string& name, Source source, bool framework);
+    void Add(const std::string& name, Source source, std::optional<ScreenRole> role,
+             bool framework);
     void BuildScreen(const Entry& entry, Engine& engine) const;
 
     Framework& framework_;
     std::vector<Entry> screens_;
-    std::vector<Entry> standIns_;
     std::vector<Extension> extensions_;
-    std::vector<std::string> standInsInUse_;
     bool installed_ = false;
 };
 

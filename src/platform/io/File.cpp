@@ -15,7 +15,11 @@ namespace fd {
 
 namespace {
 
-DurableWriteListener durableWriteListener = nullptr;
+DurableChangeListener durableChangeListener = nullptr;
+
+void Changed(const std::string& path) {
+    if (durableChangeListener != nullptr) durableChangeListener(path);
+}
 
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::size_t kTempSuffix = 6;
@@ -24,6 +28,12 @@ constexpr std::string_view kTempAlphabet =
 
 std::string Describe(const std::string& path, const char* what) {
     return path + ": " + what + ": " + std::strerror(errno);
+}
+
+// The error of the call that just failed, with its errno.
+IoError Failure(const std::string& path, const char* what) {
+    const int code = errno;
+    return IoError(Describe(path, what), code);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -36,6 +46,21 @@ std::string DirectoryOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+FileStepHook stepHook = nullptr;
+
+void Step(const char* step, const std::string& path) {
+    if (stepHook != nullptr) stepHook(step, path);
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    Step("sync-directory", path);
+    const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 // Closes the descriptor and removes the temporary file unless released.
@@ -54,11 +79,12 @@ void CreateTemporary(const std::string& path, TempFile& tmp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::array<std::uint8_t, kTempSuffix> random{};
         if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
-            throw IoError(Describe(path, "cannot name a temporary file"));
+            throw Failure(path, "cannot name a temporary file");
         }
         std::string name = path;
         name += kTempMark;
         for (const std::uint8_t r : random) name += kTempAlphabet[r % kTempAlphabet.size()];
+        Step("create", path);
         const int fd =
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
@@ -68,7 +94,7 @@ void CreateTemporary(const std::string& path, TempFile& tmp) {
         }
         if (errno != EEXIST) break;
     }
-    throw IoError(Describe(path, "cannot create temporary file"));
+    throw Failure(path, "cannot create temporary file");
 }
 
 bool IsTemporaryName(std::string_view name, std::string_view base) {
@@ -106,16 +132,16 @@ bool FileExists(const std::string& path) {
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw IoError(Describe(path, "cannot open"));
+    if (fd < 0) throw Failure(path, "cannot open");
     std::vector<std::uint8_t> bytes;
     std::uint8_t buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const std::string msg = Describe(path, "cannot read");
+            const IoError error = Failure(path, "cannot read");
             ::close(fd);
-            throw IoError(msg);
+            throw error;
         }
         if (n == 0) break;
         bytes.insert(bytes.end(), buf, buf + n);
@@ -127,13 +153,13 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     // Non-blocking, so that opening a fifo does not wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw IoError(Describe(path, "cannot open"));
+    if (fd < 0) throw Failure(path, "cannot open");
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0) throw IoError(Describe(path, "cannot read"));
+    if (::fstat(fd, &st) != 0) throw Failure(path, "cannot read");
     if (!S_ISREG(st.st_mode)) throw IoError(path + ": not a regular file");
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > maxBytes) {
@@ -150,7 +176,7 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::size_t m
         const ssize_t n = ::read(fd, into, want);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw IoError(Describe(path, "cannot read"));
+            throw Failure(path, "cannot read");
         }
         if (n == 0) break;
         if (into == &extra) {
@@ -172,33 +198,50 @@ void WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
     TempFile tmp;
     CreateTemporary(path, tmp);
     std::size_t done = 0;
+    Step("write", path);
     while (done < bytes.size()) {
         const ssize_t n = ::write(tmp.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw IoError(Describe(path, "cannot write"));
+            throw Failure(path, "cannot write");
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(tmp.fd) != 0) throw IoError(Describe(path, "cannot flush"));
+    Step("flush", path);
+    if (::fsync(tmp.fd) != 0) throw Failure(path, "cannot flush");
     if (::close(tmp.fd) != 0) {
         tmp.fd = -1;
-        throw IoError(Describe(path, "cannot close"));
+        throw Failure(path, "cannot close");
     }
     tmp.fd = -1;
-    if (::rename(tmp.path.c_str(), path.c_str()) != 0)
-        throw IoError(Describe(path, "cannot replace"));
+    Step("replace", path);
+    if (::rename(tmp.path.c_str(), path.c_str()) != 0) throw Failure(path, "cannot replace");
     tmp.keep = true;
-    const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    if (durableWriteListener != nullptr) durableWriteListener(path);
+    SyncDirectoryOf(path);
+    Changed(path);
 }
 
-void SetDurableWriteListener(DurableWriteListener listener) {
-    durableWriteListener = listener;
+void RemoveFileDurably(const std::string& path) {
+    Step("remove", path);
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return;
+        throw Failure(path, "cannot remove");
+    }
+    SyncDirectoryOf(path);
+    Changed(path);
+}
+
+bool IsNonRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+void SetFileStepHook(FileStepHook hook) {
+    stepHook = hook;
+}
+
+void SetDurableChangeListener(DurableChangeListener listener) {
+    durableChangeListener = listener;
 }
 
 void WriteFileDurably(const std::string& path, std::string_view text) {
@@ -227,10 +270,17 @@ int RemoveStaleTemporaryFiles(const std::string& path) {
 std::string MoveAside(const std::string& path) {
     std::string target = path + ".corrupt";
     for (int n = 2;; ++n) {
-        if (RenameNoReplace(path, target)) return target;
+        Step("move-aside", path);
+        if (RenameNoReplace(path, target)) {
+            SyncDirectoryOf(path);
+            Changed(path);
+            return target;
+        }
         if (errno != EEXIST && errno != ENOTEMPTY) {
+            const int code = errno;
             throw IoError(path + ": cannot move the damaged file aside to " + target + ": " +
-                          std::strerror(errno));
+                              std::strerror(code),
+                          code);
         }
         if (n > 1000) throw IoError(path + ": cannot find a free name to move the damaged file to");
         target = path + ".corrupt." + std::to_string(n);

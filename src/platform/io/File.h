@@ -21,7 +21,13 @@ namespace fd {
 
 class IoError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit IoError(const std::string& message, int code = 0)
+        : std::runtime_error(message), code_(code) {}
+    // The errno of the failed call, or 0 when the fault is not the system's.
+    int code() const { return code_; }
+
+  private:
+    int code_;
 };
 
 bool FileExists(const std::string& path);
@@ -33,15 +39,29 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::size_t m
 void WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes);
 void WriteFileDurably(const std::string& path, std::string_view text);
 
-// Called with the path after each durable write has replaced its file; none by default. Where
-// the files are a mirror of other storage (the browser's), the listener copies them out.
-using DurableWriteListener = void (*)(const std::string& path);
-void SetDurableWriteListener(DurableWriteListener listener);
+// Called with the path once a durable change is in place: a file replaced by
+// WriteFileDurably, removed by RemoveFileDurably or moved aside by MoveAside; none by default.
+// Where the files are a mirror of other storage (the browser's), the listener copies them out.
+using DurableChangeListener = void (*)(const std::string& path);
+void SetDurableChangeListener(DurableChangeListener listener);
 
 // Removes what interrupted durable writes of `path` left: its temporary files, named as
 // WriteFileDurably names them (and "<path>.tmp", the name older versions used). Nothing else
 // is touched; failures are ignored. Returns how many were removed.
 int RemoveStaleTemporaryFiles(const std::string& path);
+
+// Removes `path` and syncs its directory, so the removal outlasts a crash. A missing file is
+// no error. Throws IoError.
+void RemoveFileDurably(const std::string& path);
+
+// Whether something other than a regular file (a directory, a fifo, a device, a link) sits at
+// `path`; false when nothing does.
+bool IsNonRegularFile(const std::string& path);
+
+// Tests kill a saving process between any two of its steps: the hook runs before every call
+// that changes a file (creating, writing, flushing, renaming, removing, syncing a directory).
+using FileStepHook = void (*)(const char* step, const std::string& path);
+void SetFileStepHook(FileStepHook hook);
 
 // Moves a damaged file out of the way, whole, to "<path>.corrupt" (".corrupt.2", ... when that
 // name is taken), never replacing anything, and returns the new name. Throws IoError.

@@ -226,7 +226,7 @@ void PreferenceStore::MoveDamagedFileAside() {
     damaged_ = false;
 }
 
-void PreferenceStore::Commit(std::map<std::string, Value> entries) {
+std::string PreferenceStore::Render(const std::map<std::string, Value>& entries) {
     std::string text =
         "# fightdeck preferences: s:KEY=string, i:KEY=int32; \\\\ \\= \\n \\r escape\n";
     for (const auto& [key, value] : entries) {
@@ -236,11 +236,31 @@ void PreferenceStore::Commit(std::map<std::string, Value> entries) {
             text += "i:" + Escape(key) + "=" + std::to_string(std::get<std::int32_t>(value)) + "\n";
         }
     }
+    return text;
+}
+
+void PreferenceStore::Commit(std::map<std::string, Value> entries) {
+    const std::string text = Render(entries);
     // The damaged file goes aside before the new one replaces it; if that fails, nothing is
     // written and the damaged file stays where it was.
-    if (damaged_) MoveDamagedFileAside();
+    PrepareReplace();
     WriteFileDurably(path_, text);
     entries_ = std::move(entries);
+}
+
+PreferenceStore::Staged PreferenceStore::StageDelete(const std::string& key) const {
+    Staged staged{entries_, {}};
+    staged.entries.erase(key);
+    staged.text = Render(staged.entries);
+    return staged;
+}
+
+void PreferenceStore::PrepareReplace() {
+    if (damaged_) MoveDamagedFileAside();
+}
+
+void PreferenceStore::Accept(Staged staged) {
+    entries_ = std::move(staged.entries);
 }
 
 }  // namespace fd

@@ -48,6 +48,18 @@ class PreferenceStore {
     void DeleteKey(const std::string& key);
 
     using Value = std::variant<std::string, std::int32_t>;
+
+    // A change saved together with other files (FileJournal): the entries it leaves and the
+    // file's text with them. Prepare moves a damaged file aside first, as any rewrite does;
+    // Accept takes the change once its text is on disk.
+    struct Staged {
+        std::map<std::string, Value> entries;
+        std::string text;
+    };
+    Staged StageDelete(const std::string& key) const;
+    void PrepareReplace();
+    void Accept(Staged staged);
+
     // Every key and what it holds, in key order.
     const std::map<std::string, Value>& entries() const { return entries_; }
 
@@ -60,6 +72,7 @@ class PreferenceStore {
   private:
     void Load();
     void Commit(std::map<std::string, Value> entries);
+    static std::string Render(const std::map<std::string, Value>& entries);
     void MoveDamagedFileAside();
 
     std::string path_;

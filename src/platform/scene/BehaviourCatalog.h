@@ -9,10 +9,10 @@
 //       .Operation("OnSelectCard", &CharacterPool::OnSelectCard);  // void(A): one argument
 //
 // A behaviour is made by its factory: by default `T(const SceneContext&)` when T has that
-// constructor, else `T(Framework&)`, else `T()`; `.Factory(...)` gives another; a type with
-// `BindFramework(Framework*)` (every FrameworkScreen) gets the framework it is built for. Settings
-// are applied after every object and behaviour of the file exists and before any Awake, so
-// a behaviour sees its settings (and the objects they refer to) from Awake on.
+// constructor, else `T(Framework&)` (every framework screen: it is handed the framework the
+// scene is built for), else `T()`; `.Factory(...)` gives another. Settings are applied after every
+// object and behaviour of the file exists and before any Awake, so a behaviour sees its settings
+// (and the objects they refer to) from Awake on.
 //
 // Subsystems that may not include each other's headers still reach each other's
 // behaviours through the catalog: FindOn(object, "CardStatsPanel") finds a behaviour by the
@@ -86,7 +86,6 @@ class BehaviourType {
     std::string name_;
     Factory factory_;
     std::function<bool(const Behaviour&)> is_;
-    std::function<void(Behaviour&, const SceneContext&)> bind_;
     // This type's name, then its base's, and so on.
     std::vector<std::string> lineage_;
     std::vector<std::pair<std::string, Apply>> settings_;
@@ -235,12 +234,6 @@ class BehaviourCatalog {
             }
         };
         type.is_ = [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; };
-        type.bind_ = [](Behaviour& b, const SceneContext& c) {
-            // Screens get the framework they are built for handed to them.
-            if constexpr (requires(T & t, Framework * f) { t.BindFramework(f); }) {
-                static_cast<T&>(b).BindFramework(c.framework);
-            }
-        };
         return BehaviourTypeBuilder<T>(type);
     }
 

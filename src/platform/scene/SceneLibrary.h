@@ -29,6 +29,7 @@ namespace fd {
 class Engine;
 class Framework;
 class GameObject;
+struct ObjectDesc;
 
 // The scene files of one directory as a run has read and checked them. Libraries on the same
 // directory and the same registrations (the start-up check's, then each game's) share one, so
@@ -95,7 +96,8 @@ class SceneLibrary {
     void UseFiles(std::shared_ptr<SceneFiles> files);
 
   private:
-    class Builder;
+    // Checks and makes what was read of one build.
+    std::vector<GameObject*> Make(Engine& engine, std::vector<ObjectDesc>& roots, GameObject* into);
     // Instantiate under `parent`, or as a root object of `engine` when parent is nullptr.
     GameObject& InstantiateUnder(std::string_view templateFile, Engine& engine, GameObject* parent,
                                  std::string name);

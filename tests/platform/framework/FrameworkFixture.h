@@ -46,17 +46,17 @@ class FrameworkFixture : public EngineFixture {
     FrameworkFixture() { Rebuild({}); }
 
     // A fresh framework (the old one goes first), with the recording audio device, the
-    // framework's screens and stand-ins, and what `game` registers, installed. Its scene
-    // files are the source tree's unless `services` names others.
+    // framework's screens, what `game` registers and stand-ins for the game's roles it left
+    // open, installed. Its scene files are the source tree's unless `services` names others.
     void Rebuild(PlatformServices services, const std::function<void(GameRegistry&)>& game = {}) {
         framework.reset();
         services.audio = &audio;
         if (services.sceneDirectory.empty()) services.sceneDirectory = FD_SOURCE_DIR "/data/scenes";
         framework = std::make_unique<Framework>(engine, services);
         RegisterFrameworkScreens(*framework);
-        RegisterStandIns(*framework);
         GameRegistry registry(*framework);
         if (game) game(registry);
+        RegisterStandIns(framework->screenRegistry());
         framework->screenRegistry().Install();
     }
 
@@ -64,15 +64,15 @@ class FrameworkFixture : public EngineFixture {
     std::vector<FighterDefinition*> UseFighters(std::size_t count) {
         std::vector<std::shared_ptr<FighterDefinition>> all;
         for (std::size_t i = 0; i < count; ++i) all.push_back(MakeFighter("F" + std::to_string(i)));
-        framework->SetFighters(all);
-        return framework->GetStoryModeRoster();
+        framework->rosters().SetFighters(all);
+        return framework->rosters().GetStoryModeRoster();
     }
 
     Framework& f() { return *framework; }
 
     // Shows a screen and runs the frame that applies the change.
     void Show(const std::string& name) {
-        framework->ShowScreen(name);
+        framework->screenFlow().ShowScreen(name);
         Step();
     }
 
@@ -102,11 +102,12 @@ class FrameworkFixture : public EngineFixture {
     bool Await(const std::string& screen, double seconds = 10.0) {
         const double end = clock.Now() + seconds;
         while (clock.Now() < end) {
-            if (framework->currentScreenName() == screen && !framework->screenChangePending())
+            if (framework->screenFlow().currentScreenName() == screen &&
+                !framework->screenFlow().screenChangePending())
                 return true;
             Step();
         }
-        return framework->currentScreenName() == screen;
+        return framework->screenFlow().currentScreenName() == screen;
     }
 
     RecordingAudioDevice audio;

@@ -30,13 +30,9 @@ bool HasWidget(const GameObject& o) {
 class FrameworkScreensTest : public FrameworkFixture {
   protected:
     FrameworkScreensTest() {
-        // The game's card collection screen is a plain scene of the game; a bare one stands
-        // in for it here.
-        engine.RegisterScene(f().screens.characterSelection,
-                             [this](Engine& e) { e.CreateObject(f().screens.characterSelection); });
         roster = UseFighters(4);
-        f().SetPlayerCharacter(1, roster[0]);
-        f().SetPlayerCharacter(2, roster[1]);
+        f().rosters().SetPlayerCharacter(1, roster[0]);
+        f().rosters().SetPlayerCharacter(2, roster[1]);
     }
     std::vector<FighterDefinition*> roster;
 };
@@ -50,29 +46,32 @@ struct ScreenCase {
 // a thumb can hit, labels that fit, everything on the canvas and nothing on top of anything
 // else.
 TEST_F(FrameworkScreensTest, EveryScreenIsLaidOutOnThePortraitCanvas) {
-    const ScreenNames& n = f().screens;
+    const ScreenFlow& n = f().screenFlow();
     const ScreenCase cases[] = {
-        {n.mainMenu,
+        {n.NameOf(ScreenRole::MainMenu),
          {"StoryModeButton", "FightModeButton", "OptionButton", "CreditsButton", "ExitButton"}},
-        {n.options, {"OnMusicDown", "OnMusicUp", "OnSoundDown", "OnSoundUp", "OnBack"}},
-        {n.credits, {"OnBack"}},
-        {n.storyModeOpening, {"OnContinue", "OnBack"}},
-        {n.stageSelection, {"Stage1", "Stage2", "Stage3", "OnBack"}},
-        {n.loadingBattle, {"OnContinue"}},
-        {n.versusMode, {"OnVersusCPU", "OnTraining", "OnNetworkGame", "OnBack"}},
-        {n.networkGame, {"OnBack"}},
-        {n.fight, {"Controls/OnAttack", "Controls/OnSpecial", "Controls/OnBlock", "OnPause"}},
-        {n.gameOver, {"OnRetry", "GoToMainMenu"}},
-        {n.versusModeSelection, {"OnFight", "OnBack"}},
-        {n.storyModeLoading, {"OnNext"}},
-        {n.victory, {"OnNext", "GoToMainMenu"}},
-        {n.congratulations, {"OnNext", "GoToMainMenu"}},
+        {n.NameOf(ScreenRole::Options),
+         {"OnMusicDown", "OnMusicUp", "OnSoundDown", "OnSoundUp", "OnBack"}},
+        {n.NameOf(ScreenRole::Credits), {"OnBack"}},
+        {n.NameOf(ScreenRole::StoryModeOpening), {"OnContinue", "OnBack"}},
+        {n.NameOf(ScreenRole::StageSelection), {"Stage1", "Stage2", "Stage3", "OnBack"}},
+        {n.NameOf(ScreenRole::LoadingBattle), {"OnContinue"}},
+        {n.NameOf(ScreenRole::VersusMode),
+         {"OnVersusCPU", "OnTraining", "OnNetworkGame", "OnBack"}},
+        {n.NameOf(ScreenRole::NetworkGame), {"OnBack"}},
+        {n.NameOf(ScreenRole::Fight),
+         {"Controls/OnAttack", "Controls/OnSpecial", "Controls/OnBlock", "OnPause"}},
+        {n.NameOf(ScreenRole::GameOver), {"OnRetry", "GoToMainMenu"}},
+        {n.NameOf(ScreenRole::VersusModeSelection), {"OnFight", "OnBack"}},
+        {n.NameOf(ScreenRole::StoryModeLoading), {"OnNext"}},
+        {n.NameOf(ScreenRole::Victory), {"OnNext", "GoToMainMenu"}},
+        {n.NameOf(ScreenRole::Congratulations), {"OnNext", "GoToMainMenu"}},
     };
     NullRenderer measure;
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.name);
         Show(c.name);
-        ASSERT_EQ(f().currentScreenName(), c.name);
+        ASSERT_EQ(f().screenFlow().currentScreenName(), c.name);
         GameObject* root = Find(c.name);
         ASSERT_NE(root, nullptr);
         ASSERT_EQ(root->parent(), nullptr);
@@ -120,20 +119,20 @@ TEST_F(FrameworkScreensTest, MainMenuButtonsLeadToTheirScreens) {
         std::string screen;
     };
     const Case cases[] = {
-        {"StoryModeButton", f().screens.characterSelection},
-        {"FightModeButton", f().screens.versusMode},
-        {"OptionButton", f().screens.options},
-        {"CreditsButton", f().screens.credits},
+        {"StoryModeButton", f().screenFlow().NameOf(ScreenRole::CharacterSelection)},
+        {"FightModeButton", f().screenFlow().NameOf(ScreenRole::VersusMode)},
+        {"OptionButton", f().screenFlow().NameOf(ScreenRole::Options)},
+        {"CreditsButton", f().screenFlow().NameOf(ScreenRole::Credits)},
     };
     for (const Case& c : cases) {
-        Show(f().screens.mainMenu);
+        Show(f().screenFlow().NameOf(ScreenRole::MainMenu));
         Tap(c.button);
         EXPECT_TRUE(Await(c.screen, 1.0)) << c.button;
     }
-    Show(f().screens.mainMenu);
+    Show(f().screenFlow().NameOf(ScreenRole::MainMenu));
     Tap("StoryModeButton");
     EXPECT_EQ(f().gameMode, GameMode::StoryMode);
-    Show(f().screens.mainMenu);
+    Show(f().screenFlow().NameOf(ScreenRole::MainMenu));
     EXPECT_FALSE(engine.quitRequested());
     Tap("ExitButton");
     EXPECT_TRUE(engine.quitRequested());
@@ -146,28 +145,30 @@ TEST_F(FrameworkScreensTest, FightModeChoicesSetTheGameMode) {
         std::string screen;
     };
     const Case cases[] = {
-        {"OnVersusCPU", GameMode::VersusMode, f().screens.versusModeSelection},
-        {"OnTraining", GameMode::TrainingRoom, f().screens.characterSelection},
-        {"OnNetworkGame", GameMode::NetworkGame, f().screens.networkGame},
-        {"OnBack", GameMode::None, f().screens.mainMenu},
+        {"OnVersusCPU", GameMode::VersusMode,
+         f().screenFlow().NameOf(ScreenRole::VersusModeSelection)},
+        {"OnTraining", GameMode::TrainingRoom,
+         f().screenFlow().NameOf(ScreenRole::CharacterSelection)},
+        {"OnNetworkGame", GameMode::NetworkGame, f().screenFlow().NameOf(ScreenRole::NetworkGame)},
+        {"OnBack", GameMode::None, f().screenFlow().NameOf(ScreenRole::MainMenu)},
     };
     for (const Case& c : cases) {
         f().gameMode = GameMode::None;
-        Show(f().screens.versusMode);
+        Show(f().screenFlow().NameOf(ScreenRole::VersusMode));
         Tap(c.button);
         EXPECT_TRUE(Await(c.screen, 1.0)) << c.button;
         EXPECT_EQ(f().gameMode, c.mode) << c.button;
     }
     // Training is against the first fighter of the training-room roster.
-    f().UnsetPlayerCharacter(2);
-    Show(f().screens.versusMode);
+    f().rosters().SetPlayerCharacter(2, nullptr);
+    Show(f().screenFlow().NameOf(ScreenRole::VersusMode));
     Tap("OnTraining");
-    EXPECT_EQ(f().GetPlayerCharacter(2), roster[0]);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), roster[0]);
     EXPECT_EQ(Widget<Label>("networkMessage"), nullptr);
-    Show(f().screens.networkGame);
+    Show(f().screenFlow().NameOf(ScreenRole::NetworkGame));
     EXPECT_EQ(Widget<Label>("networkMessage")->text, "Network play is not available.");
     Tap("OnBack");
-    EXPECT_TRUE(Await(f().screens.versusMode, 1.0));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::VersusMode), 1.0));
 }
 
 TEST_F(FrameworkScreensTest, OptionsStepTheVolumesAndKeepThemInThePreferences) {
@@ -176,13 +177,13 @@ TEST_F(FrameworkScreensTest, OptionsStepTheVolumesAndKeepThemInThePreferences) {
     PlatformServices services;
     services.preferences = &prefs;
     Rebuild(services);
-    Show(f().screens.options);
+    Show(f().screenFlow().NameOf(ScreenRole::Options));
     EXPECT_FLOAT_EQ(Widget<Slider>("musicVolume")->value(), 1.0f);
     Tap("OnMusicUp");  // already at the top
-    EXPECT_FLOAT_EQ(f().musicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(f().audio().musicVolume(), 1.0f);
     for (int i = 0; i < 3; ++i) Tap("OnMusicDown");
     Tap("OnSoundDown");
-    EXPECT_FLOAT_EQ(f().musicVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(f().audio().musicVolume(), 0.7f);
     EXPECT_FLOAT_EQ(Widget<Slider>("musicVolume")->value(), 0.7f);
     EXPECT_EQ(Widget<Label>("musicValue")->text, "70%");
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.7f);
@@ -190,19 +191,19 @@ TEST_F(FrameworkScreensTest, OptionsStepTheVolumesAndKeepThemInThePreferences) {
     EXPECT_EQ(prefs.GetInt("MusicVolume"), 70);
     EXPECT_EQ(prefs.GetInt("SoundVolume"), 90);
     for (int i = 0; i < 12; ++i) Tap("OnSoundDown");
-    EXPECT_FLOAT_EQ(f().soundVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(f().audio().soundVolume(), 0.0f);
     EXPECT_EQ(prefs.GetInt("SoundVolume"), 0);
 
     // The next run starts with what was kept; values out of range are brought back into it.
     prefs.SetInt("MusicVolume", 250);
     Rebuild(services);
-    EXPECT_FLOAT_EQ(f().musicVolume(), 1.0f);
-    EXPECT_FLOAT_EQ(f().soundVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(f().audio().musicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(f().audio().soundVolume(), 0.0f);
     EXPECT_FLOAT_EQ(audio.soundVolume(), 0.0f);
-    Show(f().screens.options);
+    Show(f().screenFlow().NameOf(ScreenRole::Options));
     EXPECT_FLOAT_EQ(Widget<Slider>("soundVolume")->value(), 0.0f);
     Tap("OnBack");
-    EXPECT_TRUE(Await(f().screens.mainMenu, 1.0));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::MainMenu), 1.0));
 }
 
 TEST(OptionsScreenStep, StaysOnTheTenthsGridWithinRange) {
@@ -240,8 +241,8 @@ class RecordingCardLoader : public PlayerCardLoader {
 
 TEST_F(FrameworkScreensTest, CardLoadersRunAtTheirPointOfTheShownOperation) {
     std::vector<LoaderCall> calls;
-    const std::string loading = f().screens.loadingBattle;
-    const std::string stages = f().screens.stageSelection;
+    const std::string loading = f().screenFlow().NameOf(ScreenRole::LoadingBattle);
+    const std::string stages = f().screenFlow().NameOf(ScreenRole::StageSelection);
     Rebuild({}, [&](GameRegistry& game) {
         for (const std::string& screen : {loading, stages}) {
             game.screens().Extend(screen, [&calls](ScreenBuild& b) {
@@ -250,8 +251,8 @@ TEST_F(FrameworkScreensTest, CardLoadersRunAtTheirPointOfTheShownOperation) {
         }
     });
     roster = UseFighters(4);
-    f().SetPlayerCharacter(1, roster[0]);
-    f().SetPlayerCharacter(2, roster[1]);
+    f().rosters().SetPlayerCharacter(1, roster[0]);
+    f().rosters().SetPlayerCharacter(2, roster[1]);
     Show(stages);
     Show(loading);
     ASSERT_EQ(calls.size(), 2U);
@@ -272,44 +273,51 @@ TEST_F(FrameworkScreensTest, CardLoadersRunAtTheirPointOfTheShownOperation) {
 
 TEST_F(FrameworkScreensTest, WithoutTheGamesCardLoaderTheCardAreasStayEmpty) {
     roster = UseFighters(3);
-    f().SetPlayerCharacter(1, roster[0]);
-    f().SetPlayerCharacter(2, roster[2]);
-    Show(f().screens.stageSelection);
-    EXPECT_EQ(Widget<Label>(f().screens.stageSelection + "/player1Name")->text, "F0");
+    f().rosters().SetPlayerCharacter(1, roster[0]);
+    f().rosters().SetPlayerCharacter(2, roster[2]);
+    Show(f().screenFlow().NameOf(ScreenRole::StageSelection));
+    EXPECT_EQ(
+        Widget<Label>(f().screenFlow().NameOf(ScreenRole::StageSelection) + "/player1Name")->text,
+        "F0");
     EXPECT_TRUE(Find("player1Cards")->children().empty());
     EXPECT_TRUE(Find("player2Cards")->children().empty());
 }
 
 TEST_F(FrameworkScreensTest, AStageButtonChoosesTheStageAndLoadsTheBattle) {
     f().gameMode = GameMode::VersusMode;
-    Show(f().screens.stageSelection);
+    Show(f().screenFlow().NameOf(ScreenRole::StageSelection));
     EXPECT_EQ(Widget<Label>("stageName")->text, "Stage: Dojo");
     Tap("Stage2");
-    EXPECT_TRUE(Await(f().screens.loadingBattle, 1.0));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::LoadingBattle), 1.0));
     EXPECT_EQ(f().selectedStage, 2);
     EXPECT_EQ(Widget<Label>("stageName")->text, "Stage: Harbour");
-    Show(f().screens.stageSelection);
+    Show(f().screenFlow().NameOf(ScreenRole::StageSelection));
     Tap("OnBack");
-    EXPECT_TRUE(Await(f().screens.versusModeSelection, 1.0));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::VersusModeSelection), 1.0));
 }
 
 TEST_F(FrameworkScreensTest, LoadingBattleStartsTheFightAfterItsDelayNotBefore) {
-    Show(f().screens.loadingBattle);
-    const double delay =
-        f().currentScreen()->gameObject().GetBehaviour<LoadingBattleScreen>()->delayBeforeFight;
+    Show(f().screenFlow().NameOf(ScreenRole::LoadingBattle));
+    const double delay = f().screenFlow()
+                             .currentScreen()
+                             ->gameObject()
+                             .GetBehaviour<LoadingBattleScreen>()
+                             ->delayBeforeFight;
     Run(delay - 0.1);
-    EXPECT_EQ(f().currentScreenName(), f().screens.loadingBattle);
+    EXPECT_EQ(f().screenFlow().currentScreenName(),
+              f().screenFlow().NameOf(ScreenRole::LoadingBattle));
     Run(0.2);
-    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
-    EXPECT_TRUE(f().fightRunning());
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
+    EXPECT_TRUE(f().fightSession().running());
 }
 
 TEST_F(FrameworkScreensTest, LoadingBattleWithoutFightersStaysWithAnError) {
-    f().UnsetPlayerCharacter(2);
-    Show(f().screens.loadingBattle);
+    f().rosters().SetPlayerCharacter(2, nullptr);
+    Show(f().screenFlow().NameOf(ScreenRole::LoadingBattle));
     Tap("OnContinue");
     Run(1.0);
-    EXPECT_EQ(f().currentScreenName(), f().screens.loadingBattle);
+    EXPECT_EQ(f().screenFlow().currentScreenName(),
+              f().screenFlow().NameOf(ScreenRole::LoadingBattle));
     EXPECT_TRUE(Log::Contains("player 2 has no fighter"));
 }
 

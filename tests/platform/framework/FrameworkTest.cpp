@@ -17,8 +17,8 @@ using test::FrameworkFixture;
 // A screen that writes its framework calls into the fixture's journal.
 class JournalScreen : public StoryScreen {
   public:
-    JournalScreen(std::vector<std::string>& journal, std::string tag)
-        : journal_(journal), tag_(std::move(tag)) {}
+    JournalScreen(Framework& framework, std::vector<std::string>& journal, std::string tag)
+        : StoryScreen(framework), journal_(journal), tag_(std::move(tag)) {}
     void OnShow() override { journal_.push_back(tag_ + ":OnShow"); }
     void OnHide() override { journal_.push_back(tag_ + ":OnHide"); }
     void OnOptionSelected(int player, int option) override {
@@ -37,24 +37,26 @@ class FrameworkTest : public FrameworkFixture {
   protected:
     FrameworkTest() {
         for (const char* name : {"A", "B", "C"}) {
-            f().RegisterScreen(name, [this, name](Engine& e) {
-                e.CreateObject(name).AddBehaviour<JournalScreen>(journal, name);
+            f().screenFlow().RegisterScreen(name, [this, name](Engine& e) {
+                e.CreateObject(name).AddBehaviour<JournalScreen>(f(), journal, name);
             });
         }
     }
-    JournalScreen* Shown() { return dynamic_cast<JournalScreen*>(f().currentScreen()); }
+    JournalScreen* Shown() {
+        return dynamic_cast<JournalScreen*>(f().screenFlow().currentScreen());
+    }
 };
 
 TEST_F(FrameworkTest, DelayedActionRunsAtItsTimeAndNotBefore) {
     int runs = 0;
-    f().DelayLocalAction([&] { ++runs; }, 1.0);
+    f().delayedActions().DelayLocalAction([&] { ++runs; }, 1.0);
     Run(0.95);
     EXPECT_EQ(runs, 0);
     Run(0.05);
     EXPECT_EQ(runs, 1);
     Run(1.0);
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(f().pendingDelayedActions(), 0U);
+    EXPECT_EQ(f().delayedActions().pending(), 0U);
 }
 
 TEST_F(FrameworkTest, DelayedActionOutlivesTheScreenThatScheduledIt) {
@@ -62,20 +64,21 @@ TEST_F(FrameworkTest, DelayedActionOutlivesTheScreenThatScheduledIt) {
     JournalScreen* a = Shown();
     ASSERT_NE(a, nullptr);
     // The screen's part is guarded by the screen's object; the framework part is not.
-    f().DelaySynchronizedAction([a] { a->journal_.push_back("screen part"); }, 1.0, a->objectRef());
-    f().DelaySynchronizedAction(
+    f().delayedActions().DelaySynchronizedAction([a] { a->journal_.push_back("screen part"); }, 1.0,
+                                                 a->objectRef());
+    f().delayedActions().DelaySynchronizedAction(
         [this] {
             journal.push_back("framework part");
-            f().ShowScreen("C");
+            f().screenFlow().ShowScreen("C");
         },
         1.0);
     Show("B");
-    ASSERT_EQ(f().currentScreenName(), "B");
+    ASSERT_EQ(f().screenFlow().currentScreenName(), "B");
     Run(1.0);
     Step();
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "screen part"), 0);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "framework part"), 1);
-    EXPECT_EQ(f().currentScreenName(), "C");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "C");
 }
 
 TEST_F(FrameworkTest, RoutineOfATakenDownScreenNeverRunsAgain) {
@@ -99,26 +102,26 @@ TEST_F(FrameworkTest, OptionSelectionsReachTheShownScreen) {
 }
 
 TEST_F(FrameworkTest, ScreenChangesAreQueuedAndAppliedOnePerFrameInOrder) {
-    f().ShowScreen("A");
-    f().ShowScreen("B");
-    f().ShowScreen("C");
-    EXPECT_EQ(f().currentScreenName(), "");
+    f().screenFlow().ShowScreen("A");
+    f().screenFlow().ShowScreen("B");
+    f().screenFlow().ShowScreen("C");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "");
     EXPECT_TRUE(journal.empty());
     Step();
-    EXPECT_EQ(f().currentScreenName(), "A");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "A");
     Step();
-    EXPECT_EQ(f().currentScreenName(), "B");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "B");
     Step();
-    EXPECT_EQ(f().currentScreenName(), "C");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "C");
     EXPECT_EQ(journal, (std::vector<std::string>{"A:OnShow", "A:OnHide", "B:OnShow", "B:OnHide",
                                                  "C:OnShow"}));
-    EXPECT_FALSE(f().screenChangePending());
+    EXPECT_FALSE(f().screenFlow().screenChangePending());
     EXPECT_EQ(engine.FindAll("A").size(), 0U);
 }
 
 TEST_F(FrameworkTest, ShowingAnUnknownScreenIsRefusedWithAnError) {
-    f().ShowScreen("Nowhere");
-    EXPECT_FALSE(f().screenChangePending());
+    f().screenFlow().ShowScreen("Nowhere");
+    EXPECT_FALSE(f().screenFlow().screenChangePending());
     EXPECT_TRUE(Log::Contains("Nowhere"));
 }
 
@@ -127,17 +130,17 @@ TEST_F(FrameworkTest, StoryScreenWithoutAnActionDoesNothing) {
     ASSERT_FALSE(Shown()->HasNextScreenAction());
     Shown()->GoToNextScreen();
     Step();
-    EXPECT_EQ(f().currentScreenName(), "A");
-    EXPECT_FALSE(f().screenChangePending());
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "A");
+    EXPECT_FALSE(f().screenFlow().screenChangePending());
 }
 
 TEST_F(FrameworkTest, StoryScreenRunsTheActionItWasShownWith) {
-    f().ShowScreen("A", [this] { f().ShowScreen("C"); });
+    f().screenFlow().ShowScreen("A", [this] { f().screenFlow().ShowScreen("C"); });
     Step();
     ASSERT_TRUE(Shown()->HasNextScreenAction());
     Shown()->GoToNextScreen();
     Step();
-    EXPECT_EQ(f().currentScreenName(), "C");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "C");
 }
 
 // The whole story through the framework's screens and the stand-ins.
@@ -145,81 +148,81 @@ class StoryFlowTest : public FrameworkFixture {
   protected:
     // From the story loading screen of the current fight to the fight screen.
     void ToTheFight() {
-        ASSERT_TRUE(Await(f().screens.storyModeLoading));
+        ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeLoading)));
         Tap("OnNext");
-        ASSERT_TRUE(Await(f().screens.loadingBattle));
+        ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::LoadingBattle)));
         Tap("OnContinue");
-        ASSERT_TRUE(Await(f().screens.fight));
+        ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Fight)));
     }
 };
 
 TEST_F(StoryFlowTest, ThreeOpponentsWinsVictoriesAndCongratulations) {
     const auto roster = UseFighters(5);
-    f().SetPlayerCharacter(1, roster[1]);
-    f().StartStoryMode();
+    f().rosters().SetPlayerCharacter(1, roster[1]);
+    f().story().Start();
     EXPECT_EQ(f().gameMode, GameMode::StoryMode);
-    EXPECT_EQ(f().storyOpponents(),
+    EXPECT_EQ(f().story().opponents(),
               (std::vector<FighterDefinition*>{roster[0], roster[2], roster[3]}));
-    ASSERT_TRUE(Await(f().screens.storyModeOpening));
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening)));
     Tap("OnContinue");
     for (std::size_t fight = 0; fight < 3; ++fight) {
         ToTheFight();
-        EXPECT_EQ(f().GetPlayerCharacter(2), f().storyOpponents()[fight]);
-        EXPECT_TRUE(f().fightRunning());
-        f().EndFight(1, 40.0f);
-        EXPECT_FALSE(f().fightRunning());
-        EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(1), 40.0f);
-        ASSERT_TRUE(Await(f().screens.victory)) << "fight " << fight;
+        EXPECT_EQ(f().rosters().GetPlayerCharacter(2), f().story().opponents()[fight]);
+        EXPECT_TRUE(f().fightSession().running());
+        f().fightSession().End(1, 40.0f);
+        EXPECT_FALSE(f().fightSession().running());
+        EXPECT_FLOAT_EQ(f().rosters().GetCurrentLifePoints(1), 40.0f);
+        ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Victory))) << "fight " << fight;
         Tap("OnNext");
     }
-    ASSERT_TRUE(Await(f().screens.congratulations));
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Congratulations)));
     Tap("OnNext");
-    ASSERT_TRUE(Await(f().screens.mainMenu));
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::MainMenu)));
     EXPECT_EQ(f().gameMode, GameMode::None);
 }
 
 TEST_F(StoryFlowTest, ALossShowsGameOverAndRetryFightsTheSameOpponent) {
     const auto roster = UseFighters(4);
-    f().SetPlayerCharacter(1, roster[0]);
-    f().StartStoryMode();
-    ASSERT_TRUE(Await(f().screens.storyModeOpening));
+    f().rosters().SetPlayerCharacter(1, roster[0]);
+    f().story().Start();
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening)));
     Tap("OnContinue");
     ToTheFight();
-    f().EndFight(1, 10.0f);
-    ASSERT_TRUE(Await(f().screens.victory));
+    f().fightSession().End(1, 10.0f);
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Victory)));
     Tap("OnNext");
     ToTheFight();
-    ASSERT_EQ(f().GetPlayerCharacter(2), roster[2]);
-    f().EndFight(2, 0.0f);
-    ASSERT_TRUE(Await(f().screens.gameOver));
+    ASSERT_EQ(f().rosters().GetPlayerCharacter(2), roster[2]);
+    f().fightSession().End(2, 0.0f);
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::GameOver)));
     Tap("OnRetry");
     ToTheFight();
-    EXPECT_EQ(f().GetPlayerCharacter(2), roster[2]);
-    EXPECT_EQ(f().storyStage(), 1);
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), roster[2]);
+    EXPECT_EQ(f().story().stage(), 1);
 }
 
 TEST_F(StoryFlowTest, AStoryEnteredThroughTheOpeningHasItsOpponents) {
     const auto roster = UseFighters(3);
-    f().SetPlayerCharacter(1, roster[2]);
-    Show(f().screens.storyModeOpening);
+    f().rosters().SetPlayerCharacter(1, roster[2]);
+    Show(f().screenFlow().NameOf(ScreenRole::StoryModeOpening));
     EXPECT_EQ(f().gameMode, GameMode::StoryMode);
-    EXPECT_EQ(f().storyOpponents(), (std::vector<FighterDefinition*>{roster[0], roster[1]}));
+    EXPECT_EQ(f().story().opponents(), (std::vector<FighterDefinition*>{roster[0], roster[1]}));
     EXPECT_EQ(Widget<Label>("storyOpponents")->text, "Rivals: F0, F1");
 }
 
 TEST_F(StoryFlowTest, EndFightRefusesAWinnerOtherThanOneOrTwo) {
     UseFighters(2);
-    f().SetPlayerCharacter(1, f().GetStoryModeRoster()[0]);
-    f().SetPlayerCharacter(2, f().GetStoryModeRoster()[1]);
+    f().rosters().SetPlayerCharacter(1, f().rosters().GetStoryModeRoster()[0]);
+    f().rosters().SetPlayerCharacter(2, f().rosters().GetStoryModeRoster()[1]);
     f().StartFight();
-    ASSERT_TRUE(Await(f().screens.fight));
-    f().EndFight(3, 10.0f);
-    EXPECT_TRUE(f().fightRunning());
-    EXPECT_FALSE(f().screenChangePending());
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Fight)));
+    f().fightSession().End(3, 10.0f);
+    EXPECT_TRUE(f().fightSession().running());
+    EXPECT_FALSE(f().screenFlow().screenChangePending());
     EXPECT_TRUE(Log::Contains("EndFight"));
-    f().EndFight(1, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FALSE(f().fightRunning());
-    EXPECT_EQ(f().GetCurrentLifePoints(1), 0.0f);
+    f().fightSession().End(1, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(f().fightSession().running());
+    EXPECT_EQ(f().rosters().GetCurrentLifePoints(1), 0.0f);
 }
 
 }  // namespace

@@ -30,38 +30,68 @@ class ScreenRegistryTest : public test::FrameworkFixture {
     test::TempDir dir;
 };
 
-TEST_F(ScreenRegistryTest, AScreenIsRegisteredOnceAndReplacesOnlyAStandIn) {
-    const std::string pool = f().screens.characterSelection;
-    const std::string menu = f().screens.mainMenu;
+TEST_F(ScreenRegistryTest, AScreenIsRegisteredOnceAndFillsOneRole) {
     Start([&](GameRegistry& game) {
-        game.screens().Register(pool, [](ScreenBuild& b) {
-            b.engine.CreateObject(b.name).AddBehaviour<Label>("the game's own");
-        });
-        EXPECT_THROW(game.screens().Register(pool, "Other.json"), std::logic_error);
-        EXPECT_THROW(game.screens().Register(menu, [](ScreenBuild&) {}), std::logic_error);
+        game.screens().Register(
+            "MyCollection",
+            [](ScreenBuild& b) {
+                b.engine.CreateObject(b.name).AddBehaviour<Label>("the game's own");
+            },
+            ScreenRole::CharacterSelection);
+        game.screens().Register("Extra", [](ScreenBuild& b) { b.engine.CreateObject(b.name); });
+        EXPECT_EQ(game.screens().NameOf(ScreenRole::MainMenu), "MainMenuScreen");
+        EXPECT_THROW(game.screens().NameOf(ScreenRole::Store), std::logic_error);
+        // A name or a role is taken once.
+        EXPECT_THROW(game.screens().Register("MyCollection", "Other.json"), std::logic_error);
+        EXPECT_THROW(game.screens().Register("Other", "Other.json", ScreenRole::CharacterSelection),
+                     std::logic_error);
+        EXPECT_THROW(game.screens().Register("MainMenuScreen", [](ScreenBuild&) {}),
+                     std::logic_error);
+        EXPECT_THROW(game.screens().Register(
+                         "Mine", [](ScreenBuild&) {}, ScreenRole::MainMenu),
+                     std::logic_error);
         EXPECT_THROW(game.screens().Register("", [](ScreenBuild&) {}), std::logic_error);
     });
-    Show(pool);
-    EXPECT_EQ(Widget<Label>(pool)->text, "the game's own");
-    EXPECT_EQ(Find(pool + "/OnSelect"), nullptr);  // the stand-in's button
+    // The flows lead to the role's screen, a screen without a role is shown by its name.
+    EXPECT_EQ(f().screenFlow().NameOf(ScreenRole::CharacterSelection), "MyCollection");
+    f().screenFlow().Show(ScreenRole::CharacterSelection);
+    Step();
+    EXPECT_EQ(Widget<Label>("MyCollection")->text, "the game's own");
+    Show("Extra");
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "Extra");
+    EXPECT_THROW(f().screenRegistry().Register("Late", [](ScreenBuild&) {}), std::logic_error);
+}
 
-    // One warning line lists the stand-ins still in use, and not the replaced one.
+// A role nobody fills is named once at the start and refused when a flow leads to it.
+TEST_F(ScreenRegistryTest, AnUnfilledRoleIsNamedAndRefused) {
+    PlatformServices services;
+    services.sceneDirectory = FD_SOURCE_DIR "/data/scenes";
+    services.audio = &audio;
+    Log::Clear();
+    framework.reset();
+    framework = std::make_unique<Framework>(engine, services);
+    RegisterFrameworkScreens(*framework);
+    framework->screenRegistry().Install();
     std::vector<std::string> warnings;
     for (const LogLine& l : Log::Lines()) {
         if (l.level == LogLevel::Warning) warnings.push_back(l.text);
     }
     ASSERT_EQ(warnings.size(), 1U);
-    EXPECT_NE(warnings[0].find("stand-in screens in use: "), std::string::npos);
-    EXPECT_NE(warnings[0].find(f().screens.victory), std::string::npos);
-    EXPECT_EQ(warnings[0].find(pool), std::string::npos);
-    EXPECT_THROW(f().screenRegistry().Register("Late", [](ScreenBuild&) {}), std::logic_error);
+    EXPECT_EQ(warnings[0],
+              "no screen for the roles: character selection, store, versus selection, "
+              "story loading, victory, story completion");
+    Show("MainMenuScreen");
+    f().screenFlow().Show(ScreenRole::Store);
+    Step();
+    EXPECT_EQ(f().screenFlow().currentScreenName(), "MainMenuScreen");
+    EXPECT_TRUE(Log::Contains("ShowScreen: no screen is the store screen"));
 }
 
 TEST_F(ScreenRegistryTest, ExtensionsRunInOrderOnTheBuiltScreen) {
     Write("Extra.json", R"({"parent": "Panel", "objects": [
   {"name": "PlayButton", "size": [300, 150], "behaviours": [{"type": "Label", "text": "Play"}]}]})");
     Write("Root.json", R"({"objects": [{"name": "Banner", "behaviours": [{"type": "Image"}]}]})");
-    const std::string menu = f().screens.mainMenu;
+    const std::string menu = f().screenFlow().NameOf(ScreenRole::MainMenu);
     std::vector<std::string> seen;
     Start([&](GameRegistry& game) {
         game.screens().Extend(menu, [&](ScreenBuild& b) {
@@ -84,7 +114,7 @@ TEST_F(ScreenRegistryTest, ExtensionsRunInOrderOnTheBuiltScreen) {
     EXPECT_NE(Find(menu + "/Banner"), nullptr);
     EXPECT_TRUE(Log::Contains("broken"));
     // Built again each time the screen is shown.
-    Show(f().screens.options);
+    Show(f().screenFlow().NameOf(ScreenRole::Options));
     Show(menu);
     EXPECT_EQ(seen.size(), 4U);
 }
@@ -97,8 +127,9 @@ TEST_F(ScreenRegistryTest, BadExtensionsStopTheStart) {
                  }),
                  std::logic_error);
     try {
-        Start(
-            [&](GameRegistry& game) { game.screens().Extend(f().screens.credits, "Broken.json"); });
+        Start([&](GameRegistry& game) {
+            game.screens().Extend(game.screens().NameOf(ScreenRole::Credits), "Broken.json");
+        });
         ADD_FAILURE() << "a refused fragment was accepted";
     } catch (const SceneError& e) {
         EXPECT_EQ(std::string(e.what()).substr(0, 14), "Broken.json:2:");

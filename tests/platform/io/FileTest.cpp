@@ -44,16 +44,16 @@ void Hear(const std::string& path) {
     heard.push_back(path + "=" + ReadText(path));
 }
 
-TEST(FileTest, TheDurableWriteListenerHearsOfEachReplacedFileOnceItIsInPlace) {
+TEST(FileTest, TheDurableChangeListenerHearsOfEachReplacedFileOnceItIsInPlace) {
     TempDir dir;
     const std::string path = dir / "save.dat";
     heard.clear();
-    SetDurableWriteListener(Hear);
+    SetDurableChangeListener(Hear);
     WriteFileDurably(path, std::string_view("first"));
     std::filesystem::create_directories(dir / "blocked/x");
     EXPECT_THROW(WriteFileDurably(dir / "blocked", std::string_view("no")), IoError);
     WriteFileDurably(path, std::string_view("second"));
-    SetDurableWriteListener(nullptr);
+    SetDurableChangeListener(nullptr);
     WriteFileDurably(path, std::string_view("unheard"));
     EXPECT_EQ(heard, (std::vector<std::string>{path + "=first", path + "=second"}));
 }

@@ -142,6 +142,66 @@ TEST_F(SceneLibraryTest, TemplatesAreInstantiatedUnderTheirOwnNames) {
     EXPECT_EQ(more.GetBehaviour<Counter>()->caption.object().Get(), more.Find("cardName"));
 }
 
+// A "set" takes every key an object takes (but "template"), on the copy's root and on the
+// objects inside it, and refuses what an object would refuse.
+TEST_F(SceneLibraryTest, SetChangesATemplatesObjectsWithEveryObjectKey) {
+    Write("templates/Card.json", R"({"object": {"name": "Card", "size": [400, 540],
+  "behaviours": [{"type": "Counter", "needed": 1, "caption": "cardName"}],
+  "children": [{"name": "cardName", "behaviours": [{"type": "Label", "text": "?"}]},
+               {"name": "frame"}]}})");
+    Write("templates/Deck.json", R"({"object": {"name": "Deck",
+  "children": [{"name": "top", "template": "templates/Card.json"}]}})");
+    Write("Table.json", R"({"objects": [{"name": "Table", "children": [
+  {"template": "templates/Deck.json", "set": {
+    ".": {"name": "Left", "scale": 2, "position": [10, 20, 3], "comment": "the root"},
+    "top": {"size": [200, 270], "scale": [0.5, 0.25], "shown": false,
+            "set": {"cardName": {"Label": {"text": "Zahak"}}, "frame": {"name": "border"}}},
+    "top/border": {"children": [{"name": "gem", "position": [1, 2]}],
+                  "behaviours": [{"type": "Label", "text": "gold"}]}}}
+]}]})");
+    GameObject& table = *library.Build(engine, "Table.json").at(0);
+    GameObject* left = table.Find("Left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_FLOAT_EQ(left->transform.localScale.y, 2.0f);
+    EXPECT_FLOAT_EQ(left->transform.position.z, 3.0f);
+    GameObject* top = left->Find("top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->activeSelf());
+    EXPECT_FLOAT_EQ(top->transform.size.x, 200.0f);
+    EXPECT_FLOAT_EQ(top->transform.localScale.y, 0.25f);
+    EXPECT_FLOAT_EQ(top->transform.localScale.z, 1.0f);
+    EXPECT_EQ(top->GetBehaviour<Counter>()->caption->text, "Zahak");
+    EXPECT_EQ(top->Find("frame"), nullptr);
+    ASSERT_NE(top->Find("border/gem"), nullptr);
+    EXPECT_EQ(top->Find("border")->GetBehaviour<Label>()->text, "gold");
+
+    const struct {
+        const char* set;
+        int line;
+        const char* why;
+    } refused[] = {
+        {R"({"top": {"template": "templates/Card.json"}})", 2, "a \"set\" only changes one"},
+        {R"({"top": {"colour": 1}})", 2, "has no behaviour colour"},
+        {R"({"top": {"scale": "big"}})", 2, "expected an array of numbers"},
+        {R"({"top": {"set": {"frame": {"name": "cardName"}}}})", 2, "two objects named"},
+        {R"({"top": {"children": [{"name": "frame"}]}})", 2, "two objects named"},
+    };
+    int n = 0;
+    for (const auto& c : refused) {
+        const std::string file = "refused" + std::to_string(n++) + ".json";
+        Write(file,
+              std::string("{\"objects\": [{\"template\": \"templates/Deck.json\",\n\"set\": ") +
+                  c.set + "}]}");
+        try {
+            library.Check(file);
+            ADD_FAILURE() << c.set << ": accepted";
+        } catch (const SceneError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(e.why().find(c.why), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(SceneLibraryTest, RefusedFilesNameFileAndLineAndBuildNothing) {
     struct Case {
         const char* text;

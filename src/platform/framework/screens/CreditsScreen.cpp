@@ -10,7 +10,7 @@ void CreditsScreen::Register(BehaviourCatalog& catalog) {
 }
 
 void CreditsScreen::OnBack() {
-    framework().ShowMainMenuScreen();
+    framework().screenFlow().Show(ScreenRole::MainMenu);
 }
 
 }  // namespace fd

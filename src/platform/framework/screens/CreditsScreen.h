@@ -10,6 +10,8 @@ class BehaviourCatalog;
 
 class CreditsScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static void Register(BehaviourCatalog& catalog);
     void OnBack();
 };

@@ -11,6 +11,7 @@
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/screens/FightView.h"
+#include "platform/framework/screens/FighterFigure.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -122,9 +123,12 @@ void FightScreen::OnShow() {
     Framework& f = framework();
     background_->color = StageColor(f.selectedStage);
     for (int p = 0; p < 2; ++p) {
-        const FighterDefinition* fighter = f.GetPlayerCharacter(p + 1);
+        const FighterDefinition* fighter = f.rosters().GetPlayerCharacter(p + 1);
         names_[p]->text = NameOf(fighter, p + 1);
-        if (fighter != nullptr) figures_[p]->color = fighter->color;
+        if (fighter != nullptr) {
+            figures_[p]->color = fighter->color;
+            figures_[p]->look = fighter->figure;
+        }
     }
     paused_ = resultShown_ = shownEnd_ = announcedFight_ = false;
     buffered_ = kNothingBuffered;
@@ -137,19 +141,19 @@ void FightScreen::OnShow() {
     SetShown(trainingBack_, training);
     SetShown(clock_.object(), !training);
     message_->text = f.BeginFight() ? "" : "No fight: a fighter is missing";
-    f.PlayMusic("fight");
-    if (f.fight() != nullptr) f.PlaySound("round");
+    f.audio().PlayMusic("fight");
+    if (f.fightSession().fight() != nullptr) f.audio().PlaySound("round");
     Refresh();
 }
 
 void FightScreen::OnHide() {
-    framework().AbandonFight();
+    framework().fightSession().Abandon();
     engine().time().SetTimeScale(1.0);
 }
 
 void FightScreen::DoFixedUpdate() {
     ReadControls();
-    if (!paused_) framework().AdvanceFight(engine().time().deltaTime());
+    if (!paused_) framework().fightSession().Advance(engine().time().deltaTime());
     ApplyTimeScale();
     Refresh();
 }
@@ -174,7 +178,9 @@ void FightScreen::ReadControls() {
     // A strike pressed while the fighter was still busy goes as soon as it is free.
     if (buffered_ != kNothingBuffered) {
         bufferLeft_ -= engine().time().deltaTime();
-        if (framework().Act(static_cast<FightAction>(buffered_)) || bufferLeft_ <= 0.0)
+        if (framework().fightSession().Act(Framework::kLocalPlayer,
+                                           static_cast<FightAction>(buffered_)) ||
+            bufferLeft_ <= 0.0)
             buffered_ = kNothingBuffered;
     }
     // Player 1 faces right: right steps in, left steps away. Held (a key or a finger on the
@@ -188,7 +194,7 @@ void FightScreen::ReadControls() {
 
 bool FightScreen::Act(FightAction action) {
     if (paused_ || resultShown_) return false;
-    return framework().Act(action);
+    return framework().fightSession().Act(Framework::kLocalPlayer, action);
 }
 
 void FightScreen::Press(FightAction action) {
@@ -239,7 +245,7 @@ void FightScreen::OnResume() {
 void FightScreen::OnQuitFight() {
     paused_ = false;
     engine().time().SetTimeScale(1.0);
-    framework().ShowMainMenuScreen();
+    framework().screenFlow().Show(ScreenRole::MainMenu);
 }
 
 void FightScreen::OnRematch() {
@@ -250,7 +256,7 @@ void FightScreen::OnRematch() {
 void FightScreen::OnBack() {
     paused_ = false;
     engine().time().SetTimeScale(1.0);
-    framework().LeaveFight();
+    framework().story().LeaveFight();
 }
 
 bool FightScreen::ShowFightResult(int winner) {
@@ -263,9 +269,9 @@ bool FightScreen::ShowFightResult(int winner) {
     SetShown(pauseButton_, false);
     SetShown(fightResult_, true);
     // A mirror match names the winner by side.
-    const char* name = NameOf(f.GetPlayerCharacter(winner), winner);
-    const bool mirror =
-        std::strcmp(NameOf(f.GetPlayerCharacter(1), 1), NameOf(f.GetPlayerCharacter(2), 2)) == 0;
+    const char* name = NameOf(f.rosters().GetPlayerCharacter(winner), winner);
+    const bool mirror = std::strcmp(NameOf(f.rosters().GetPlayerCharacter(1), 1),
+                                    NameOf(f.rosters().GetPlayerCharacter(2), 2)) == 0;
     char line[96];
     if (mirror) {
         std::snprintf(line, sizeof line, "Player %d (%s) wins", winner, name);
@@ -279,7 +285,7 @@ bool FightScreen::ShowFightResult(int winner) {
 
 void FightScreen::ShowBlow() {
     Framework& f = framework();
-    const Fight* fight = f.fight();
+    const Fight* fight = f.fightSession().fight();
     const Fight::Blow& blow = fight->lastBlow();
     const int target = 3 - blow.attacker;
     FighterFigure* victim = figures_[target - 1].Get();
@@ -287,25 +293,25 @@ void FightScreen::ShowBlow() {
     const float y = effects_->ground + (blow.projectile ? 250.0f : height * 0.62f);
     const bool heavy = !blow.blocked && (blow.damage >= kHeavyDamage || blow.special);
     if (blow.missed) {
-        f.PlaySound("whiff");
+        f.audio().PlaySound("whiff");
     } else {
         effects_->Spark(blow.x, y, blow.blocked, heavy, blow.damage);
         if (!blow.blocked) victim->flash = kFlashSeconds;
         if (heavy) {
             shake_ = kShakeSeconds;
-            f.PlaySound("heavy_hit");
+            f.audio().PlaySound("heavy_hit");
         } else {
-            f.PlaySound(blow.blocked ? "block" : "hit");
+            f.audio().PlaySound(blow.blocked ? "block" : "hit");
         }
     }
     // The message is written into a fixed buffer, so the label reuses its storage.
     char line[96];
     if (blow.missed) {
         std::snprintf(line, sizeof line, "%s: missed",
-                      NameOf(f.GetPlayerCharacter(blow.attacker), blow.attacker));
+                      NameOf(f.rosters().GetPlayerCharacter(blow.attacker), blow.attacker));
     } else {
         std::snprintf(line, sizeof line, "%s: %s%s %.0f",
-                      NameOf(f.GetPlayerCharacter(blow.attacker), blow.attacker),
+                      NameOf(f.rosters().GetPlayerCharacter(blow.attacker), blow.attacker),
                       blow.special ? "special" : "hit", blow.blocked ? " (blocked)" : "",
                       static_cast<double>(blow.damage));
     }
@@ -314,7 +320,7 @@ void FightScreen::ShowBlow() {
 
 void FightScreen::Refresh() {
     Framework& f = framework();
-    const Fight* fight = f.fight();
+    const Fight* fight = f.fightSession().fight();
     effects_->fight = fight;
     if (fight == nullptr) {
         special_->interactable = false;
@@ -348,7 +354,7 @@ void FightScreen::Refresh() {
         banner = fight->openingLeft() > kFightCallSeconds ? "Round 1" : "Fight!";
         if (!announcedFight_ && fight->openingLeft() <= kFightCallSeconds) {
             announcedFight_ = true;
-            f.PlaySound("fight");
+            f.audio().PlaySound("fight");
         }
     } else if (fight->over()) {
         banner = fight->knockOut() ? "" : "Time";
@@ -367,10 +373,10 @@ void FightScreen::Refresh() {
         const int w = fight->winner();
         char line[96];
         std::snprintf(line, sizeof line, "%s%s wins", fight->knockOut() ? "" : "Time! ",
-                      NameOf(f.GetPlayerCharacter(w), w));
+                      NameOf(f.rosters().GetPlayerCharacter(w), w));
         message_->text.assign(line);
-        f.PlaySound(fight->knockOut() ? "ko" : "time");
-        if (w == 1) f.PlaySound("victory");
+        f.audio().PlaySound(fight->knockOut() ? "ko" : "time");
+        if (w == 1) f.audio().PlaySound("victory");
     }
 
     if (GameObject* arena = arena_.Get()) {

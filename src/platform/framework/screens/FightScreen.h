@@ -11,9 +11,9 @@
 // `OnQuitFight` to the main menu) and stops game time while it is open. In training there is
 // no round clock and a back button leaves.
 //
-// The fight itself is the framework's (Framework::BeginFight when shown, AdvanceFight every
-// tick with the frame's game time, AbandonFight when taken down); the screen only shows it
-// and hands it the presses. Once shown it allocates nothing per frame.
+// The fight itself is the framework's (Framework::BeginFight when shown, FightSession::Advance
+// every tick with the frame's game time, Abandon when taken down); the screen only shows it and
+// hands it the presses. Once shown it allocates nothing per frame.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,8 @@ enum class FightAction;
 
 class FightScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static void Register(BehaviourCatalog& catalog);
 
     // How long the camera shakes after a heavy blow, and how far.

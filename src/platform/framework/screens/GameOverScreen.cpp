@@ -17,17 +17,17 @@ void GameOverScreen::Register(BehaviourCatalog& catalog) {
 
 void GameOverScreen::OnShow() {
     FrameworkScreen::OnShow();
-    const FighterDefinition* rival = framework().GetPlayerCharacter(2);
+    const FighterDefinition* rival = framework().rosters().GetPlayerCharacter(2);
     gameOverMessage->text = rival != nullptr ? "You lost to " + rival->characterName : "You lost";
 }
 
 void GameOverScreen::OnRetry() {
-    framework().RetryStoryFight();
+    framework().story().Retry();
 }
 
 void GameOverScreen::GoToMainMenu() {
     framework().gameMode = GameMode::None;
-    framework().ShowMainMenuScreen();
+    framework().screenFlow().Show(ScreenRole::MainMenu);
 }
 
 }  // namespace fd

@@ -10,6 +10,8 @@ class Label;
 
 class GameOverScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static void Register(BehaviourCatalog& catalog);
     void OnShow() override;
     void OnRetry();

@@ -16,6 +16,8 @@ class BehaviourCatalog;
 
 class LoadingBattleScreen : public PlayerCardsScreen {
   public:
+    using PlayerCardsScreen::PlayerCardsScreen;
+
     static void Register(BehaviourCatalog& catalog);
 
     double delayBeforeFight = 2.0;

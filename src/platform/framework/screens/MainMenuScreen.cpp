@@ -17,24 +17,24 @@ void MainMenuScreen::Register(BehaviourCatalog& catalog) {
 
 void MainMenuScreen::OnShow() {
     FrameworkScreen::OnShow();
-    framework().PlayMusic(music);
+    framework().audio().PlayMusic(music);
 }
 
 void MainMenuScreen::OnStoryMode() {
     framework().gameMode = GameMode::StoryMode;
-    framework().ShowCharacterSelectionScreen();
+    framework().screenFlow().Show(ScreenRole::CharacterSelection);
 }
 
 void MainMenuScreen::OnFightMode() {
-    framework().ShowVersusModeScreen();
+    framework().screenFlow().Show(ScreenRole::VersusMode);
 }
 
 void MainMenuScreen::OnOptions() {
-    framework().ShowOptionsScreen();
+    framework().screenFlow().Show(ScreenRole::Options);
 }
 
 void MainMenuScreen::OnCredits() {
-    framework().ShowCreditsScreen();
+    framework().screenFlow().Show(ScreenRole::Credits);
 }
 
 void MainMenuScreen::OnExit() {

@@ -14,6 +14,8 @@ class BehaviourCatalog;
 
 class MainMenuScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static void Register(BehaviourCatalog& catalog);
 
     // The menus' music loop, started when the menu is shown (it goes on where it plays).

@@ -13,7 +13,7 @@ void NetworkGameScreen::Register(BehaviourCatalog& catalog) {
 
 void NetworkGameScreen::OnBack() {
     framework().gameMode = GameMode::None;
-    framework().ShowVersusModeScreen();
+    framework().screenFlow().Show(ScreenRole::VersusMode);
 }
 
 }  // namespace fd

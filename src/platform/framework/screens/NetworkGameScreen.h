@@ -10,6 +10,8 @@ class BehaviourCatalog;
 
 class NetworkGameScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static void Register(BehaviourCatalog& catalog);
     // Back to the fight-mode choice.
     void OnBack();

@@ -45,34 +45,34 @@ void OptionsScreen::OnShow() {
 }
 
 void OptionsScreen::OnMusicDown() {
-    framework().SetMusicVolume(Stepped(framework().musicVolume(), -kStep));
+    framework().audio().SetMusicVolume(Stepped(framework().audio().musicVolume(), -kStep));
     Refresh();
 }
 
 void OptionsScreen::OnMusicUp() {
-    framework().SetMusicVolume(Stepped(framework().musicVolume(), kStep));
+    framework().audio().SetMusicVolume(Stepped(framework().audio().musicVolume(), kStep));
     Refresh();
 }
 
 void OptionsScreen::OnSoundDown() {
-    framework().SetSoundVolume(Stepped(framework().soundVolume(), -kStep));
+    framework().audio().SetSoundVolume(Stepped(framework().audio().soundVolume(), -kStep));
     Refresh();
 }
 
 void OptionsScreen::OnSoundUp() {
-    framework().SetSoundVolume(Stepped(framework().soundVolume(), kStep));
+    framework().audio().SetSoundVolume(Stepped(framework().audio().soundVolume(), kStep));
     Refresh();
 }
 
 void OptionsScreen::OnBack() {
-    framework().ShowMainMenuScreen();
+    framework().screenFlow().Show(ScreenRole::MainMenu);
 }
 
 void OptionsScreen::Refresh() {
-    music_->SetValue(framework().musicVolume());
-    sound_->SetValue(framework().soundVolume());
-    musicValue_->text = Percent(framework().musicVolume());
-    soundValue_->text = Percent(framework().soundVolume());
+    music_->SetValue(framework().audio().musicVolume());
+    sound_->SetValue(framework().audio().soundVolume());
+    musicValue_->text = Percent(framework().audio().musicVolume());
+    soundValue_->text = Percent(framework().audio().soundVolume());
 }
 
 }  // namespace fd

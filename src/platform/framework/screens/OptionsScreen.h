@@ -1,5 +1,5 @@
 // Music and sound volume, each a slider with a down and an up button in steps of 0.1. Every
-// change goes to the framework at once (Framework::SetMusicVolume / SetSoundVolume), which
+// change goes to the framework at once (FrameworkAudio::SetMusicVolume / SetSoundVolume), which
 // keeps it in the preference store when there is one.
 #pragma once
 
@@ -13,6 +13,8 @@ class Slider;
 
 class OptionsScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static constexpr float kStep = 0.1f;
     static void Register(BehaviourCatalog& catalog);
 

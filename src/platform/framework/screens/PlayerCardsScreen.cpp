@@ -29,7 +29,7 @@ void PlayerCardsScreen::Register(BehaviourCatalog& catalog) {
 
 void PlayerCardsScreen::ShowNames() {
     for (int p = 0; p < 2; ++p) {
-        const FighterDefinition* fighter = framework().GetPlayerCharacter(p + 1);
+        const FighterDefinition* fighter = framework().rosters().GetPlayerCharacter(p + 1);
         names_[p]->text = fighter != nullptr ? fighter->characterName : "";
     }
 }

@@ -13,6 +13,8 @@ class Label;
 
 class PlayerCardsScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static void Register(BehaviourCatalog& catalog);
 
   protected:

@@ -27,7 +27,7 @@ void StageSelectionScreen::OnShow() {
     FrameworkScreen::OnShow();
     ShowNames();
     for (int p = 0; p < 2; ++p) {
-        const FighterDefinition* fighter = framework().GetPlayerCharacter(p + 1);
+        const FighterDefinition* fighter = framework().rosters().GetPlayerCharacter(p + 1);
         portraits_[p]->color = fighter != nullptr ? fighter->color : kNoFighter;
     }
     ShowCards();
@@ -38,17 +38,17 @@ void StageSelectionScreen::SelectStage(int stage) {
     if (stage < 1 || stage > Framework::kStageCount) return;
     framework().selectedStage = stage;
     ShowStage(stage);
-    framework().ShowScreen(framework().screens.loadingBattle);
+    framework().screenFlow().Show(ScreenRole::LoadingBattle);
 }
 
 void StageSelectionScreen::OnBack() {
     switch (framework().gameMode) {
         case GameMode::VersusMode:
         case GameMode::NetworkGame:
-            framework().ShowVersusModeSelectionScreen();
+            framework().screenFlow().Show(ScreenRole::VersusModeSelection);
             break;
         default:
-            framework().ShowCharacterSelectionScreen();
+            framework().screenFlow().Show(ScreenRole::CharacterSelection);
             break;
     }
 }

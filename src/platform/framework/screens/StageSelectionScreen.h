@@ -15,6 +15,8 @@ class Image;
 
 class StageSelectionScreen : public PlayerCardsScreen {
   public:
+    using PlayerCardsScreen::PlayerCardsScreen;
+
     static void Register(BehaviourCatalog& catalog);
 
     void OnShow() override;

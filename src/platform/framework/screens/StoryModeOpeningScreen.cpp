@@ -22,11 +22,11 @@ void StoryModeOpeningScreen::Register(BehaviourCatalog& catalog) {
 void StoryModeOpeningScreen::OnShow() {
     FrameworkScreen::OnShow();
     Framework& f = framework();
-    f.PrepareStoryMode();
-    const FighterDefinition* player = f.GetPlayerCharacter(1);
+    f.story().Prepare();
+    const FighterDefinition* player = f.rosters().GetPlayerCharacter(1);
     fighter_->text = "Your fighter: " + (player != nullptr ? player->characterName : "none");
     std::string names;
-    for (const FighterDefinition* o : f.storyOpponents()) {
+    for (const FighterDefinition* o : f.story().opponents()) {
         if (!names.empty()) names += ", ";
         names += o->characterName;
     }
@@ -34,11 +34,11 @@ void StoryModeOpeningScreen::OnShow() {
 }
 
 void StoryModeOpeningScreen::OnContinue() {
-    framework().ShowNextStoryFight();
+    framework().story().ShowNextFight();
 }
 
 void StoryModeOpeningScreen::OnBack() {
-    framework().ShowCharacterSelectionScreen();
+    framework().screenFlow().Show(ScreenRole::CharacterSelection);
 }
 
 }  // namespace fd

@@ -1,5 +1,5 @@
 // The story intro: a few lines of story, player 1's fighter and the opponents ahead.
-// Showing it prepares the story (Framework::PrepareStoryMode), so however the opening was
+// Showing it prepares the story (StoryFlow::Prepare), so however the opening was
 // reached the story has its opponents; OnContinue goes to the first fight.
 #pragma once
 
@@ -12,6 +12,8 @@ class Label;
 
 class StoryModeOpeningScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static void Register(BehaviourCatalog& catalog);
 
     void OnShow() override;

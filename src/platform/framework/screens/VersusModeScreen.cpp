@@ -16,24 +16,24 @@ void VersusModeScreen::Register(BehaviourCatalog& catalog) {
 
 void VersusModeScreen::OnVersusCPU() {
     framework().gameMode = GameMode::VersusMode;
-    framework().ShowVersusModeSelectionScreen();
+    framework().screenFlow().Show(ScreenRole::VersusModeSelection);
 }
 
 void VersusModeScreen::OnTraining() {
     Framework& f = framework();
     f.gameMode = GameMode::TrainingRoom;
-    const auto partners = f.GetTrainingRoomRoster();
-    if (!partners.empty()) f.SetPlayerCharacter(2, partners.front());
-    f.ShowCharacterSelectionScreen();
+    const auto partners = f.rosters().GetTrainingRoomRoster();
+    if (!partners.empty()) f.rosters().SetPlayerCharacter(2, partners.front());
+    f.screenFlow().Show(ScreenRole::CharacterSelection);
 }
 
 void VersusModeScreen::OnNetworkGame() {
     framework().gameMode = GameMode::NetworkGame;
-    framework().ShowNetworkGameScreen();
+    framework().screenFlow().Show(ScreenRole::NetworkGame);
 }
 
 void VersusModeScreen::OnBack() {
-    framework().ShowMainMenuScreen();
+    framework().screenFlow().Show(ScreenRole::MainMenu);
 }
 
 }  // namespace fd

@@ -12,6 +12,8 @@ class BehaviourCatalog;
 
 class VersusModeScreen : public FrameworkScreen {
   public:
+    using FrameworkScreen::FrameworkScreen;
+
     static void Register(BehaviourCatalog& catalog);
     void OnVersusCPU();
     void OnTraining();

@@ -16,12 +16,9 @@ using test::FrameworkFixture;
 class FightScreenTest : public FrameworkFixture {
   protected:
     FightScreenTest() {
-        // Training leaves for the game's card collection; a bare screen stands in for it.
-        engine.RegisterScene(f().screens.characterSelection,
-                             [this](Engine& e) { e.CreateObject(f().screens.characterSelection); });
         roster = UseFighters(3);
-        f().SetPlayerCharacter(1, roster[0]);
-        f().SetPlayerCharacter(2, roster[1]);
+        f().rosters().SetPlayerCharacter(1, roster[0]);
+        f().rosters().SetPlayerCharacter(2, roster[1]);
         Begin(GameMode::VersusMode);
     }
     void Begin(GameMode mode) {
@@ -51,7 +48,7 @@ class FightScreenTest : public FrameworkFixture {
         }
         return false;
     }
-    const Fight& fight() { return *f().fight(); }
+    const Fight& fight() { return *f().fightSession().fight(); }
     // A finger goes down on the object at `path` (in the next frame), or lifts.
     void FingerDown(int finger, const std::string& path) {
         GameObject* o = Find(path);
@@ -69,8 +66,8 @@ class FightScreenTest : public FrameworkFixture {
 };
 
 TEST_F(FightScreenTest, AHeldButtonWalksForItsWholeHold) {
-    f().fightRules.stageLeft = 0.0f;
-    f().fightRules.stageRight = 2000.0f;
+    f().fightSession().rules.stageLeft = 0.0f;
+    f().fightSession().rules.stageRight = 2000.0f;
     Begin(GameMode::VersusMode);
     SkipOpening();
     FingerDown(0, "OnStepBack");
@@ -113,7 +110,7 @@ TEST_F(FightScreenTest, AHeldBlockGuardsForItsWholeHoldOnTouchAndKeys) {
 }
 
 TEST_F(FightScreenTest, TwoFingersDriveTwoControlsInTheSameFrames) {
-    f().fightRules.computerAttacks = false;
+    f().fightSession().rules.computerAttacks = false;
     Begin(GameMode::VersusMode);
     SkipOpening();
     const float start = fight().position(1);
@@ -140,7 +137,7 @@ TEST_F(FightScreenTest, TwoFingersDriveTwoControlsInTheSameFrames) {
 }
 
 TEST_F(FightScreenTest, SpecialStaysReadyThroughAnAttackWhenCharged) {
-    f().fightRules.computerAttacks = false;
+    f().fightSession().rules.computerAttacks = false;
     Begin(GameMode::VersusMode);
     SkipOpening();
     Tap("OnAttack");
@@ -161,7 +158,7 @@ TEST_F(FightScreenTest, SpecialStaysReadyThroughAnAttackWhenCharged) {
 }
 
 TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
-    ASSERT_TRUE(f().fightRunning());
+    ASSERT_TRUE(f().fightSession().running());
     EXPECT_EQ(Widget<Label>("player1Name")->text, "F0");
     EXPECT_EQ(Widget<Label>("player2Name")->text, "F1");
     EXPECT_EQ(Widget<Label>("roundClock")->text, "60");
@@ -173,7 +170,7 @@ TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
     const Fight::Blow blow = fight().lastBlow();
     ASSERT_EQ(blow.attacker, 1);
     EXPECT_FLOAT_EQ(fight().life(2), 100.0f - blow.damage);
-    EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(2), fight().life(2));
+    EXPECT_FLOAT_EQ(f().rosters().GetCurrentLifePoints(2), fight().life(2));
     EXPECT_FLOAT_EQ(Widget<Slider>("player2Life")->value(), fight().life(2) / 100.0f);
     EXPECT_EQ(Widget<Label>("fightMessage")->text,
               blow.blocked ? "F0: hit (blocked) 5" : "F0: hit 10");
@@ -240,25 +237,25 @@ TEST_F(FightScreenTest, AKnockOutPlaysSlowlyThenShowsTheResult) {
     EXPECT_TRUE(Shown("FightResult"));
     EXPECT_FALSE(Shown("KOBanner"));
     EXPECT_EQ(Widget<Label>("resultText")->text, "F0 wins");
-    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
 }
 
 TEST_F(FightScreenTest, AStoryKnockOutGoesOnToTheVictoryAfterTheEnding) {
-    f().PrepareStoryMode();
-    f().SetPlayerCharacter(2, f().storyOpponents()[0]);
-    f().storyOpponents()[0]->lifePoints = 10;
+    f().story().Prepare();
+    f().rosters().SetPlayerCharacter(2, f().story().opponents()[0]);
+    f().story().opponents()[0]->lifePoints = 10;
     Begin(GameMode::StoryMode);
     SkipOpening();
     PunchUntilOver();
     ASSERT_EQ(fight().winner(), 1);
     Run(1.5);
-    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
-    EXPECT_TRUE(Await(f().screens.victory, 2.0));
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Victory), 2.0));
     EXPECT_DOUBLE_EQ(engine.time().timeScale(), 1.0);
 }
 
 TEST_F(FightScreenTest, TheRoundClockRunningOutSaysTime) {
-    f().fightRules.roundSeconds = 3.0;
+    f().fightSession().rules.roundSeconds = 3.0;
     Begin(GameMode::VersusMode);
     SkipOpening();
     Run(3.05);
@@ -299,9 +296,9 @@ TEST_F(FightScreenTest, PauseStopsGameTime) {
     EXPECT_FALSE(Shown("PausePanel"));
     Tap("OnPause");
     Tap("OnQuitFight");
-    EXPECT_TRUE(Await(f().screens.mainMenu, 0.5));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::MainMenu), 0.5));
     EXPECT_EQ(engine.time().timeScale(), 1.0);
-    EXPECT_FALSE(f().fightRunning());
+    EXPECT_FALSE(f().fightSession().running());
 }
 
 TEST_F(FightScreenTest, TrainingHasNoClockAndTheComputerNeverStrikes) {
@@ -318,44 +315,44 @@ TEST_F(FightScreenTest, TrainingHasNoClockAndTheComputerNeverStrikes) {
     Run(0.3);
     EXPECT_EQ(fight().lastBlow().attacker, 1);
     Tap("TrainingControls/OnBack");
-    EXPECT_TRUE(Await(f().screens.characterSelection, 0.5));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::CharacterSelection), 0.5));
 }
 
 TEST_F(FightScreenTest, TheResultOffersARematchAndTheWayBack) {
     Run(1.0);
-    f().EndFight(1, 33.0f);
-    EXPECT_FALSE(f().fightRunning());
+    f().fightSession().End(1, 33.0f);
+    EXPECT_FALSE(f().fightSession().running());
     const float life2 = fight().life(2);
     // The stopped fight takes no more time or blows, and does not finish a second time.
-    f().AdvanceFight(30.0);
-    EXPECT_FALSE(f().Act(FightAction::Attack));
+    f().fightSession().Advance(30.0);
+    EXPECT_FALSE(f().fightSession().Act(Framework::kLocalPlayer, FightAction::Attack));
     Step();
-    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
     EXPECT_TRUE(Shown("FightResult"));
     EXPECT_FALSE(Shown("OnAttack"));
     EXPECT_EQ(Widget<Label>("resultText")->text, "F0 wins");
-    EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(1), 33.0f);
-    EXPECT_FLOAT_EQ(f().GetCurrentLifePoints(2), life2);
+    EXPECT_FLOAT_EQ(f().rosters().GetCurrentLifePoints(1), 33.0f);
+    EXPECT_FLOAT_EQ(f().rosters().GetCurrentLifePoints(2), life2);
     Tap("OnRematch");
     Step();
-    EXPECT_EQ(f().currentScreenName(), f().screens.fight);
-    EXPECT_TRUE(f().fightRunning());
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
+    EXPECT_TRUE(f().fightSession().running());
     EXPECT_FALSE(Shown("FightResult"));
-    f().EndFight(2, 0.0f);
+    f().fightSession().End(2, 0.0f);
     Step();
     EXPECT_EQ(Widget<Label>("resultText")->text, "F1 wins");
     Tap("FightResult/OnBack");
-    EXPECT_TRUE(Await(f().screens.versusModeSelection, 0.5));
+    EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::VersusModeSelection), 0.5));
 }
 
 TEST_F(FightScreenTest, APressBegunOnTheLoadingScreenNeverActsOnTheFight) {
-    f().fightRules.introSeconds = 0.0;
-    Show(f().screens.loadingBattle);
+    f().fightSession().rules.introSeconds = 0.0;
+    Show(f().screenFlow().NameOf(ScreenRole::LoadingBattle));
     // Held on the loading screen's button until the screen moves on by itself; let go over
     // the special button of the fight screen that replaced it.
     engine.input().SetMousePosition(Find("OnContinue")->WorldRect().Center());
     engine.input().PressMouse(0);
-    ASSERT_TRUE(Await(f().screens.fight, 5.0));
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Fight), 5.0));
     engine.input().SetMousePosition(Find("OnSpecial")->WorldRect().Center());
     Step();
     engine.input().ReleaseMouse(0);
@@ -385,14 +382,14 @@ TEST_F(FightScreenTest, TheKeysStepAndStrike) {
 
 TEST_F(FightScreenTest, LeavingTheScreenAbandonsTheFight) {
     Run(1.0);
-    Show(f().screens.mainMenu);
-    EXPECT_FALSE(f().fightRunning());
-    EXPECT_EQ(f().fight(), nullptr);
-    EXPECT_EQ(f().currentScreenName(), f().screens.mainMenu);
+    Show(f().screenFlow().NameOf(ScreenRole::MainMenu));
+    EXPECT_FALSE(f().fightSession().running());
+    EXPECT_EQ(f().fightSession().fight(), nullptr);
+    EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::MainMenu));
 }
 
 TEST_F(FightScreenTest, ARoundTooLongForTheClockShowsItsLargestValue) {
-    f().fightRules.roundSeconds = 1e12;
+    f().fightSession().rules.roundSeconds = 1e12;
     Begin(GameMode::VersusMode);
     EXPECT_EQ(Widget<Label>("roundClock")->text, "2147483647");
 }
@@ -404,7 +401,7 @@ TEST_F(FightScreenTest, TheSameSeedGivesTheSameFightOnScreen) {
         Run(8.0);
         const float lives[2] = {fight().life(1), fight().life(2)};
         const float places[2] = {fight().position(1), fight().position(2)};
-        f().EndFight(2, lives[0]);
+        f().fightSession().End(2, lives[0]);
         Step();
         return std::vector<float>{lives[0], lives[1], places[0], places[1]};
     };

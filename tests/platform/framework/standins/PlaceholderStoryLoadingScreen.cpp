@@ -2,16 +2,17 @@
 
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
-#include "platform/framework/screens/ScreenLayout.h"
+#include "platform/framework/standins/ScreenLayout.h"
 
 namespace fd {
 
-void PlaceholderStoryLoadingScreen::Build(Framework& framework, Engine& engine) {
-    GameObject& root = ScreenLayout::Root(engine, framework.screens.storyModeLoading);
-    auto& screen = root.AddBehaviour<PlaceholderStoryLoadingScreen>();
+void PlaceholderStoryLoadingScreen::Build(Framework& framework, Engine& engine,
+                                          const std::string& name) {
+    GameObject& root = ScreenLayout::Root(engine, name);
+    auto& screen = root.AddBehaviour<PlaceholderStoryLoadingScreen>(framework);
     ScreenLayout::Background(root);
     ScreenLayout::Title(root, "Next fight");
-    const FighterDefinition* rival = framework.GetPlayerCharacter(2);
+    const FighterDefinition* rival = framework.rosters().GetPlayerCharacter(2);
     ScreenLayout::AddLabel(root, "opponentName",
                            rival != nullptr ? "Against " + rival->characterName : "",
                            {540.0f, 1100.0f}, {1000.0f, 90.0f}, 56.0f);

@@ -3,6 +3,8 @@
 // whichever comes first.
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Routine.h"
 #include "platform/framework/FrameworkScreen.h"
 
@@ -13,7 +15,8 @@ class Framework;
 
 class PlaceholderStoryLoadingScreen : public StoryScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    using StoryScreen::StoryScreen;
+    static void Build(Framework& framework, Engine& engine, const std::string& name);
 
     double delayBeforeNextScreen = 3.0;
 

@@ -13,6 +13,7 @@ class Framework;
 
 class PlaceholderStoryResultScreen : public StoryScreen {
   public:
+    using StoryScreen::StoryScreen;
     static void Build(Framework& framework, Engine& engine, const std::string& name,
                       const std::string& title);
     void OnNext() { GoToNextScreen(); }

@@ -3,6 +3,8 @@
 // there is only one) and shows the stage selection at once.
 #pragma once
 
+#include <string>
+
 #include "platform/framework/FrameworkScreen.h"
 
 namespace fd {
@@ -12,7 +14,8 @@ class Framework;
 
 class PlaceholderVersusSelectionScreen : public FrameworkScreen {
   public:
-    static void Build(Framework& framework, Engine& engine);
+    using FrameworkScreen::FrameworkScreen;
+    static void Build(Framework& framework, Engine& engine, const std::string& name);
     void OnFight();
     // Back to the fight-mode choice.
     void OnBack();

@@ -8,22 +8,30 @@
 namespace fd {
 
 namespace {
-template <class Screen>
-void Add(ScreenRegistry& registry, const std::string& name) {
-    registry.RegisterStandIn(name, [](ScreenBuild& b) { Screen::Build(b.framework, b.engine); });
+void Add(ScreenRegistry& registry, ScreenRole role, const std::string& name, ScreenBuilder build) {
+    if (!registry.Fills(role) && !registry.IsRegistered(name))
+        registry.Register(name, std::move(build), role);
 }
 }  // namespace
 
-void RegisterStandIns(Framework& framework) {
-    ScreenRegistry& registry = framework.screenRegistry();
-    const ScreenNames& n = framework.screens;
-    Add<PlaceholderVersusSelectionScreen>(registry, n.versusModeSelection);
-    Add<PlaceholderStoryLoadingScreen>(registry, n.storyModeLoading);
-    registry.RegisterStandIn(n.victory, [name = n.victory](ScreenBuild& b) {
-        PlaceholderStoryResultScreen::Build(b.framework, b.engine, name, "Victory");
+void RegisterStandIns(ScreenRegistry& registry) {
+    // The card collection and the store: a bare root is enough to be led to.
+    for (const auto& [role, name] : {std::pair{ScreenRole::CharacterSelection, "CharacterPool"},
+                                     std::pair{ScreenRole::Store, "DefaultStoreManager"}}) {
+        Add(registry, role, name, [](ScreenBuild& b) { b.engine.CreateObject(b.name); });
+    }
+    Add(registry, ScreenRole::VersusModeSelection, "DefaultVSModeCharacterSelectionGUI",
+        [](ScreenBuild& b) {
+            PlaceholderVersusSelectionScreen::Build(b.framework, b.engine, b.name);
+        });
+    Add(registry, ScreenRole::StoryModeLoading, "StoryModeLoadingScreen", [](ScreenBuild& b) {
+        PlaceholderStoryLoadingScreen::Build(b.framework, b.engine, b.name);
     });
-    registry.RegisterStandIn(n.congratulations, [name = n.congratulations](ScreenBuild& b) {
-        PlaceholderStoryResultScreen::Build(b.framework, b.engine, name, "Story complete");
+    Add(registry, ScreenRole::Victory, "DefaultVictoryScreen", [](ScreenBuild& b) {
+        PlaceholderStoryResultScreen::Build(b.framework, b.engine, b.name, "Victory");
+    });
+    Add(registry, ScreenRole::Congratulations, "DefaultCongratulationsScreen", [](ScreenBuild& b) {
+        PlaceholderStoryResultScreen::Build(b.framework, b.engine, b.name, "Story complete");
     });
 }
 

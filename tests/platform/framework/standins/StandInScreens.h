@@ -1,13 +1,14 @@
-// Plain screens for the framework's tests under the names of the screens the game builds
-// (versus selection, story loading, victory, story completion), registered as stand-ins: the
-// framework's flows can be played through them without the game. Each serves only while no
-// screen of that name is registered.
+// Plain screens for the framework's tests in the roles the game's screens fill (card
+// collection and store as bare roots; versus selection, story loading, victory and story
+// completion with their buttons), under the names of the game's: the
+// framework's flows can be played through them without the game. Each is registered only for
+// a role nothing registered so far fills.
 #pragma once
 
 namespace fd {
 
-class Framework;
+class ScreenRegistry;
 
-void RegisterStandIns(Framework& framework);
+void RegisterStandIns(ScreenRegistry& registry);
 
 }  // namespace fd

@@ -1,4 +1,4 @@
-#include "platform/framework/screens/ScreenLayout.h"
+#include "platform/framework/standins/ScreenLayout.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
-// Building blocks for the framework's screens on the portrait canvas (kCanvasWidth x
+// Building blocks for the tests' stand-in screens on the portrait canvas (kCanvasWidth x
 // kCanvasHeight, origin bottom-left, y up). A screen's root object sits at the origin with
 // scale 1, so the centres given here are canvas coordinates; every helper makes one child
 // object of `parent` whose rectangle is `size` around `centre`.
 //
-//   GameObject& root = ScreenLayout::Root(engine, "OptionsScreen");
-//   auto& screen = root.AddBehaviour<OptionsScreen>();
+//   GameObject& root = ScreenLayout::Root(engine, "VersusSelection");
+//   auto& screen = root.AddBehaviour<PlaceholderVersusSelectionScreen>(framework);
 //   ScreenLayout::Background(root);
 //   ScreenLayout::Title(root, "Options");
 //   ScreenLayout::AddButton(root, "OnBack", "Back", ScreenLayout::kBackCentre,

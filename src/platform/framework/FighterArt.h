@@ -1,0 +1,50 @@
+// The drawn fighter: the parts of one fighter's figure (head with hair and headgear, torso,
+// arms, legs, each in its costume), painted once from its FighterLook, and the figure put
+// together from them for a set of joint angles. The fight draws it every frame from those
+// parts with the renderer's texture drawing; the cards show its portrait, head and shoulders
+// painted from the same parts.
+//
+//   auto art = FighterArt::For(look);           // painted on first use, then kept
+//   art->Draw(renderer, box, angles, facing, {1, 1, 1, 1}, flash);
+//   TexturePtr face = art->Portrait();
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/framework/FighterLook.h"
+#include "platform/render/Renderer.h"
+
+namespace fd {
+
+class FighterArt {
+  public:
+    // The art of `look`, painted the first time it is asked for and kept for the program's
+    // life (one per look object).
+    static std::shared_ptr<const FighterArt> For(const std::shared_ptr<const FighterLook>& look);
+    explicit FighterArt(const FighterLook& look);
+
+    // The figure with its feet on the bottom edge of `box`; a look of height 1 fills the box's
+    // height. `facing` > 0 faces right. `tint` multiplies every part; `flash` (0..1) turns the
+    // figure toward white.
+    void Draw(Renderer& renderer, const Rect& box, const JointAngles& angles, float facing,
+              Color tint, float flash) const;
+
+    // Head and shoulders facing right, on a clear ground, square.
+    const TexturePtr& Portrait() const { return portrait_; }
+
+    enum PartId { Thigh, Shin, Upper, Fore, Torso, Head, kParts };
+    struct Part {
+        TexturePtr picture;
+        TexturePtr white;  // the same shape in white, for the flash
+        // Where the joint it hangs from lies in the picture, in picture pixels.
+        Vec2 anchor;
+    };
+
+  private:
+    const FighterLook look_;
+    std::array<Part, kParts> parts_{};
+    TexturePtr portrait_;
+};
+
+}  // namespace fd

@@ -1,0 +1,88 @@
+// The shipped fighters as drawn: every one has a figure, and each one's idle silhouette differs
+// from every other's by a clear margin.
+#include <gtest/gtest.h>
+
+#include "core/FighterStockData.h"
+#include "platform/framework/FighterArt.h"
+#include "platform/render/Painter.h"
+
+namespace fd {
+namespace {
+
+// Draws what the figure draws into a Painter: enough to see its shape.
+class PainterRenderer final : public Renderer {
+  public:
+    explicit PainterRenderer(Painter& p) : p_(p) {}
+    void BeginFrame(Color) override {}
+    void FillRect(const Rect& r, Color c) override { p_.FillRect(r, c); }
+    void StrokeRect(const Rect&, Color, float) override {}
+    void DrawTexture(const Texture& t, const Rect& r, Color tint, const Matrix4x4& m) override {
+        p_.DrawTexture(
+            t, m * Matrix4x4::TRS({r.x, r.y, 0}, Quaternion::Identity(), {r.width, r.height, 1}),
+            tint);
+    }
+    void DrawText(std::string_view, const Rect&, float, Color, TextAlign, FontStyle) override {}
+    float TextWidth(std::string_view, float, FontStyle) override { return 0.0f; }
+    void EndFrame() override {}
+
+  private:
+    Painter& p_;
+};
+
+std::vector<FighterDefinition> Shipped() {
+    const std::string path = std::string(FD_SOURCE_DIR) + "/data/fighters.json";
+    return LoadFighterStockData(path);
+}
+
+// The figure standing idle, as a mask of the pixels it covers.
+std::vector<bool> Silhouette(const FighterDefinition& f) {
+    Painter canvas(480, 640);
+    PainterRenderer r(canvas);
+    const JointAngles idle = f.figure->poses->At(FighterPose::Idle, 0.0, -1);
+    FighterArt::For(f.figure)->Draw(r, {120, 80, 240, 520}, idle, 1.0f, {1, 1, 1, 1}, 0.0f);
+    const auto px = canvas.Pixels();
+    std::vector<bool> mask(px.size() / 4);
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = px[i * 4 + 3] >= 128;
+    return mask;
+}
+
+// The share of the two figures' pixels that only one of them covers (1 - intersection / union).
+double Difference(const std::vector<bool>& a, const std::vector<bool>& b) {
+    long both = 0, either = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return either == 0 ? 0.0 : 1.0 - static_cast<double>(both) / static_cast<double>(either);
+}
+
+TEST(FighterArtTest, EveryShippedFighterHasAFigureThatMoves) {
+    for (const FighterDefinition& f : Shipped()) {
+        ASSERT_NE(f.figure, nullptr) << f.characterName;
+        ASSERT_NE(f.figure->poses, nullptr) << f.characterName;
+        EXPECT_EQ(f.figure->main, f.color) << f.characterName << " keeps its card colour";
+        const auto art = FighterArt::For(f.figure);
+        EXPECT_EQ(art, FighterArt::For(f.figure)) << "painted once";
+        EXPECT_GT(art->Portrait()->width(), 0);
+    }
+}
+
+// Two figures differ in at least a fifth of the pixels either covers. The same figure in
+// another colour differs by nothing; the closest pair shipped (Tania and Vodidav) by 0.22.
+constexpr double kSilhouetteMargin = 0.2;
+
+TEST(FighterArtTest, TheTenSilhouettesDifferFromEachOther) {
+    const auto fighters = Shipped();
+    std::vector<std::vector<bool>> masks;
+    for (const FighterDefinition& f : fighters) masks.push_back(Silhouette(f));
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        for (std::size_t j = i + 1; j < masks.size(); ++j) {
+            const double d = Difference(masks[i], masks[j]);
+            EXPECT_GE(d, kSilhouetteMargin)
+                << fighters[i].characterName << " and " << fighters[j].characterName;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fd

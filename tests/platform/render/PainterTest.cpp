@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/render/Painter.h"
+
+namespace fd {
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1};
+
+// Straight alpha of pixel (x, y), 0..255.
+int AlphaAt(const std::vector<std::uint8_t>& px, int width, int x, int y) {
+    return px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)) *
+                  4U +
+              3U];
+}
+
+double Coverage(const Painter& p) {
+    const auto px = p.Pixels();
+    double sum = 0.0;
+    for (std::size_t i = 3; i < px.size(); i += 4) sum += px[i] / 255.0;
+    return sum;
+}
+
+TEST(PainterTest, ARectOnPixelEdgesCoversExactlyItsPixels) {
+    Painter p(8, 8);
+    p.FillRect({2, 3, 4, 2}, kRed);
+    const auto px = p.Pixels();
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 6 && y >= 3 && y < 5;
+            EXPECT_EQ(AlphaAt(px, 8, x, y), inside ? 255 : 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(px[(3 * 8 + 2) * 4], 255);  // red stays red: no dark fringe from premultiplying
+}
+
+TEST(PainterTest, EdgesBetweenPixelsAreSmoothedByCoverage) {
+    Painter p(4, 4);
+    p.FillRect({0, 0, 1.5f, 4}, kRed);
+    const auto px = p.Pixels();
+    EXPECT_EQ(AlphaAt(px, 4, 0, 1), 255);
+    EXPECT_NEAR(AlphaAt(px, 4, 1, 1), 128, 2);
+    EXPECT_EQ(AlphaAt(px, 4, 2, 1), 0);
+}
+
+TEST(PainterTest, ShapesCoverTheirArea) {
+    Painter ellipse(64, 64);
+    ellipse.FillEllipse({32, 32}, 20, 10, kRed);
+    EXPECT_NEAR(Coverage(ellipse), 3.14159 * 20 * 10, 8.0);
+    Painter capsule(64, 64);
+    capsule.FillCapsule({16, 32}, {48, 32}, 8, kRed);
+    EXPECT_NEAR(Coverage(capsule), 32 * 16 + 3.14159 * 64, 8.0);
+}
+
+TEST(PainterTest, AtopPaintsOnlyWhereThePictureIsPainted) {
+    Painter p(10, 1);
+    p.FillRect({0, 0, 5, 1}, kRed);
+    p.SetAtop(true);
+    p.FillRect({0, 0, 10, 1}, {0, 0, 1, 1});
+    const auto px = p.Pixels();
+    EXPECT_EQ(px[2], 255);  // blue over the red half
+    EXPECT_EQ(AlphaAt(px, 10, 2, 0), 255);
+    EXPECT_EQ(AlphaAt(px, 10, 7, 0), 0);  // nothing on the clear half
+}
+
+TEST(PainterTest, ShapesOutsideOrNotFiniteDrawNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Painter p(16, 16);
+    p.FillRect({-100, -100, 50, 50}, kRed);
+    p.FillRect({20, 20, 5, 5}, kRed);
+    p.FillEllipse({nan, 4}, 3, 3, kRed);
+    p.FillCapsule({0, 0}, {inf, 4}, 3, kRed);
+    p.FillRoundRect({2, 2, nan, 4}, 2, kRed);
+    p.FillEllipse({8, 8}, -2, 3, kRed);
+    EXPECT_EQ(Coverage(p), 0.0);
+    Painter empty(-3, 5);
+    empty.FillRect({0, 0, 4, 4}, kRed);
+    EXPECT_EQ(empty.width(), 0);
+    EXPECT_TRUE(empty.Pixels().empty());
+}
+
+TEST(PainterTest, APictureIsLaidInThroughItsPlacement) {
+    const auto dot = Texture::Solid(2, 2, {0, 1, 0, 1});
+    Painter p(10, 10);
+    // The unit square onto (4, 6)..(8, 8).
+    p.DrawTexture(*dot, Matrix4x4::TRS({4, 6, 0}, Quaternion::Identity(), {4, 2, 1}), {1, 1, 1, 1});
+    const auto px = p.Pixels();
+    EXPECT_EQ(AlphaAt(px, 10, 4, 6), 255);
+    EXPECT_EQ(AlphaAt(px, 10, 7, 7), 255);
+    EXPECT_EQ(AlphaAt(px, 10, 8, 7), 0);
+    EXPECT_EQ(AlphaAt(px, 10, 4, 5), 0);
+    // A placement without an area draws nothing.
+    Painter flat(10, 10);
+    flat.DrawTexture(*dot, Matrix4x4::TRS({}, Quaternion::Identity(), {0, 3, 1}), {1, 1, 1, 1});
+    EXPECT_EQ(Coverage(flat), 0.0);
+}
+
+}  // namespace
+}  // namespace fd
