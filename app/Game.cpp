@@ -6,6 +6,7 @@
 #include "FrontEnd.h"
 #include "Scenes.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/framework/Stages.h"
 #include "platform/io/DesktopUrlOpener.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/RecordingUrlOpener.h"
@@ -60,6 +61,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
                                                                   ? StockDataPath()
                                                                   : options_.stockDataPath));
 
+    framework_->SetStages(options_.stages != nullptr ? *options_.stages : ReadStages(Assets()));
     if (options_.sceneFiles != nullptr) framework_->scenes().UseFiles(options_.sceneFiles);
     RegisterScreens(*framework_);
     RegisterOpeningScene(*framework_);

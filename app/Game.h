@@ -32,6 +32,7 @@ class RecordingAudioDevice;
 class RecordingUrlOpener;
 class Renderer;
 class SceneFiles;
+class Stages;
 class TextureSource;
 class UrlOpener;
 
@@ -55,6 +56,8 @@ struct GameOptions {
     // The scene files as the start-up check read and checked them (CheckSceneFiles); none:
     // the game reads and checks them itself.
     std::shared_ptr<SceneFiles> sceneFiles;
+    // The stages as the start read and checked them (ReadStages); none: the game reads them.
+    std::shared_ptr<const Stages> stages;
 };
 
 class Game {

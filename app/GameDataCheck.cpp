@@ -26,7 +26,9 @@ std::vector<std::string> SceneFilesIn(const fs::path& directory) {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(directory)) {
         if (!entry.is_directory() && entry.path().extension() == ".json") {
-            files.push_back(fs::relative(entry.path(), directory).generic_string());
+            // Lexically: the entries are spelled below `directory`, and resolving both paths
+            // for each entry would read every link on the way, again and again.
+            files.push_back(entry.path().lexically_relative(directory).generic_string());
         }
     }
     std::sort(files.begin(), files.end());

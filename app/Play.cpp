@@ -25,6 +25,7 @@
 #include "core/FighterStockData.h"
 #include "core/GameManager.h"
 #include "platform/engine/Log.h"
+#include "platform/framework/Stages.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PrintableText.h"
 
@@ -117,6 +118,7 @@ std::optional<GameOptions> PrepareGame(const PlayOptions& options, std::ostream&
         game.stockFighters = std::make_shared<const std::vector<FighterDefinition>>(
             LoadFighterStockData(game.stockDataPath));
         game.sceneFiles = CheckSceneFiles(assets);
+        game.stages = std::make_shared<const Stages>(ReadStages(assets));
         UseAssets(std::move(assets));
     } catch (const std::runtime_error& e) {
         err << "fightdeck: " << PrintableText(e.what()) << "\n";

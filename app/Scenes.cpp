@@ -12,6 +12,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkScreens.h"
 #include "platform/framework/GameRegistry.h"
+#include "platform/framework/Stages.h"
 #include "platform/scene/TextureSource.h"
 #include "widgets/WidgetsRegistration.h"
 
@@ -46,6 +47,14 @@ std::optional<Wallet> GameManagerWallet() {
     const GameManager* manager = GameManager::GetInstance();
     if (manager == nullptr) return std::nullopt;
     return Wallet{manager->GetGold(), manager->GetEnergy()};
+}
+
+Stages ReadStages(const AssetFolder& assets) {
+    try {
+        return Stages::Read(assets.Data("stages.json").string(), "data/stages.json");
+    } catch (const SceneError& e) {
+        throw AssetError("the game data in " + assets.root().string() + " is damaged: " + e.what());
+    }
 }
 
 std::string StockDataPath() {

@@ -15,8 +15,10 @@
 
 namespace fd {
 
+class AssetFolder;
 class Framework;
 struct FighterDefinition;
+class Stages;
 
 inline constexpr const char* kOpeningScene = "Opening";
 inline constexpr const char* kOpeningSceneFile = "Opening.json";
@@ -37,6 +39,10 @@ struct Wallet {
 
 // The wallet the running game manager holds in memory, or nothing while there is no manager.
 std::optional<Wallet> GameManagerWallet();
+
+// The game's stages, data/stages.json of the asset folder. Throws AssetError naming the
+// folder and "data/stages.json:LINE: why" when the file does not check.
+Stages ReadStages(const AssetFolder& assets);
 
 // Where the fighters' stock data is read from: data/fighters.json of the game's asset folder
 // (see AssetLocator.h). Throws AssetError when there is no usable folder.

@@ -1,29 +1,51 @@
-// Frames drawn by the software renderer, in milliseconds per frame at the headless size
-// (540 x 960) and at the full canvas size (1080 x 1920):
+// Frames drawn by the software renderer at the full canvas size (1080 x 1920), each against
+// the cost of writing one such frame with memset, measured in the same run:
 //
-//   BM_BusyFrame         a synthetic busy frame: a full-screen background texture, 40
-//                        translucent bordered panels, 60 text labels of five sizes and 10
-//                        turned, tinted card textures; the text cache is warm.
-//   BM_FightScreenFrame  the game's busiest real screen: a whole game frame (headless, manual
-//                        clock) of a running versus fight, drawn offscreen.
-//   BM_WindowFightFrame  the same in a real window, shown with Present() (no vsync), when a
-//                        display is there; skipped otherwise. The window draws at its own size,
-//                        so this is what decides whether the game holds 60 frames a second.
+//   BM_Memset        memset of one 1080 x 1920 RGBA frame (8 MB): the anchor.
+//   BM_Screen/STATE/INSTRUCTIONS
+//                    one frame of a screen in the state where it draws the most, recorded
+//                    from a headless game (seed 1, fresh data) and replayed into the renderer,
+//                    so only the drawing is measured and every iteration draws the same frame:
+//                      reward_panel       the main menu with the daily-reward panel over its
+//                                         dim, a translucent fill of the whole canvas
+//                      credits_fade       the credits while one page glides out and the next in
+//                                         (the costliest frame of a whole page cycle)
+//                      fight              a versus fight two seconds in
+//                      card_collection    the card collection
+//                      versus_selection   the versus selection's card galleries
+//                    with the canvas' baseline inner loops and with the widest this processor
+//                    has. x_memset is the frame's time over a memset's, measured again
+//                    (as BM_Memset does) just before the case's frames.
+//   BM_BusyFrame     a synthetic busy frame: a full-screen background texture, 40 translucent
+//                    bordered panels, 60 text labels of five sizes and 10 turned, tinted card
+//                    textures; the text cache is warm.
+//   BM_WindowFightFrame  a whole game frame of a running versus fight in a real window,
+//                    shown with Present() (no vsync), when a display is there; skipped
+//                    otherwise. The window draws at its own size.
 //
-// A fight that ends is started again outside the measurement.
+// Targets: every screen within 5x the memset on the baseline build, within 3x with wider
+// instructions.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AssetLocator.h"
+#include "FrontEnd.h"
 #include "Game.h"
+#include "ScriptRunner.h"
+#include "frontend/SdlFrontEnd.h"
 #include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
@@ -31,6 +53,217 @@
 #include "support/TempDir.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+fd::SoftwareRenderer::Options RendererOptions(fd::Canvas::Instructions instructions) {
+    fd::SoftwareRenderer::Options o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.assets = fd::Assets().root() / "assets";
+    o.instructions = instructions;
+    return o;
+}
+
+// Seconds one memset of a whole frame takes now: the median of many, on a warm buffer as
+// BM_Memset measures it. Each screen case measures it again just before its frames.
+double MemsetSeconds() {
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    std::vector<double> times;
+    for (int i = 0; i < 51; ++i) {
+        const auto start = Clock::now();
+        std::memset(frame.data(), i & 0xFF, frame.size());
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 25, times.end());
+    return times[25];
+}
+
+void BM_Memset(benchmark::State& state) {
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    int value = 0;
+    for (auto _ : state) {
+        std::memset(frame.data(), ++value & 0xFF, frame.size());
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memset)->Unit(benchmark::kMillisecond);
+
+// The drawing calls of one frame, kept so they can be drawn again and again. Textures are
+// copied: a screen may make one for a single call. Text is measured with a real renderer.
+class FrameRecording final : public fd::Renderer {
+  public:
+    explicit FrameRecording(fd::Renderer& measure) : measure_(measure) {}
+
+    void BeginFrame(fd::Color clear) override {
+        calls_.clear();
+        textures_.clear();
+        calls_.push_back([clear](fd::Renderer& r) { r.BeginFrame(clear); });
+    }
+    void FillRect(const fd::Rect& rect, fd::Color c) override {
+        calls_.push_back([=](fd::Renderer& r) { r.FillRect(rect, c); });
+    }
+    void StrokeRect(const fd::Rect& rect, fd::Color c, float thickness) override {
+        calls_.push_back([=](fd::Renderer& r) { r.StrokeRect(rect, c, thickness); });
+    }
+    void DrawTexture(const fd::Texture& t, const fd::Rect& rect, fd::Color tint,
+                     const fd::Matrix4x4& transform) override {
+        auto& copy = textures_[&t];
+        if (!copy) copy = std::make_shared<fd::Texture>(t);
+        calls_.push_back([=, texture = copy](fd::Renderer& r) {
+            r.DrawTexture(*texture, rect, tint, transform);
+        });
+    }
+    void DrawText(std::string_view text, const fd::Rect& box, float pixelSize, fd::Color c,
+                  fd::TextAlign align, fd::FontStyle font) override {
+        calls_.push_back([=, s = std::string(text)](fd::Renderer& r) {
+            r.DrawText(s, box, pixelSize, c, align, font);
+        });
+    }
+    float TextWidth(std::string_view text, float pixelSize, fd::FontStyle font) override {
+        return measure_.TextWidth(text, pixelSize, font);
+    }
+    void EndFrame() override {
+        calls_.push_back([](fd::Renderer& r) { r.EndFrame(); });
+    }
+
+    void Replay(fd::Renderer& r) const {
+        for (const auto& call : calls_) call(r);
+    }
+
+  private:
+    fd::Renderer& measure_;
+    std::vector<std::function<void(fd::Renderer&)>> calls_;
+    std::map<const fd::Texture*, std::shared_ptr<fd::Texture>> textures_;
+};
+
+struct ScreenState {
+    const char* name;
+    std::vector<std::string> script;  // from a fresh start
+    int candidates;                   // frames after the script, of which the costliest is kept
+};
+
+const std::vector<std::string> kToMainMenu = {
+    "await PlayButton shown",      "tap PlayButton", "await day1 shown", "tap day1",
+    "await StoryModeButton shown", "wait 1"};
+
+std::vector<std::string> FromMainMenu(std::initializer_list<std::string> more) {
+    std::vector<std::string> lines = kToMainMenu;
+    lines.insert(lines.end(), more);
+    return lines;
+}
+
+const std::vector<ScreenState>& States() {
+    static const std::vector<ScreenState> states = {
+        {"reward_panel", {"await PlayButton shown", "tap PlayButton", "await day1 shown"}, 1},
+        // The pages follow the real-time clock: 2.5 s a page, so a page cycle's frames hold
+        // every point of a glide.
+        {"credits_fade",
+         FromMainMenu({"tap CreditsButton", "await screen CreditsScreen", "wait 16"}), 150},
+        {"fight",
+         FromMainMenu({"tap FightModeButton", "await screen VersusModeScreen", "tap OnVersusCPU",
+                       "await screen DefaultVSModeCharacterSelectionGUI", "tap OnFight",
+                       "await screen StageSelectionScreen", "tap Stage1",
+                       "await screen FightScreen", "wait 2"}),
+         1},
+        {"card_collection",
+         FromMainMenu({"tap StoryModeButton", "await screen CharacterPool", "wait 1"}), 1},
+        {"versus_selection",
+         FromMainMenu({"tap FightModeButton", "await screen VersusModeScreen", "tap OnVersusCPU",
+                       "await screen DefaultVSModeCharacterSelectionGUI", "wait 1"}),
+         1},
+    };
+    return states;
+}
+
+double SecondsToDraw(const FrameRecording& frame, fd::SoftwareRenderer& r, int times) {
+    const auto start = Clock::now();
+    for (int i = 0; i < times; ++i) frame.Replay(r);
+    return std::chrono::duration<double>(Clock::now() - start).count() / times;
+}
+
+// The state's costliest frame, recorded from a fresh headless game.
+std::unique_ptr<FrameRecording> Record(const ScreenState& state, fd::SoftwareRenderer& renderer) {
+    fd::Log::SetEcho(false);
+    fd::UseFrontEnd(fd::SdlFrontEndInstance());
+    const fd::test::TempDir dir;
+    fd::GameOptions options;
+    options.dataDirectory = dir.path();
+    options.seed = 1;
+    std::ostringstream out, err;
+    fd::ScriptRunner runner(options, out, err);
+    for (const std::string& line : state.script) {
+        try {
+            runner.Execute(line);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string(state.name) + ": " + line + ": " + e.what() +
+                                     "\n" + err.str());
+        }
+    }
+    fd::Game& game = *runner.game();
+    auto best = std::make_unique<FrameRecording>(renderer);
+    double bestSeconds = -1.0;
+    for (int i = 0; i < state.candidates; ++i) {
+        auto frame = std::make_unique<FrameRecording>(renderer);
+        game.engine().SetRenderer(frame.get());
+        game.Frame();
+        game.engine().SetRenderer(nullptr);
+        frame->Replay(renderer);  // warms the text cache
+        const double seconds = state.candidates > 1 ? SecondsToDraw(*frame, renderer, 3) : 0.0;
+        if (seconds > bestSeconds) {
+            bestSeconds = seconds;
+            best = std::move(frame);
+        }
+    }
+    return best;
+}
+
+void BM_Screen(benchmark::State& bench, const ScreenState& state,
+               fd::Canvas::Instructions instructions) {
+    if (instructions == fd::Canvas::Instructions::Widest && !fd::Canvas::WideAvailable()) {
+        bench.SkipWithError("this processor has no wider instructions");
+        for (auto _ : bench) {
+        }
+        return;
+    }
+    fd::SoftwareRenderer renderer(RendererOptions(instructions));
+    // Recorded once a process: the benchmark runs this function more than once.
+    static std::map<std::string, std::unique_ptr<FrameRecording>> recordings;
+    static fd::SoftwareRenderer measure(RendererOptions(fd::Canvas::Instructions::Widest));
+    auto& frame = recordings[state.name];
+    if (!frame) frame = Record(state, measure);
+    frame->Replay(renderer);  // warms the text cache
+    const double anchor = MemsetSeconds();
+    double seconds = 0.0;
+    for (auto _ : bench) {
+        const auto start = Clock::now();
+        frame->Replay(renderer);
+        benchmark::DoNotOptimize(renderer.surface());
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    bench.counters["x_memset"] = seconds / static_cast<double>(bench.iterations()) / anchor;
+}
+
+const bool kScreensRegistered = [] {
+    for (const ScreenState& state : States()) {
+        for (auto [instructions, name] : {std::pair{fd::Canvas::Instructions::Baseline, "baseline"},
+                                          std::pair{fd::Canvas::Instructions::Widest, "widest"}}) {
+            benchmark::RegisterBenchmark(
+                (std::string("BM_Screen/") + state.name + "/" + name).c_str(),
+                [&state, instructions = instructions](benchmark::State& b) {
+                    BM_Screen(b, state, instructions);
+                })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 fd::Texture Gradient(int w, int h) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -50,8 +283,6 @@ fd::Texture Gradient(int w, int h) {
 
 void BusyFrame(fd::SoftwareRenderer& r, const fd::Texture& background, const fd::Texture& card,
                const std::vector<std::string>& labels) {
-    using fd::Color;
-    using fd::Rect;
     r.BeginFrame({0.05f, 0.05f, 0.08f, 1});
     r.DrawTexture(background, {0, 0, 1080, 1920}, {1, 1, 1, 1}, fd::Matrix4x4::Identity());
     for (int i = 0; i < 40; ++i) {
@@ -78,11 +309,7 @@ void BusyFrame(fd::SoftwareRenderer& r, const fd::Texture& background, const fd:
 
 void BM_BusyFrame(benchmark::State& state) {
     fd::Log::SetEcho(false);
-    fd::SoftwareRenderer::Options o;
-    o.assets = fd::Assets().root() / "assets";
-    o.width = static_cast<int>(state.range(0));
-    o.height = static_cast<int>(state.range(1));
-    fd::SoftwareRenderer r(o);
+    fd::SoftwareRenderer r(RendererOptions(fd::Canvas::Instructions::Widest));
     const fd::Texture background = Gradient(270, 480);
     const fd::Texture card = Gradient(256, 360);
     std::vector<std::string> labels;
@@ -94,49 +321,7 @@ void BM_BusyFrame(benchmark::State& state) {
     }
     state.counters["text_renders"] = static_cast<double>(r.textRenders());
 }
-BENCHMARK(BM_BusyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
-
-// A headless game past its start-up, drawing into `renderer`.
-std::unique_ptr<fd::Game> StartGame(const fd::test::TempDir& dir, fd::Renderer& renderer) {
-    fd::Log::SetEcho(false);
-    fd::GameOptions options;
-    options.dataDirectory = dir.path();
-    auto game = std::make_unique<fd::Game>(options);
-    game->engine().SetRenderer(&renderer);
-    for (int i = 0; i < 120; ++i) game->Frame();
-    fd::bench::EnterFight(*game);
-    return game;
-}
-
-// Runs the measured loop: `frame` once per iteration, a new fight (unmeasured) when one ends.
-template <typename Frame>
-void FightLoop(benchmark::State& state, fd::Game& game, Frame frame) {
-    long long restarts = 0;
-    for (auto _ : state) {
-        frame();
-        if (!fd::bench::InFight(game)) {
-            state.PauseTiming();
-            ++restarts;
-            fd::bench::EnterFight(game);
-            state.ResumeTiming();
-        }
-    }
-    state.counters["fights_restarted"] = static_cast<double>(restarts);
-    state.SetLabel(game.framework().screenFlow().currentScreenName());
-}
-
-void BM_FightScreenFrame(benchmark::State& state) {
-    fd::SoftwareRenderer::Options o;
-    o.assets = fd::Assets().root() / "assets";
-    o.width = static_cast<int>(state.range(0));
-    o.height = static_cast<int>(state.range(1));
-    fd::SoftwareRenderer renderer(o);
-    fd::test::TempDir dir;
-    auto game = StartGame(dir, renderer);
-    FightLoop(state, *game, [&] { game->Frame(); });
-    state.counters["text_renders"] = static_cast<double>(renderer.textRenders());
-}
-BENCHMARK(BM_FightScreenFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_WindowFightFrame(benchmark::State& state) {
     fd::SdlWindow::Options o;
@@ -153,12 +338,26 @@ void BM_WindowFightFrame(benchmark::State& state) {
         }
         return;
     }
+    fd::Log::SetEcho(false);
     fd::test::TempDir dir;
-    auto game = StartGame(dir, window->renderer());
-    FightLoop(state, *game, [&] {
-        game->Frame();
+    fd::GameOptions options;
+    options.dataDirectory = dir.path();
+    fd::Game game(options);
+    game.engine().SetRenderer(&window->renderer());
+    for (int i = 0; i < 120; ++i) game.Frame();
+    fd::bench::EnterFight(game);
+    long long restarts = 0;
+    for (auto _ : state) {
+        game.Frame();
         window->Present();
-    });
+        if (!fd::bench::InFight(game)) {
+            state.PauseTiming();
+            ++restarts;
+            fd::bench::EnterFight(game);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["fights_restarted"] = static_cast<double>(restarts);
 }
 BENCHMARK(BM_WindowFightFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 

@@ -227,7 +227,7 @@ std::vector<std::uint8_t> SoftwareRenderer::ReadPixels() const {
 }
 
 void SoftwareRenderer::SavePng(const std::string& path) const {
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    if (IMG_SavePNG(surface(), path.c_str()) != 0) {
         throw std::runtime_error("cannot write PNG '" + path + "': " + IMG_GetError());
     }
 }

@@ -74,13 +74,20 @@ class SoftwareRenderer final : public Renderer {
     // Width in canvas pixels, measured at the canvas size (the same on every output size).
     float TextWidth(std::string_view text, float pixelSize,
                     FontStyle font = FontStyle::Regular) override;
-    void EndFrame() override { Settle(); }
+    // Every pixel of the frame is written by the end of it.
+    void EndFrame() override {
+        Settle();
+        canvas_->Flush();
+    }
 
     const Viewport& viewport() const { return viewport_; }
     int width() const { return viewport_.outputWidth(); }
     int height() const { return viewport_.outputHeight(); }
     // The pixels, as an SDL surface (valid until the next Resize) and as the canvas.
-    SDL_Surface* surface() const { return surface_; }
+    SDL_Surface* surface() const {
+        canvas_->Flush();
+        return surface_;
+    }
     const Canvas& canvas() const { return *canvas_; }
 
     // The frame as RGBA bytes, row by row from the top (width * height * 4).

@@ -17,9 +17,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/SetShown.h"
+#include "platform/engine/SetText.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/Leaving.h"
 
 namespace fd {
 
@@ -37,10 +39,6 @@ constexpr float kPurchaseExperience = 25.0f;
 // Base values of the normal attacks by move index; moves past the table take its last column.
 constexpr std::array<float, 13> kBaseHitDamage{30, 30, 60, 30, 30, 60, 50, 40, 30, 50, 30, 50, 30};
 constexpr std::array<float, 13> kBaseBlockDamage{5, 5, 10, 5, 5, 10, 10, 10, 5, 10, 5, 10, 5};
-
-void SetText(const BehaviourRef<Label>& label, std::string text) {
-    if (Label* l = label.Get()) l->text = std::move(text);
-}
 
 std::string Decimal(std::int32_t v) {
     return std::to_string(v);
@@ -183,34 +181,25 @@ void CharacterPool::OnSelect() {
 }
 
 void CharacterPool::GoToNextScreen() {
-    closing = true;
-    if (framework_.gameMode == GameMode::StoryMode) {
-        framework_.delayedActions().DelaySynchronizedAction(
-            [this] { StartStoryMode(); }, delayBeforeLoadingNextScreen, objectRef());
-    } else {
-        framework_.delayedActions().DelaySynchronizedAction(
-            [this] { GoToStageSelectionScreen(); }, delayBeforeLoadingNextScreen, objectRef());
-    }
+    const bool story = framework_.gameMode == GameMode::StoryMode;
+    LeaveAfter(framework_, closing, delayBeforeLoadingNextScreen, objectRef(),
+               [this, story] { story ? StartStoryMode() : GoToStageSelectionScreen(); });
 }
 
 void CharacterPool::GoToMainMenuScreen() {
-    closing = true;
-    framework_.screenFlow().Show(ScreenRole::MainMenu);
+    LeaveFor(framework_, closing, ScreenRole::MainMenu);
 }
 
 void CharacterPool::GoToNetworkGameScreen() {
-    closing = true;
-    framework_.screenFlow().Show(ScreenRole::NetworkGame);
+    LeaveFor(framework_, closing, ScreenRole::NetworkGame);
 }
 
 void CharacterPool::GoToStageSelectionScreen() {
-    closing = true;
-    framework_.screenFlow().Show(ScreenRole::StageSelection);
+    LeaveFor(framework_, closing, ScreenRole::StageSelection);
 }
 
 void CharacterPool::GoToVersusModeScreen() {
-    closing = true;
-    framework_.screenFlow().Show(ScreenRole::VersusMode);
+    LeaveFor(framework_, closing, ScreenRole::VersusMode);
 }
 
 void CharacterPool::StartStoryMode() {

@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SetText.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
@@ -23,10 +24,6 @@ const FighterDefinition* FighterArgument(const std::any& arg) {
     if (const auto* f = std::any_cast<FighterDefinition*>(&arg)) return *f;
     if (const auto* f = std::any_cast<const FighterDefinition*>(&arg)) return *f;
     return nullptr;
-}
-
-void SetText(const BehaviourRef<Label>& label, std::string text) {
-    if (Label* l = label.Get()) l->text = std::move(text);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "match/ArgumentOutOfRange.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/Leaving.h"
 
 namespace fd {
 
@@ -115,58 +116,42 @@ void VSModeCharacterSelectionScreen::TryDeselectCharacter() {
     TrySelectCharacter(-1, framework().GetLocalPlayer());
 }
 
-// The scheduled changes call back into this screen, so they are guarded by its object: a
-// screen taken down before they are due no longer changes screen.
 void VSModeCharacterSelectionScreen::GoToNextScreen() {
-    closing = true;
-    if (framework().gameMode == GameMode::StoryMode) {
-        framework().delayedActions().DelaySynchronizedAction([this] { StartStoryMode(); },
-                                                             kDelayBeforeNextScreen, objectRef());
-    } else {
-        framework().delayedActions().DelaySynchronizedAction([this] { GoToStageSelectionScreen(); },
-                                                             kDelayBeforeNextScreen, objectRef());
-    }
+    const bool story = framework().gameMode == GameMode::StoryMode;
+    LeaveAfter(framework(), closing, kDelayBeforeNextScreen, objectRef(),
+               [this, story] { story ? StartStoryMode() : GoToStageSelectionScreen(); });
 }
 
 void VSModeCharacterSelectionScreen::GoToPreviousScreen() {
-    closing = true;
+    using S = VSModeCharacterSelectionScreen;
     const GameMode mode = framework().gameMode;
-    if (mode == GameMode::VersusMode &&
-        framework().screenFlow().HasScreen(ScreenRole::VersusMode)) {
-        framework().delayedActions().DelaySynchronizedAction([this] { GoToVersusModeScreen(); },
-                                                             kDelayBeforeNextScreen, objectRef());
-    } else if (mode == GameMode::NetworkGame) {
-        framework().delayedActions().DelaySynchronizedAction([this] { GoToNetworkGameScreen(); },
-                                                             kDelayBeforeNextScreen, objectRef());
-    } else {
-        framework().delayedActions().DelaySynchronizedAction([this] { GoToMainMenuScreen(); },
-                                                             kDelayBeforeNextScreen, objectRef());
-    }
+    void (S::*back)() = &S::GoToMainMenuScreen;
+    if (mode == GameMode::VersusMode && framework().screenFlow().HasScreen(ScreenRole::VersusMode))
+        back = &S::GoToVersusModeScreen;
+    else if (mode == GameMode::NetworkGame)
+        back = &S::GoToNetworkGameScreen;
+    LeaveAfter(framework(), closing, kDelayBeforeNextScreen, objectRef(),
+               [this, back] { (this->*back)(); });
 }
 
 void VSModeCharacterSelectionScreen::GoToMainMenuScreen() {
-    closing = true;
-    framework().screenFlow().Show(ScreenRole::MainMenu);
+    LeaveFor(framework(), closing, ScreenRole::MainMenu);
 }
 
 void VSModeCharacterSelectionScreen::GoToNetworkGameScreen() {
-    closing = true;
-    framework().screenFlow().Show(ScreenRole::NetworkGame);
+    LeaveFor(framework(), closing, ScreenRole::NetworkGame);
 }
 
 void VSModeCharacterSelectionScreen::GoToStageSelectionScreen() {
-    closing = true;
-    framework().screenFlow().Show(ScreenRole::StageSelection);
+    LeaveFor(framework(), closing, ScreenRole::StageSelection);
 }
 
 void VSModeCharacterSelectionScreen::GoToVersusModeScreen() {
-    closing = true;
-    framework().screenFlow().Show(ScreenRole::VersusMode);
+    LeaveFor(framework(), closing, ScreenRole::VersusMode);
 }
 
 void VSModeCharacterSelectionScreen::StartStoryMode() {
-    closing = true;
-    framework().screenFlow().Show(ScreenRole::StoryModeOpening);
+    LeaveFor(framework(), closing, ScreenRole::StoryModeOpening);
 }
 
 void VSModeCharacterSelectionScreen::PlayClip(const std::string& clip) const {

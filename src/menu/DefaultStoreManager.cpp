@@ -8,16 +8,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SetShown.h"
+#include "platform/engine/SetText.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 
 namespace fd {
 
 namespace {
-
-void SetText(const BehaviourRef<Label>& label, std::int32_t value) {
-    if (Label* l = label.Get()) l->text = std::to_string(value);
-}
 
 GameManager& Manager() {
     GameManager* manager = GameManager::GetInstance();
@@ -37,7 +34,7 @@ void DefaultStoreManager::OnShow() {
         if (fighter == nullptr) continue;
         for (std::size_t i = 0; i < kRosterNames.size(); ++i) {
             if (fighter->characterName == kRosterNames[i]) {
-                SetText(*PriceLabel(i), fighter->energyNeededToFuse);
+                SetText(*PriceLabel(i), std::to_string(fighter->energyNeededToFuse));
                 break;
             }
         }
@@ -73,7 +70,7 @@ void DefaultStoreManager::ShowFighter(std::size_t k) {
 
 void DefaultStoreManager::ShowProgress(const FighterDefinition& fighter) {
     if (Label* name = selectedFighter.Get()) name->text = fighter.characterName;
-    SetText(level, fighter.currentLevel);
+    SetText(level, std::to_string(fighter.currentLevel));
     if (Slider* s = xpSlider.Get()) s->SetValue(ExperienceBar(fighter));
 }
 
@@ -89,8 +86,8 @@ Routine DefaultStoreManager::HideMessageLater() {
 
 void DefaultStoreManager::UpdateCurrency() {
     const GameManager& manager = Manager();
-    SetText(coin, manager.GetGold());
-    SetText(energy, manager.GetEnergy());
+    SetText(coin, std::to_string(manager.GetGold()));
+    SetText(energy, std::to_string(manager.GetEnergy()));
 }
 
 void DefaultStoreManager::OnBack() {

@@ -51,17 +51,6 @@ Framework::~Framework() {
     engine_.SetTapHook({});
 }
 
-const char* Framework::StageName(int stage) {
-    switch (stage) {
-        case 2:
-            return "Harbour";
-        case 3:
-            return "Rooftop";
-        default:
-            return "Dojo";
-    }
-}
-
 InputController& Framework::GetInputController(int player) {
     return controllers_[player == 2 ? 1U : 0U];
 }

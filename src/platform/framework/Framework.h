@@ -8,8 +8,9 @@
 //   audio()           music, sounds and volumes (FrameworkAudio.h)
 // and the game's seam: behaviours() (the catalog scene files name), scenes() (the scene
 // library) and screenRegistry() (screens and their extensions; see GameRegistry.h). The
-// framework itself keeps only what spans its parts: the game mode, the stage, starting a
-// fight under the mode's rules, the random source and the players' controllers.
+// framework itself keeps only what spans its parts: the game mode, the stages and the one
+// chosen, starting a fight under the mode's rules, the random source and the players'
+// controllers.
 //
 // Nothing reaches a framework but through a reference handed over: every screen and every
 // behaviour that needs one is given its own at construction, so two frameworks (two games)
@@ -35,6 +36,7 @@
 #include "platform/framework/Rosters.h"
 #include "platform/framework/ScreenFlow.h"
 #include "platform/framework/ScreenRegistry.h"
+#include "platform/framework/Stages.h"
 #include "platform/framework/StoryFlow.h"
 #include "platform/scene/BehaviourCatalog.h"
 #include "platform/scene/SceneLibrary.h"
@@ -99,11 +101,11 @@ class Framework final : public FrameHook {
     InputController& GetInputController(int player);
 
     // --- stages ---
-    static constexpr int kStageCount = 3;
-    // The stage of the next fight, 1 .. kStageCount.
+    // The game's stages (Stages.h); none until the game sets them.
+    const Stages& stages() const { return stages_; }
+    void SetStages(Stages stages) { stages_ = std::move(stages); }
+    // The stage of the next fight, 1 .. stages().count().
     int selectedStage = 1;
-    // Display name of stage n; stages outside the range read as stage 1.
-    static const char* StageName(int stage);
 
     // --- fights ---
     // Shows the fight screen for player 1's and player 2's fighters (after loading battle);
@@ -140,6 +142,7 @@ class Framework final : public FrameHook {
     FightSession fights_;
     StoryFlow story_;
     InputController controllers_[2];
+    Stages stages_;
 };
 
 }  // namespace fd

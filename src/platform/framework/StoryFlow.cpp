@@ -1,5 +1,7 @@
 #include "platform/framework/StoryFlow.h"
 
+#include <algorithm>
+
 #include "platform/framework/Framework.h"
 
 namespace fd {
@@ -30,7 +32,7 @@ void StoryFlow::ShowNextFight() {
         return;
     }
     f.rosters().SetPlayerCharacter(2, opponents_[static_cast<std::size_t>(stage_)]);
-    f.selectedStage = stage_ % Framework::kStageCount + 1;
+    f.selectedStage = stage_ % std::max(f.stages().count(), 1) + 1;
     f.screenFlow().Show(ScreenRole::StoryModeLoading,
                         [&f] { f.screenFlow().Show(ScreenRole::LoadingBattle); });
 }

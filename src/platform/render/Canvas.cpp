@@ -100,7 +100,11 @@ bool Canvas::WideAvailable() {
 }
 
 Canvas::Canvas(int width, int height, Instructions instructions)
-    : width_(width), height_(height), kernels_(&Choose(instructions)) {
+    : width_(width),
+      height_(height),
+      tilesX_((width + kTile - 1) / kTile),
+      tilesY_((height + kTile - 1) / kTile),
+      kernels_(&Choose(instructions)) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
         throw std::invalid_argument("canvas size " + std::to_string(width) + "x" +
                                     std::to_string(height) + " is outside 1.." +
@@ -108,7 +112,116 @@ Canvas::Canvas(int width, int height, Instructions instructions)
     }
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                    Pack(0, 0, 0, 255));
+    tiles_.resize(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_));
     clip_ = {0, 0, width, height};
+}
+
+void Canvas::Materialize(const Box& box) const {
+    if (uniformTiles_ == 0 || box.Empty()) return;
+    const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
+    const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
+    // Rows that run across the whole canvas in one colour are one stretch of memory: bands of
+    // such rows are gathered and written in one go.
+    std::size_t stretchStart = 0, stretchEnd = 0;
+    Pixel stretchColour = 0;
+    auto writeStretch = [&] {
+        if (stretchEnd > stretchStart) {
+            kernels_->fill(pixels_.data() + stretchStart,
+                           static_cast<int>(stretchEnd - stretchStart), stretchColour);
+        }
+        stretchStart = stretchEnd = 0;
+    };
+    for (int ty = ty0; ty < ty1; ++ty) {
+        Tile* band =
+            tiles_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_);
+        const int y0 = ty * kTile, y1 = std::min(height_, y0 + kTile);
+        for (int tx = tx0; tx < tx1;) {
+            if (!band[tx].uniform) {
+                ++tx;
+                continue;
+            }
+            const Pixel colour = band[tx].colour;
+            int end = tx;
+            while (end < tx1 && band[end].uniform && band[end].colour == colour) {
+                band[end].uniform = false;
+                --uniformTiles_;
+                ++end;
+            }
+            const int x0 = tx * kTile, x1 = std::min(width_, end * kTile);
+            if (x0 == 0 && x1 == width_) {
+                const std::size_t from = static_cast<std::size_t>(y0) * Stride();
+                const std::size_t to = static_cast<std::size_t>(y1) * Stride();
+                if (stretchEnd != from || stretchColour != colour) {
+                    writeStretch();
+                    stretchStart = from;
+                    stretchColour = colour;
+                }
+                stretchEnd = to;
+            } else {
+                for (int y = y0; y < y1; ++y) kernels_->fill(RawRow(y) + x0, x1 - x0, colour);
+            }
+            tx = end;
+        }
+    }
+    writeStretch();
+}
+
+void Canvas::Flush() const {
+    Materialize({0, 0, width_, height_});
+}
+
+template <class Pick, class Work>
+void Canvas::ForTiles(const Box& b, Pick pick, Work work) {
+    const int tx0 = b.x0 / kTile, tx1 = (b.x1 - 1) / kTile + 1;
+    const int ty0 = b.y0 / kTile, ty1 = (b.y1 - 1) / kTile + 1;
+    // Whether each tile of the band needs its pixels worked on (at most kMaxSize / kTile).
+    bool needs[kMaxSize / kTile + 1];
+    for (int ty = ty0; ty < ty1; ++ty) {
+        Tile* band =
+            tiles_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_);
+        const int tileY0 = ty * kTile, tileY1 = std::min(height_, tileY0 + kTile);
+        const bool wholeRows = b.y0 <= tileY0 && b.y1 >= tileY1;
+        bool any = false;
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const int tileX0 = tx * kTile, tileX1 = std::min(width_, tileX0 + kTile);
+            const bool whole = wholeRows && b.x0 <= tileX0 && b.x1 >= tileX1;
+            const bool was = band[tx].uniform;
+            const bool need = pick(band[tx], whole);
+            uniformTiles_ += static_cast<int>(band[tx].uniform) - static_cast<int>(was);
+            needs[tx - tx0] = need;
+            if (need && band[tx].uniform) {
+                Materialize({tileX0, tileY0, tileX1, tileY1});
+            }
+            any = any || need;
+        }
+        if (!any) continue;
+        const int y0 = std::max(b.y0, tileY0), y1 = std::min(b.y1, tileY1);
+        for (int tx = tx0; tx < tx1;) {
+            if (!needs[tx - tx0]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tx1 && needs[end - tx0]) ++end;
+            const int x0 = std::max(b.x0, tx * kTile), x1 = std::min(b.x1, end * kTile);
+            for (int y = y0; y < y1; ++y) work(RawRow(y), x0, x1);
+            tx = end;
+        }
+    }
+}
+
+void Canvas::SetBox(const Box& box, Pixel p) {
+    const Box b = Clipped(box);
+    if (b.Empty()) return;
+    ForTiles(
+        b,
+        [p](Tile& tile, bool whole) {
+            if (!whole) return true;
+            tile.uniform = true;  // every pixel of it would be p
+            tile.colour = p;
+            return false;
+        },
+        [this, p](Pixel* row, int x0, int x1) { kernels_->fill(row + x0, x1 - x0, p); });
 }
 
 bool Canvas::wide() const {
@@ -138,8 +251,7 @@ void Canvas::Clear(const Box& box, Color c) {
     const Box b = Clipped(box);
     if (b.Empty()) return;
     const Rgba k = ToRgba(c);
-    const Pixel p = Pack(k.r, k.g, k.b, k.a);
-    for (int y = b.y0; y < b.y1; ++y) std::fill(Row(y) + b.x0, Row(y) + b.x1, p);
+    SetBox(b, Pack(k.r, k.g, k.b, k.a));
 }
 
 void Canvas::Fill(const Box& box, Color c) {
@@ -149,12 +261,19 @@ void Canvas::Fill(const Box& box, Color c) {
     if (k.a == 0) return;
     const Pixel src = Pack(k.r, k.g, k.b, 255);
     if (k.a == 255) {
-        for (int y = b.y0; y < b.y1; ++y) std::fill(Row(y) + b.x0, Row(y) + b.x1, src);
+        SetBox(b, src);
         return;
     }
     const auto blend = kernels_->blend;
-    const int n = b.x1 - b.x0;
-    for (int y = b.y0; y < b.y1; ++y) blend(Row(y) + b.x0, n, src, k.a);
+    const int alpha = k.a;
+    ForTiles(
+        b,
+        [&](Tile& tile, bool whole) {
+            if (!whole || !tile.uniform) return true;
+            blend(&tile.colour, 1, src, alpha);  // the same arithmetic as for every pixel
+            return false;
+        },
+        [&](Pixel* row, int x0, int x1) { blend(row + x0, x1 - x0, src, alpha); });
 }
 
 void Canvas::Stroke(float x0, float y0, float x1, float y1, float thickness, Color c) {
@@ -193,6 +312,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     const Box box = Cover(std::min({o.x, a.x, b.x, dx}), std::min({o.y, a.y, b.y, dy}),
                           std::max({o.x, a.x, b.x, dx}), std::max({o.y, a.y, b.y, dy}));
     if (box.Empty()) return;
+    Materialize(box);
 
     const canvas::Kernels& kernels = *kernels_;
     const std::uint8_t* texels = t.rgba().data();
@@ -243,7 +363,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
         while (x1 < box.x1 && inside(x1)) ++x1;
         if (x0 >= x1) continue;
 
-        Pixel* d = Row(y) + x0;
+        Pixel* d = RawRow(y) + x0;
         const int n = x1 - x0;
         if (solid) {
             if (solidAlpha == 255) {
@@ -297,12 +417,13 @@ void Canvas::DrawCoverage(const std::uint8_t* coverage, int width, int height, i
     const int y0 = std::max(b.y0, top);
     const int y1 = static_cast<int>(std::min<std::int64_t>(b.y1, std::int64_t{top} + height));
     if (x0 >= x1 || y0 >= y1) return;
+    Materialize({x0, y0, x1, y1});
     const Pixel src = Pack(k.r, k.g, k.b, 255);
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* cov =
             coverage + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
             static_cast<std::size_t>(x0 - left);
-        kernels_->coverage(Row(y) + x0, x1 - x0, cov, src, k.a);
+        kernels_->coverage(RawRow(y) + x0, x1 - x0, cov, src, k.a);
     }
 }
 

@@ -14,6 +14,12 @@
 //
 // The inner loops have a baseline build and, where the processor has AVX2, a wider one; a
 // canvas uses the widest unless told otherwise. Both draw exactly the same bytes.
+//
+// Drawing is partly put off: the canvas is kept in tiles of 64 x 64 pixels, and a tile that
+// an opaque fill (or a clear) covers whole only remembers its colour; a translucent fill over
+// such a tile blends that one colour. Its pixels are written when something else is drawn on
+// it or when the pixels are read (Row, bytes, Flush), so a screen's background, dim and
+// panels cost one write per pixel instead of one per layer.
 #pragma once
 
 #include <cstddef>
@@ -59,15 +65,26 @@ class Canvas {
     int height() const { return height_; }
     // Bytes from one row to the next (width * 4).
     int pitch() const { return width_ * 4; }
-    Pixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }
-    const Pixel* Row(int y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * Stride();
+    // The pixels, every one written (see Flush); valid until the next drawing call.
+    Pixel* Row(int y) {
+        Flush();
+        return RawRow(y);
     }
-    // The picture as RGBA bytes, row by row from the top.
-    std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(pixels_.data()); }
+    const Pixel* Row(int y) const {
+        Flush();
+        return RawRow(y);
+    }
+    // The picture as RGBA bytes, row by row from the top; valid until the next drawing call.
+    std::uint8_t* bytes() {
+        Flush();
+        return reinterpret_cast<std::uint8_t*>(pixels_.data());
+    }
     const std::uint8_t* bytes() const {
+        Flush();
         return reinterpret_cast<const std::uint8_t*>(pixels_.data());
     }
+    // Writes every pixel that drawing has put off. The picture does not change.
+    void Flush() const;
     // Whether the wider build draws on this canvas.
     bool wide() const;
 
@@ -95,12 +112,34 @@ class Canvas {
                       const Box& box, Color c);
 
   private:
+    static constexpr int kTile = 64;
+    // A tile whose pixels are not written yet: every one of them is `colour`.
+    struct Tile {
+        bool uniform = false;
+        Pixel colour = 0;
+    };
+
     std::size_t Stride() const { return static_cast<std::size_t>(width_); }
+    Pixel* RawRow(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }
     Box Clipped(const Box& box) const;
+    // Writes the put-off pixels of every tile that meets the box.
+    void Materialize(const Box& box) const;
+    // For every tile that meets the box (already clipped): `pick(tile, whole)` says whether
+    // its pixels in the box need `work(row, x0, x1)`; a put-off tile that does is written
+    // first. `whole`: the box covers the tile.
+    template <class Pick, class Work>
+    void ForTiles(const Box& b, Pick pick, Work work);
+    // Sets the pixels of the box (clipped) to p.
+    void SetBox(const Box& box, Pixel p);
 
     int width_;
     int height_;
-    std::vector<Pixel> pixels_;
+    int tilesX_;
+    int tilesY_;
+    // The pixels and the tiles change in Flush, which leaves the picture as it is.
+    mutable std::vector<Pixel> pixels_;
+    mutable std::vector<Tile> tiles_;
+    mutable int uniformTiles_ = 0;
     Box clip_;
     const canvas::Kernels* kernels_;
 };

@@ -16,13 +16,26 @@ namespace {
 // needed for either; the sum stays below 65536, so 16 bits hold it.
 FD_INLINE std::uint8_t Mix(std::uint16_t k, std::uint8_t d, std::uint16_t ia) {
     const auto t = static_cast<std::uint16_t>(k + d * ia);
-    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+    // (t + (t >> 8)) >> 8, the rounded division, as the high half of t * 257.
+    return static_cast<std::uint8_t>((std::uint32_t{t} * 257u) >> 16);
 }
 
 // x / 255, rounded, for x in 0 .. 255 * 255.
 FD_INLINE int Div255(int x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
+}
+
+FD_INLINE void FillBody(Pixel* d, int n, Pixel p) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // Long runs: the string store, as fast here as memset is.
+    if (n >= 256) {
+        auto count = static_cast<std::size_t>(n);
+        asm volatile("rep stosl" : "+D"(d), "+c"(count) : "a"(p) : "memory");
+        return;
+    }
+#endif
+    std::fill(d, d + n, p);
 }
 
 FD_INLINE void BlendBody(Pixel* d, int n, Pixel src, int alpha) {
@@ -67,12 +80,19 @@ FD_INLINE Pixel Pack(int r, int g, int b, int a) {
 constexpr Pixel kAlphaByte = 0xFF000000u;  // byte 3 of a little-endian word
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are R, G, B, A in memory");
 
+// Glyph masks are mostly empty: eight coverage bytes are looked at together, and eight
+// zeros are passed over at once.
 FD_INLINE void CoverageBody(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
-    if (alpha == 255) {
-        for (int i = 0; i < n; ++i) d[i] = Over(d[i], src, cov[i]);
-    } else {
-        for (int i = 0; i < n; ++i) d[i] = Over(d[i], src, Div255(cov[i] * alpha));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, cov + i, 8);
+        if (eight == 0) continue;
+        for (int j = i; j < i + 8; ++j) {
+            d[j] = Over(d[j], src, alpha == 255 ? cov[j] : Div255(cov[j] * alpha));
+        }
     }
+    for (; i < n; ++i) d[i] = Over(d[i], src, alpha == 255 ? cov[i] : Div255(cov[i] * alpha));
 }
 
 template <Tint kTint>
@@ -102,6 +122,9 @@ FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
     }
 }
 
+void Fill(Pixel* d, int n, Pixel p) {
+    FillBody(d, n, p);
+}
 void Blend(Pixel* d, int n, Pixel src, int alpha) {
     BlendBody(d, n, src, alpha);
 }
@@ -115,6 +138,9 @@ void Texels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define FD_WIDE [[gnu::target("avx2")]]
+FD_WIDE void WideFill(Pixel* d, int n, Pixel p) {
+    FillBody(d, n, p);
+}
 FD_WIDE void WideBlend(Pixel* d, int n, Pixel src, int alpha) {
     BlendBody(d, n, src, alpha);
 }
@@ -132,13 +158,14 @@ FD_WIDE void WideTexels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
 
 const Kernels& BaselineKernels() {
     static const Kernels kernels{
-        Blend, Coverage, {Texels<Tint::None>, Texels<Tint::Alpha>, Texels<Tint::Full>}};
+        Fill, Blend, Coverage, {Texels<Tint::None>, Texels<Tint::Alpha>, Texels<Tint::Full>}};
     return kernels;
 }
 
 const Kernels* WideKernels() {
 #ifdef FD_HAVE_WIDE
     static const Kernels kernels{
+        WideFill,
         WideBlend,
         WideCoverage,
         {WideTexels<Tint::None>, WideTexels<Tint::Alpha>, WideTexels<Tint::Full>}};

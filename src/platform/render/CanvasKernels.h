@@ -34,6 +34,8 @@ enum class Tint {
 };
 
 struct Kernels {
+    // Sets n pixels to p.
+    void (*fill)(Pixel* d, int n, Pixel p);
     // Blends `src` (its alpha byte 255) with `alpha` (0..255) over n pixels.
     void (*blend)(Pixel* d, int n, Pixel src, int alpha);
     // The same with each pixel's alpha scaled by its coverage byte (text).

@@ -1,8 +1,10 @@
 #include "platform/scene/SceneValue.h"
 
-#include <algorithm>
-#include <iterator>
-#include <nlohmann/json.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
 #include <unordered_map>
 
 #include "platform/io/DataFile.h"
@@ -77,189 +79,380 @@ const char* SceneValue::KindName(Kind k) {
 
 namespace {
 
-// Where the JSON reader is in the text: the iterator it reads through reports every step.
-struct ReadPosition {
-    std::string_view text;
-    std::size_t offset = 0;
-    std::size_t countedTo = 0;
-    int countedLines = 1;
-
-    // Line of the character at `at` (clamped to the text). Counts from the last place asked
-    // about, forwards or back, so that reading a file counts its lines once.
-    int LineAt(std::size_t at) {
-        at = std::min(at, text.size());
-        const auto from = text.begin() + static_cast<std::ptrdiff_t>(std::min(at, countedTo));
-        const auto to = text.begin() + static_cast<std::ptrdiff_t>(std::max(at, countedTo));
-        const int lines = static_cast<int>(std::count(from, to, '\n'));
-        countedLines += at < countedTo ? -lines : lines;
-        countedTo = at;
-        return countedLines;
-    }
-};
-
-class CountingIterator {
+// A JSON reader made for scene files: one pass over the text without recursion, counting
+// lines as it goes, so that every value knows its line; objects keep their members in file
+// order and refuse a key given twice; nesting and the number of values are bounded.
+class SceneParser {
   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
+    SceneParser(std::string_view text, const std::string& file) : text_(text), file_(file) {}
 
-    CountingIterator() = default;
-    CountingIterator(const char* at, ReadPosition* position) : at_(at), position_(position) {}
-    reference operator*() const { return *at_; }
-    CountingIterator& operator++() {
-        ++at_;
-        if (position_ != nullptr) ++position_->offset;
-        return *this;
-    }
-    CountingIterator operator++(int) {
-        CountingIterator old = *this;
-        ++*this;
-        return old;
-    }
-    friend bool operator==(const CountingIterator& a, const CountingIterator& b) {
-        return a.at_ == b.at_;
-    }
-
-  private:
-    const char* at_ = nullptr;
-    ReadPosition* position_ = nullptr;
-};
-
-class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
-  public:
-    TreeBuilder(ReadPosition& position, const std::string& file) : pos_(position), file_(file) {}
-
-    SceneValue result;
-
-    bool null() override { return Put(SceneValue::Null(TokenLine(1))); }
-    bool boolean(bool val) override { return Put(SceneValue::Bool(val, TokenLine(1))); }
-    // A number is known only once the character after it was read.
-    bool number_integer(number_integer_t val) override {
-        return Put(SceneValue::Number(static_cast<double>(val), true, TokenLine(2)));
-    }
-    bool number_unsigned(number_unsigned_t val) override {
-        return Put(SceneValue::Number(static_cast<double>(val), true, TokenLine(2)));
-    }
-    bool number_float(number_float_t val, const string_t&) override {
-        return Put(SceneValue::Number(val, false, TokenLine(2)));
-    }
-    bool string(string_t& val) override { return Put(SceneValue::String(val, TokenLine(1))); }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return Open(SceneValue::Object(TokenLine(1))); }
-    bool key(string_t& val) override {
-        const int line = TokenLine(1);
-        const int first = FirstLineOf(val, line);
-        if (first != 0) {
-            throw SceneError(
-                file_, line,
-                "\"" + val + "\" is given twice (first on line " + std::to_string(first) + ")");
+    SceneValue Parse() {
+        Expect expect = Expect::Value;
+        for (;;) {
+            SkipSpace();
+            if (expect == Expect::Done) {
+                if (at_ != text_.size()) Malformed("text after the end of the value");
+                return std::move(result_);
+            }
+            if (at_ == text_.size()) Malformed("the text ends inside a value");
+            const char c = text_[at_];
+            switch (expect) {
+                case Expect::ValueOrEnd:
+                    if (c == ']') {
+                        ++at_;
+                        expect = Close();
+                        break;
+                    }
+                    [[fallthrough]];
+                case Expect::Value:
+                    expect = ReadValue(c);
+                    break;
+                case Expect::KeyOrEnd:
+                    if (c == '}') {
+                        ++at_;
+                        expect = Close();
+                        break;
+                    }
+                    [[fallthrough]];
+                case Expect::Key:
+                    if (c != '"') Malformed("expected a key in quotes");
+                    ReadKey();
+                    expect = Expect::Colon;
+                    break;
+                case Expect::Colon:
+                    if (c != ':') Malformed("expected ':' after a key");
+                    ++at_;
+                    expect = Expect::Value;
+                    break;
+                case Expect::CommaOrEnd: {
+                    const bool object = stack_.back().value.isObject();
+                    ++at_;
+                    if (c == ',') {
+                        expect = object ? Expect::Key : Expect::Value;
+                    } else if (c == (object ? '}' : ']')) {
+                        expect = Close();
+                    } else {
+                        --at_;
+                        Malformed(object ? "expected ',' or '}'" : "expected ',' or ']'");
+                    }
+                    break;
+                }
+                case Expect::Done:
+                    break;
+            }
         }
-        key_ = val;
-        return true;
-    }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(SceneValue::Array(TokenLine(1))); }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t position, const std::string&,
-                     const nlohmann::detail::exception& ex) override {
-        std::string why = ex.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error
-        // while parsing object key - invalid literal; last read: '...'": keep the reason.
-        const auto colon = why.find(": ", why.find("parse error"));
-        if (colon != std::string::npos) why = why.substr(colon + 2);
-        throw SceneError(file_, pos_.LineAt(position == 0 ? 0 : position - 1),
-                         "malformed JSON: " + why);
     }
 
   private:
-    int TokenLine(std::size_t back) {
-        return pos_.LineAt(pos_.offset >= back ? pos_.offset - back : 0);
+    enum class Expect { Value, ValueOrEnd, Key, KeyOrEnd, Colon, CommaOrEnd, Done };
+
+    // An array or object being read, with the key it goes under in its parent.
+    struct Open {
+        SceneValue value;
+        std::string key;
+        // The keys of a long object and their lines (empty while it is short).
+        std::unordered_map<std::string, int> seen;
+    };
+
+    [[noreturn]] void Malformed(const std::string& why) const {
+        throw SceneError(file_, line_, "malformed JSON: " + why);
     }
-    // Every value counts against the file's budget, so that no file makes more of them than
-    // the game would ever need; nesting is bounded so that nothing that walks the tree later
-    // (checking, building, freeing it) recurses without bound.
-    void Count(int line) {
+
+    void SkipSpace() {
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '\n') {
+                ++line_;
+            } else if (c != ' ' && c != '\t' && c != '\r') {
+                return;
+            }
+            ++at_;
+        }
+    }
+
+    // Every value counts against the file's budget; nesting is bounded so that nothing that
+    // walks the tree later (checking, building, freeing it) recurses without bound.
+    void Count() {
         if (++values_ > kMaxSceneValues) {
             throw SceneError(
-                file_, line,
+                file_, line_,
                 "more than " + std::to_string(kMaxSceneValues) + " values in one scene file");
         }
     }
-    bool Open(SceneValue v) {
-        if (stack_.size() >= kMaxSceneDepth) {
-            throw SceneError(file_, v.line(),
-                             "values nest more than " + std::to_string(kMaxSceneDepth) + " deep");
-        }
-        Count(v.line());
-        stack_.push_back(std::move(v));
-        keys_.push_back(std::move(key_));
-        seen_.emplace_back();
-        return true;
-    }
-    // 0 when the open object has no member `key` yet, else the line of that member. Short
-    // objects are searched; long ones keep an index, so a wide object is read in linear time.
-    int FirstLineOf(const std::string& key, int line) {
-        const auto& members = stack_.back().members();
-        auto& seen = seen_.back();
-        if (members.size() < 16) {
-            for (const SceneValue::Member& m : members) {
-                if (m.first == key) return m.second.line();
-            }
-            if (members.size() == 15) {
-                for (const SceneValue::Member& m : members) seen.emplace(m.first, m.second.line());
-                seen.emplace(key, line);
-            }
-            return 0;
-        }
-        const auto [at, added] = seen.emplace(key, line);
-        return added ? 0 : at->second;
-    }
-    bool Put(SceneValue v) {
-        Count(v.line());
-        Place(std::move(v));
-        return true;
-    }
-    bool Close() {
-        SceneValue done = std::move(stack_.back());
-        stack_.pop_back();
-        key_ = std::move(keys_.back());
-        keys_.pop_back();
-        seen_.pop_back();
-        Place(std::move(done));
-        return true;
-    }
-    // A finished value into the open array or object (under key_), or the whole result.
-    void Place(SceneValue v) {
-        if (stack_.empty()) {
-            result = std::move(v);
-        } else if (stack_.back().isArray()) {
-            stack_.back().items().push_back(std::move(v));
-        } else {
-            stack_.back().members().emplace_back(key_, std::move(v));
+
+    Expect ReadValue(char c) {
+        const int line = line_;
+        switch (c) {
+            case '{':
+            case '[':
+                if (stack_.size() >= kMaxSceneDepth) {
+                    throw SceneError(
+                        file_, line,
+                        "values nest more than " + std::to_string(kMaxSceneDepth) + " deep");
+                }
+                Count();
+                ++at_;
+                stack_.push_back({c == '{' ? SceneValue::Object(line) : SceneValue::Array(line),
+                                  std::move(key_),
+                                  {}});
+                return c == '{' ? Expect::KeyOrEnd : Expect::ValueOrEnd;
+            case '"':
+                Count();
+                return Place(SceneValue::String(ReadString(), line));
+            case 't':
+                Count();
+                Literal("true");
+                return Place(SceneValue::Bool(true, line));
+            case 'f':
+                Count();
+                Literal("false");
+                return Place(SceneValue::Bool(false, line));
+            case 'n':
+                Count();
+                Literal("null");
+                return Place(SceneValue::Null(line));
+            default:
+                if (c == '-' || (c >= '0' && c <= '9')) {
+                    Count();
+                    return Place(ReadNumber(line));
+                }
+                Malformed(std::string("unexpected ") + Shown(c));
         }
     }
 
-    ReadPosition& pos_;
+    static std::string Shown(char c) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f) return std::string("'") + c + "'";
+        static const char* hex = "0123456789abcdef";
+        return std::string("byte 0x") + hex[u >> 4] + hex[u & 15];
+    }
+
+    void Literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) Malformed("invalid literal");
+        at_ += word.size();
+    }
+
+    void ReadKey() {
+        const int line = line_;
+        std::string key = ReadString();
+        Open& top = stack_.back();
+        const auto& members = top.value.members();
+        int first = 0;
+        if (members.size() < 16) {
+            for (const SceneValue::Member& m : members) {
+                if (m.first == key) first = m.second.line();
+            }
+            if (first == 0 && members.size() == 15) {
+                for (const SceneValue::Member& m : members)
+                    top.seen.emplace(m.first, m.second.line());
+                top.seen.emplace(key, line);
+            }
+        } else {
+            const auto [it, added] = top.seen.emplace(key, line);
+            if (!added) first = it->second;
+        }
+        if (first != 0) {
+            throw SceneError(
+                file_, line,
+                "\"" + key + "\" is given twice (first on line " + std::to_string(first) + ")");
+        }
+        key_ = std::move(key);
+    }
+
+    // A string's text, from its opening quote to past its closing one.
+    std::string ReadString() {
+        ++at_;
+        std::string out;
+        for (;;) {
+            const std::size_t start = at_;
+            while (at_ < text_.size()) {
+                const auto u = static_cast<unsigned char>(text_[at_]);
+                if (u == '"' || u == '\\' || u < 0x20 || u >= 0x80) break;
+                ++at_;
+            }
+            out.append(text_.data() + start, at_ - start);
+            if (at_ == text_.size()) Malformed("the text ends inside a string");
+            const auto u = static_cast<unsigned char>(text_[at_]);
+            if (u == '"') {
+                ++at_;
+                return out;
+            }
+            if (u < 0x20) Malformed("a control character in a string (write it as an escape)");
+            if (u >= 0x80) {
+                const std::size_t n = Utf8Length(at_);
+                if (n == 0) Malformed("a string that is not valid UTF-8");
+                out.append(text_.data() + at_, n);
+                at_ += n;
+                continue;
+            }
+            ReadEscape(out);
+        }
+    }
+
+    // The length of the valid UTF-8 sequence at `at`, or 0.
+    std::size_t Utf8Length(std::size_t at) const {
+        const auto byte = [&](std::size_t i) {
+            return at + i < text_.size() ? static_cast<unsigned char>(text_[at + i]) : 0u;
+        };
+        const unsigned b0 = byte(0);
+        const auto cont = [&](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xbf) {
+            const unsigned b = byte(i);
+            return b >= lo && b <= hi;
+        };
+        if (b0 >= 0xc2 && b0 <= 0xdf) return cont(1) ? 2 : 0;
+        if (b0 == 0xe0) return cont(1, 0xa0) && cont(2) ? 3 : 0;
+        if ((b0 >= 0xe1 && b0 <= 0xec) || b0 == 0xee || b0 == 0xef) {
+            return cont(1) && cont(2) ? 3 : 0;
+        }
+        if (b0 == 0xed) return cont(1, 0x80, 0x9f) && cont(2) ? 3 : 0;
+        if (b0 == 0xf0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+        if (b0 >= 0xf1 && b0 <= 0xf3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+        if (b0 == 0xf4) return cont(1, 0x80, 0x8f) && cont(2) && cont(3) ? 4 : 0;
+        return 0;
+    }
+
+    void ReadEscape(std::string& out) {
+        ++at_;
+        if (at_ == text_.size()) Malformed("the text ends inside a string");
+        const char c = text_[at_++];
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                out += c;
+                return;
+            case 'b':
+                out += '\b';
+                return;
+            case 'f':
+                out += '\f';
+                return;
+            case 'n':
+                out += '\n';
+                return;
+            case 'r':
+                out += '\r';
+                return;
+            case 't':
+                out += '\t';
+                return;
+            case 'u':
+                break;
+            default:
+                Malformed("an unknown escape \\" + std::string(1, c) + " in a string");
+        }
+        std::uint32_t code = Hex4();
+        if (code >= 0xdc00 && code <= 0xdfff) Malformed("a lone low surrogate in a string");
+        if (code >= 0xd800 && code <= 0xdbff) {
+            if (text_.substr(at_, 2) != "\\u") Malformed("a lone high surrogate in a string");
+            at_ += 2;
+            const std::uint32_t low = Hex4();
+            if (low < 0xdc00 || low > 0xdfff) Malformed("a lone high surrogate in a string");
+            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xc0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3f));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xe0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+            out += static_cast<char>(0x80 | (code & 0x3f));
+        } else {
+            out += static_cast<char>(0xf0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+            out += static_cast<char>(0x80 | (code & 0x3f));
+        }
+    }
+
+    std::uint32_t Hex4() {
+        std::uint32_t code = 0;
+        for (int i = 0; i < 4; ++i, ++at_) {
+            const char c = at_ < text_.size() ? text_[at_] : '\0';
+            int digit = -1;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (digit < 0) Malformed("\\u is followed by four hexadecimal digits");
+            code = code * 16 + static_cast<std::uint32_t>(digit);
+        }
+        return code;
+    }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    SceneValue ReadNumber(int line) {
+        const std::size_t start = at_;
+        auto digits = [&] {
+            const std::size_t from = at_;
+            while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+            return at_ - from;
+        };
+        if (text_[at_] == '-') ++at_;
+        const std::size_t whole = at_;
+        if (digits() == 0) Malformed("a number without digits");
+        if (text_[whole] == '0' && at_ - whole > 1) Malformed("a number with a leading zero");
+        bool integral = true;
+        if (at_ < text_.size() && text_[at_] == '.') {
+            ++at_;
+            integral = false;
+            if (digits() == 0) Malformed("a number without digits after its '.'");
+        }
+        if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
+            ++at_;
+            integral = false;
+            if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) ++at_;
+            if (digits() == 0) Malformed("a number without digits in its exponent");
+        }
+        const char* first = text_.data() + start;
+        const char* last = text_.data() + at_;
+        double d = 0.0;
+        const auto [end, error] = std::from_chars(first, last, d);
+        if (error == std::errc::result_out_of_range || end != last) {
+            // Too small for a double is 0 (as strtod reads it); too large is refused.
+            d = std::strtod(std::string(first, last).c_str(), nullptr);
+            if (std::isinf(d)) Malformed("a number too large");
+        }
+        return SceneValue::Number(d, integral, line);
+    }
+
+    // A finished value into the open array or object (under key_), or the whole result.
+    Expect Place(SceneValue v) {
+        if (stack_.empty()) {
+            result_ = std::move(v);
+            return Expect::Done;
+        }
+        SceneValue& top = stack_.back().value;
+        if (top.isArray()) {
+            top.items().push_back(std::move(v));
+        } else {
+            top.members().emplace_back(std::move(key_), std::move(v));
+        }
+        return Expect::CommaOrEnd;
+    }
+
+    Expect Close() {
+        Open done = std::move(stack_.back());
+        stack_.pop_back();
+        key_ = std::move(done.key);
+        return Place(std::move(done.value));
+    }
+
+    std::string_view text_;
     const std::string& file_;
-    std::vector<SceneValue> stack_;
-    std::vector<std::string> keys_;
-    // Per open value: the keys of a long object and their lines (empty for short ones).
-    std::vector<std::unordered_map<std::string, int>> seen_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+    std::vector<Open> stack_;
     std::string key_;
     std::size_t values_ = 0;
+    SceneValue result_;
 };
 
 }  // namespace
 
 SceneValue ParseSceneText(std::string_view text, const std::string& file) {
-    ReadPosition position{text};
-    TreeBuilder builder(position, file);
-    const CountingIterator first(text.data(), &position);
-    const CountingIterator last(text.data() + text.size(), nullptr);
-    nlohmann::json::sax_parse(first, last, &builder);
-    return std::move(builder.result);
+    return SceneParser(text, file).Parse();
 }
 
 SceneValue ReadSceneFile(const std::string& path, const std::string& file) {

@@ -53,6 +53,7 @@ class FrameworkFixture : public EngineFixture {
         services.audio = &audio;
         if (services.sceneDirectory.empty()) services.sceneDirectory = FD_SOURCE_DIR "/data/scenes";
         framework = std::make_unique<Framework>(engine, services);
+        framework->SetStages(Stages::Read(FD_SOURCE_DIR "/data/stages.json", "stages.json"));
         RegisterFrameworkScreens(*framework);
         GameRegistry registry(*framework);
         if (game) game(registry);

@@ -9,6 +9,7 @@
 #include "platform/framework/PlayerCardLoader.h"
 #include "platform/framework/screens/LoadingBattleScreen.h"
 #include "platform/framework/screens/OptionsScreen.h"
+#include "platform/framework/screens/StageSelectionScreen.h"
 #include "platform/io/PreferenceStore.h"
 #include "support/TempDir.h"
 
@@ -294,6 +295,27 @@ TEST_F(FrameworkScreensTest, AStageButtonChoosesTheStageAndLoadsTheBattle) {
     Show(f().screenFlow().NameOf(ScreenRole::StageSelection));
     Tap("OnBack");
     EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::VersusModeSelection), 1.0));
+}
+
+// The stage buttons are the game's stages: named after them, and only as many as it has.
+TEST_F(FrameworkScreensTest, TheStageButtonsFollowTheGamesStages) {
+    const std::string screen = f().screenFlow().NameOf(ScreenRole::StageSelection);
+    Show(screen);
+    EXPECT_EQ(Widget<Label>("Stage3")->text, "Rooftop");
+    f().SetStages(Stages({{"Dock", {0.1f, 0.2f, 0.3f, 1.0f}, ""}, {"Roof", {}, ""}}));
+    Show(screen);
+    EXPECT_EQ(Widget<Label>("Stage1")->text, "Dock");
+    EXPECT_EQ(Widget<Label>("Stage2")->text, "Roof");
+    EXPECT_FALSE(Find("Stage3")->activeSelf());
+    // A stage the game does not have is refused, also when asked for directly.
+    auto* stages = Find(screen)->GetBehaviour<StageSelectionScreen>();
+    stages->SelectStage(3);
+    Step();
+    EXPECT_EQ(f().screenFlow().currentScreenName(), screen);
+    EXPECT_EQ(f().selectedStage, 1);
+    stages->SelectStage(1);
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::LoadingBattle), 1.0));
+    EXPECT_EQ(Widget<Label>("stageName")->text, "Stage: Dock");
 }
 
 TEST_F(FrameworkScreensTest, LoadingBattleStartsTheFightAfterItsDelayNotBefore) {

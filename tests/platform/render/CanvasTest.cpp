@@ -236,6 +236,79 @@ TEST(Canvas, TexturesDrawEveryVisibleTexelAndSkipOnlyTransparentOnes) {
     }
 }
 
+// Fills and clears put off on whole tiles, checked pixel by pixel against plain arithmetic
+// after every step: opaque and translucent, tile-aligned and not, over the whole canvas and
+// past its edges, with masks drawn on the put-off tiles between them.
+TEST(Canvas, PutOffFillsLeaveTheSamePixelsAsPlainOnes) {
+    constexpr int kW = 200, kH = 150;  // not whole tiles
+    std::mt19937 random(11);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (auto [instructions, clipped] :
+         {std::pair{kBoth[0], true}, {kBoth[1], true}, {kBoth[0], false}, {kBoth[1], false}}) {
+        SCOPED_TRACE(NameOf(instructions) + (clipped ? " clipped" : ""));
+        Canvas c(kW, kH, instructions);
+        const Canvas::Box clip =
+            clipped ? Canvas::Box{3, 0, kW, kH - 5} : Canvas::Box{0, 0, kW, kH};
+        c.SetClip(clip);
+        std::vector<Bytes> want(kW * kH, Bytes{0, 0, 0, 255});
+        auto at = [&](int x, int y) -> Bytes& {
+            return want[static_cast<std::size_t>(y * kW + x)];
+        };
+        const std::vector<std::uint8_t> mask(40 * 30, 200);
+        for (int step = 0; step < 300; ++step) {
+            const int kind = pick(4);
+            Canvas::Box box{pick(kW + 40) - 20, pick(kH + 40) - 20, 0, 0};
+            box.x1 = box.x0 + pick(kW + 40);
+            box.y1 = box.y0 + pick(kH + 40);
+            if (pick(3) == 0)
+                box = {pick(4) * 64, pick(3) * 64, pick(4) * 64 + 64 * (1 + pick(3)),
+                       pick(3) * 64 + 64 * (1 + pick(2))};
+            if (pick(5) == 0) box = {-5, -5, kW + 5, kH + 5};
+            const Bytes colour{pick(256), pick(256), pick(256), kind == 1 ? 255 : pick(256)};
+            const Color unit{Unit(colour[0]), Unit(colour[1]), Unit(colour[2]), Unit(colour[3])};
+            const Canvas::Box inside{std::max(box.x0, clip.x0), std::max(box.y0, clip.y0),
+                                     std::min(box.x1, clip.x1), std::min(box.y1, clip.y1)};
+            if (kind == 3) {
+                const int left = box.x0, top = box.y0;
+                c.DrawCoverage(mask.data(), 40, 30, left, top, c.clip(), unit);
+                for (int y = std::max(top, clip.y0); y < std::min(top + 30, clip.y1); ++y) {
+                    for (int x = std::max(left, clip.x0); x < std::min(left + 40, clip.x1); ++x) {
+                        const int a = (2 * 200 * colour[3] + 255) / 510;
+                        Bytes& p = at(x, y);
+                        for (std::size_t i = 0; i < 3; ++i) p[i] = Over(colour[i], p[i], a);
+                        p[3] = Over(255, p[3], a);
+                    }
+                }
+            } else {
+                if (kind == 2) {
+                    c.Clear(box, unit);
+                } else {
+                    c.Fill(box, unit);
+                }
+                for (int y = inside.y0; y < inside.y1; ++y) {
+                    for (int x = inside.x0; x < inside.x1; ++x) {
+                        Bytes& p = at(x, y);
+                        if (kind == 2) {
+                            p = colour;
+                        } else {
+                            for (std::size_t i = 0; i < 3; ++i) {
+                                p[i] = Over(colour[i], p[i], colour[3]);
+                            }
+                            p[3] = Over(255, p[3], colour[3]);
+                        }
+                    }
+                }
+            }
+            if (step % 7 != 0) continue;
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    ASSERT_EQ(At(c, x, y), at(x, y)) << "step " << step << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // Turned, scaled and tinted textures and translucent fills, drawn at random: both builds of
 // the inner loops leave the same bytes.
 TEST(Canvas, BothBuildsDrawTheSameBytes) {

@@ -17,17 +17,6 @@
 namespace fd {
 
 namespace {
-Color StageColor(int stage) {
-    switch (stage) {
-        case 2:
-            return {0.06f, 0.12f, 0.2f, 1.0f};
-        case 3:
-            return {0.16f, 0.09f, 0.12f, 1.0f};
-        default:
-            return {0.12f, 0.1f, 0.07f, 1.0f};
-    }
-}
-
 const char* NameOf(const FighterDefinition* f, int player) {
     if (f != nullptr) return f->characterName.c_str();
     return player == 1 ? "Player 1" : "Player 2";
@@ -121,7 +110,7 @@ void FightScreen::Awake() {
 void FightScreen::OnShow() {
     FrameworkScreen::OnShow();
     Framework& f = framework();
-    background_->color = StageColor(f.selectedStage);
+    background_->color = f.stages().Get(f.selectedStage).color;
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = f.rosters().GetPlayerCharacter(p + 1);
         names_[p]->text = NameOf(fighter, p + 1);

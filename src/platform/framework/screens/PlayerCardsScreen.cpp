@@ -44,7 +44,7 @@ void PlayerCardsScreen::ShowCards() {
 }
 
 void PlayerCardsScreen::ShowStage(int stage) {
-    stage_->text = std::string("Stage: ") + Framework::StageName(stage);
+    stage_->text = "Stage: " + framework().stages().Get(stage).name;
 }
 
 }  // namespace fd

@@ -1,5 +1,8 @@
 #include "platform/framework/screens/StageSelectionScreen.h"
 
+#include <string>
+
+#include "platform/engine/SetShown.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
@@ -32,10 +35,23 @@ void StageSelectionScreen::OnShow() {
     }
     ShowCards();
     ShowStage(framework().selectedStage);
+    ShowStageButtons();
+}
+
+// Button StageN carries stage n's name; a button for a stage the game does not have is hidden.
+void StageSelectionScreen::ShowStageButtons() {
+    const Stages& stages = framework().stages();
+    for (int n = 1;; ++n) {
+        GameObject* button = gameObject().FindChild("Stage" + std::to_string(n));
+        if (button == nullptr) break;
+        SetShown(button->ref(), stages.Has(n));
+        if (auto* label = button->GetBehaviour<Label>(); label != nullptr && stages.Has(n))
+            label->text = stages.Get(n).name;
+    }
 }
 
 void StageSelectionScreen::SelectStage(int stage) {
-    if (stage < 1 || stage > Framework::kStageCount) return;
+    if (!framework().stages().Has(stage)) return;
     framework().selectedStage = stage;
     ShowStage(stage);
     framework().screenFlow().Show(ScreenRole::LoadingBattle);

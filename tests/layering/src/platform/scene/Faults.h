@@ -1,2 +1,2 @@
-#include "core/GameManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/framework/Framework.h"

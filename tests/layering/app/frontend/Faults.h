@@ -1,0 +1,5 @@
+#include "../AssetLocator.h"
+#include "FrontEnd.h"
+#include "Game.h"
+#include "frontend/Viewport.h"
+#include "platform/render/Canvas.h"
