@@ -4,6 +4,7 @@
 #include "cards/UpdateCardStats.h"
 #include "cards/WrappedLabel.h"
 #include "platform/framework/GameRegistry.h"
+#include "platform/framework/screens/FighterPortrait.h"
 
 namespace fd {
 
@@ -55,6 +56,7 @@ void RegisterCards(GameRegistry& registry) {
         .Setting("energy", &UpdateCardStats::energy)
         .Setting("nameText", &UpdateCardStats::nameText)
         .Setting("cardFrame", &UpdateCardStats::cardFrame)
+        .Setting("portrait", &UpdateCardStats::portrait)
         .Operation("UpdateData", &UpdateCardStats::UpdateData)
         .Operation("OnFuse", &UpdateCardStats::OnFuse);
     registry.screens().Register("CharacterPool", "cards/CharacterPool.json",

@@ -15,6 +15,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/FighterPortrait.h"
 
 namespace fd {
 
@@ -75,6 +76,7 @@ void UpdateCardStats::LoadData(const FighterDefinition& info) {
     if (const char* numeral = FuseNumeral(info.fuseLevel)) SetText(fuseLevel, numeral);
     SetText(nameText, info.characterName);
     if (Image* frame = cardFrame.Get()) frame->color = info.color;
+    if (FighterPortrait* face = portrait.Get()) face->Show(&info);
 }
 
 void UpdateCardStats::OnFuse(std::int32_t no) {

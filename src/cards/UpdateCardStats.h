@@ -23,6 +23,7 @@ namespace fd {
 
 class Framework;
 class Image;
+class FighterPortrait;
 class Label;
 struct FighterDefinition;
 
@@ -44,6 +45,8 @@ class UpdateCardStats : public Behaviour {
 
     BehaviourRef<Label> nameText;
     BehaviourRef<Image> cardFrame;
+    // Shows the fighter's face (optional).
+    BehaviourRef<FighterPortrait> portrait;
 
     void Start() override;
     // Fetches the roster again and shows the fighter named characterName.

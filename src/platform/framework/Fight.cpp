@@ -34,9 +34,12 @@ float CleanLength(float d, float fallback) {
 
 // One row a difficulty: think interval; reaction (the quickest, and how much slower it may
 // be); chances in 100 of guarding a blow seen coming, of a special when ready, of a normal
-// attack; last, how much of a wind-up the computer's own blows take, and how much less it
-// may be (the hardest throws some faster than a person reacts); and the share of the
-// recovery after its blows (the hardest leaves less time to punish it).
+// attack; then, in seconds, the wind-up of its normal blows (a special's is longer by the
+// rules' difference) and how much shorter it may be, and how long it stays open after a blow
+// (and how much shorter that may be).
+// A person who sees the wind-up and reacts in a quarter of a second blocks it; one who then
+// strikes back at once lands the counter against the first opponent, mostly against the
+// second, and only when quick against the third.
 struct SkillRow {
     double interval;
     double reaction;
@@ -44,34 +47,49 @@ struct SkillRow {
     unsigned guard;
     unsigned special;
     unsigned attack;
+    unsigned punish;
+    unsigned streakGuard;
+    unsigned surestGuard;
     double windup;
     double windupSpread;
-    double recovery;
+    double open;
+    double openSpread;
 };
 constexpr SkillRow kSkills[] = {
-    {0.70, 0.12, 0.16, 35, 15, 60, 1.0, 0.0, 1.0},
-    {0.55, 0.10, 0.12, 45, 25, 65, 1.0, 0.2, 0.9},
-    {0.45, 0.08, 0.08, 65, 35, 70, 0.9, 0.25, 0.7},
+    {0.75, 0.12, 0.14, 30, 15, 60, 30, 3, 45, 0.60, 0.10, 0.40, 0.10},
+    {0.60, 0.08, 0.10, 60, 25, 65, 60, 8, 80, 0.50, 0.10, 0.30, 0.20},
+    {0.50, 0.05, 0.06, 85, 35, 70, 75, 12, 95, 0.42, 0.08, 0.24, 0.16},
 };
 
-// A share of `spread` drawn from the generator, in steps of a hundredth.
-double Spread(std::mt19937& random, double spread) {
-    return spread * static_cast<double>(random() % 101U) / 100.0;
+// Up to `spread` ticks drawn from the generator.
+std::int64_t Spread(std::mt19937& random, std::int64_t spread) {
+    return spread > 0 ? static_cast<std::int64_t>(random() % static_cast<std::uint32_t>(spread + 1))
+                      : 0;
 }
 // How long a guard the computer meant to raise still comes up once it is free again.
 constexpr double kGuardWindow = 0.4;
-// Blows closer together than this count as a run; each one in a run makes the guard likelier.
+// Blows closer together than this count as a run; each one in a run makes the guard likelier
+// (by the skill's streak chance, up to its surest guard).
 constexpr double kStreakSeconds = 1.0;
-constexpr unsigned kStreakGuard = 12;
 }  // namespace
 
 Fight::Side Fight::MakeSide(const FighterDefinition& fighter, FighterControl control) {
     Side s;
     s.control = control;
     s.maxLife = s.life = static_cast<float>(std::max(fighter.lifePoints, 0));
+    s.toughness = static_cast<float>(fighter.maxToughness);
     if (fighter.moveSets.empty()) return s;
     const auto& moves = fighter.moveSets[0].attackMoves;
     const std::size_t firstSpecial = moves.size() > 3 ? moves.size() - 3 : 0;
+    // The card's figure: the block damage averaged over the normal moves, as it stands (a
+    // toughness bought past 0 still counts).
+    float blockSum = 0.0f;
+    for (std::size_t i = 0; i < firstSpecial; ++i) {
+        if (moves[i].hits.empty()) continue;
+        const float b = moves[i].hits[0].blockDamage;
+        if (std::isfinite(b)) blockSum += b;
+    }
+    if (firstSpecial > 0) s.toughness -= blockSum / static_cast<float>(firstSpecial);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         Move m;
         m.index = static_cast<int>(i);
@@ -119,6 +137,14 @@ Fight::Fight(const FighterDefinition& player1, const FighterDefinition& player2,
     r.knockback = CleanLength(r.knockback, d.knockback);
     r.blockedKnockback = CleanLength(r.blockedKnockback, d.blockedKnockback);
     r.projectileSpeed = std::max(CleanLength(r.projectileSpeed, d.projectileSpeed), 1.0f);
+    r.chipShare = std::min(CleanLength(r.chipShare, d.chipShare), 1.0f);
+    r.specialChipShare = std::min(CleanLength(r.specialChipShare, d.specialChipShare), 1.0f);
+    r.toughestGuard = std::min(CleanLength(r.toughestGuard, d.toughestGuard), 100.0f);
+    r.hitStop = std::min(CleanDuration(r.hitStop, d.hitStop), 1.0);
+    r.heavyHitStop = std::min(CleanDuration(r.heavyHitStop, d.heavyHitStop), 1.0);
+    r.blockedHitStop = std::min(CleanDuration(r.blockedHitStop, d.blockedHitStop), 1.0);
+    r.heavyDamage = CleanLength(r.heavyDamage, d.heavyDamage);
+    r.blockedRecoil = std::min(CleanDuration(r.blockedRecoil, d.blockedRecoil), 10.0);
 
     const SkillRow& row = kSkills[r.difficulty];
     const double pace = r.computerInterval / d.computerInterval;
@@ -128,9 +154,13 @@ Fight::Fight(const FighterDefinition& player1, const FighterDefinition& player2,
               row.guard,
               row.special,
               row.attack,
-              row.windup,
-              row.windupSpread,
-              row.recovery};
+              row.punish,
+              row.streakGuard,
+              row.surestGuard,
+              Ticks(row.windup),
+              Ticks(row.windupSpread),
+              Ticks(row.open),
+              Ticks(row.openSpread)};
     introTicks_ = Ticks(r.introSeconds);
     roundTicks_ = Ticks(r.roundSeconds);
 
@@ -173,6 +203,12 @@ bool Fight::specialReady(int player) const {
     return specialCharged(player) && !Busy(side(player));
 }
 
+float Fight::windupShare(int player) const {
+    const Side& s = side(player);
+    if (s.windup <= 0 || s.windupFull <= 0) return 0.0f;
+    return 1.0f - static_cast<float>(s.windup) / static_cast<float>(s.windupFull);
+}
+
 float Fight::specialCharge(int player) const {
     const Side& s = side(player);
     if (s.specials.empty()) return 0.0f;
@@ -207,11 +243,12 @@ bool Fight::Act(int player, FightAction action) {
             // Blocking again while the guard is up keeps it up, in the same pose: a held
             // block button guards for as long as it is held.
             me.block = std::max({me.block, Ticks(rules_.blockSeconds), std::int64_t{1}});
+            me.step = 0;
             if (me.pose != FighterPose::Block) SetPose(me, FighterPose::Block);
             return true;
         case FightAction::StepForward:
         case FightAction::StepBack:
-            if (Busy(me)) return false;
+            if (Busy(me) || me.step > 0) return false;
             Step(player, action == FightAction::StepForward);
             return true;
     }
@@ -227,11 +264,11 @@ void Fight::Step(int player, bool forward) {
     if (std::abs(other.x - x) < rules_.closestGap) x = other.x - toward * rules_.closestGap;
     me.x = x;
     me.block = 0;
-    me.recovery = Ticks(rules_.stepSeconds);
+    me.step = Ticks(rules_.stepSeconds);
     SetPose(me, forward ? FighterPose::StepForward : FighterPose::StepBack);
 }
 
-bool Fight::Strike(int player, bool special) {
+bool Fight::Strike(int player, bool special, std::int64_t longestWindup) {
     Side& me = side(player);
     if (Busy(me)) return false;
     if (special && (me.cooldown > 0 || me.specials.empty())) return false;
@@ -245,15 +282,22 @@ bool Fight::Strike(int player, bool special) {
     me.pendingSpecial = special;
     me.lastMove = me.pending.index;
     me.block = 0;
-    me.recovery =
-        Ticks(me.control == FighterControl::Computer ? rules_.attackRecovery * skill_.recovery
-                                                     : rules_.attackRecovery);
+    me.step = 0;
     if (special) me.cooldown = Ticks(rules_.specialCooldown);
     SetPose(me, special ? FighterPose::Special : FighterPose::Attack);
-    const double windup = special ? rules_.specialWindup : rules_.attackWindup;
-    me.windup = Ticks(me.control == FighterControl::Computer
-                          ? windup * (skill_.windup - Spread(random_, skill_.windupSpread))
-                          : windup);
+    if (me.control == FighterControl::Computer) {
+        const std::int64_t longer =
+            special ? std::max<std::int64_t>(
+                          Ticks(rules_.specialWindup) - Ticks(rules_.attackWindup), 0)
+                    : 0;
+        me.windup = std::clamp<std::int64_t>(
+            skill_.windup + longer - Spread(random_, skill_.windupSpread), 0, longestWindup);
+        me.recovery = me.windup + skill_.open - Spread(random_, skill_.openSpread);
+    } else {
+        me.windup = Ticks(special ? rules_.specialWindup : rules_.attackWindup);
+        me.recovery = Ticks(rules_.attackRecovery);
+    }
+    me.windupFull = me.windup;
     SeeBlowComing(3 - player);
     if (me.windup <= 0) Resolve(player);
     return true;
@@ -266,11 +310,10 @@ void Fight::SeeBlowComing(int defender) {
     d.lastSeen = tick_;
     if (d.reaction >= 0) return;
     const unsigned chance = std::min(
-        95U, skill_.guard + kStreakGuard * static_cast<unsigned>(std::min(d.streak - 1, 5)));
+        skill_.surestGuard,
+        skill_.guard + skill_.streakGuard * static_cast<unsigned>(std::min(d.streak - 1, 5)));
     if (random_() % 100U < chance) {
-        d.reaction = skill_.reaction +
-                     static_cast<std::int64_t>(
-                         random_() % static_cast<std::uint32_t>(skill_.reactionSpread + 1));
+        d.reaction = skill_.reaction + Spread(random_, skill_.reactionSpread);
         d.guardWindow = Ticks(kGuardWindow);
     }
 }
@@ -294,23 +337,38 @@ void Fight::Resolve(int player) {
         return;
     }
     if (!inReach()) {
-        lastBlow_ = {
-            player, special, false, true, false, 0.0f, other.x, move.index, lastBlow_.number + 1};
+        lastBlow_ = {player, special, false,   true,       false,
+                     false,  0.0f,    other.x, move.index, lastBlow_.number + 1};
         return;
     }
     Land(player, move, special, other.x - facing(player) * kBodyHalfWidth);
 }
 
+float Fight::GuardShare(const Side& defender) const {
+    return 1.0f - std::clamp(defender.toughness, 0.0f, rules_.toughestGuard) / 100.0f;
+}
+
 void Fight::Land(int attacker, const Move& move, bool special, float x) {
     Side& other = side(3 - attacker);
     const bool blocked = other.block > 0;
-    const float damage = blocked ? move.block : move.hit;
+    const float guard = GuardShare(other);
+    const float damage =
+        blocked ? move.hit * (special ? rules_.specialChipShare : rules_.chipShare) * guard
+                : move.hit;
     other.life = std::max(0.0f, other.life - damage);
     float push = blocked ? rules_.blockedKnockback : rules_.knockback;
     if (special) push *= 2.0f;
     other.x = std::clamp(other.x + facing(attacker) * push, rules_.stageLeft, rules_.stageRight);
+    Separate();
+    const bool heavy = !blocked && (special || damage >= rules_.heavyDamage);
+    hitStop_ = std::max(hitStop_, Ticks(blocked ? rules_.blockedHitStop
+                                        : heavy ? rules_.heavyHitStop
+                                                : rules_.hitStop));
+    // A melee blow stopped by the guard throws its striker off: it stays committed longer,
+    // and the defender may answer.
+    if (blocked && !move.projectile) side(attacker).recovery += Ticks(rules_.blockedRecoil);
     if (!blocked) {
-        other.stagger = Ticks(rules_.staggerSeconds);
+        other.stagger = Ticks(rules_.staggerSeconds * guard);
         other.windup = 0;
         other.pending = {};
         other.block = 0;
@@ -319,10 +377,26 @@ void Fight::Land(int attacker, const Move& move, bool special, float x) {
         // A blow on the guard is the moment to answer.
         other.nextChoice = std::min(other.nextChoice, std::max<std::int64_t>(skill_.reaction, 1));
     }
-    lastBlow_ = {attacker, special,         blocked,
-                 false,    move.projectile, damage,
-                 x,        move.index,      lastBlow_.number + 1};
+    lastBlow_ = {attacker, special, blocked, false,      move.projectile,
+                 heavy,    damage,  x,       move.index, lastBlow_.number + 1};
     CheckEnd();
+}
+
+void Fight::Separate() {
+    Side& left = sides_[0];
+    Side& right = sides_[1];
+    const float short_ = rules_.closestGap - (right.x - left.x);
+    if (!(short_ > 0.0f)) return;
+    left.x -= short_ * 0.5f;
+    right.x += short_ * 0.5f;
+    if (left.x < rules_.stageLeft) {
+        right.x += rules_.stageLeft - left.x;
+        left.x = rules_.stageLeft;
+    }
+    if (right.x > rules_.stageRight) {
+        left.x = std::max(rules_.stageLeft, left.x - (right.x - rules_.stageRight));
+        right.x = rules_.stageRight;
+    }
 }
 
 void Fight::Tick() {
@@ -330,16 +404,20 @@ void Fight::Tick() {
         ++tick_;
         return;
     }
+    // Hit-stop: the whole fight, its clock included, stands still.
+    if (hitStop_ > 0) {
+        --hitStop_;
+        return;
+    }
     ++tick_;
-    const std::int64_t stepTicks = Ticks(rules_.stepSeconds);
     for (int p = 1; p <= 2 && !over(); ++p) {
         Side& s = side(p);
         if (s.recovery > 0) --s.recovery;
+        if (s.step > 0) --s.step;
         if (s.cooldown > 0) --s.cooldown;
         if (s.stagger > 0) --s.stagger;
         if (s.block > 0) --s.block;
         if (s.windup > 0 && --s.windup == 0) Resolve(p);
-        const std::int64_t inPose = tick_ - s.poseStart;
         switch (s.pose) {
             case FighterPose::Block:
                 if (s.block <= 0) SetPose(s, FighterPose::Idle);
@@ -349,7 +427,7 @@ void Fight::Tick() {
                 break;
             case FighterPose::StepForward:
             case FighterPose::StepBack:
-                if (inPose >= stepTicks) SetPose(s, FighterPose::Idle);
+                if (s.step <= 0) SetPose(s, FighterPose::Idle);
                 break;
             case FighterPose::Attack:
             case FighterPose::Special:
@@ -378,6 +456,7 @@ void Fight::Tick() {
             if (!Busy(s)) {
                 s.reaction = -1;
                 s.block = std::max<std::int64_t>(Ticks(rules_.blockSeconds), 1);
+                s.step = 0;
                 SetPose(s, FighterPose::Block);
             } else if (--s.guardWindow <= 0) {
                 s.reaction = -1;
@@ -385,6 +464,7 @@ void Fight::Tick() {
         }
         if (--s.nextChoice <= 0) s.nextChoice = ComputerChoice(p) ? skill_.interval : 1;
     }
+    Separate();
     if (!over() && rules_.timed && tick_ - introTicks_ >= roundTicks_) {
         winner_ = sides_[0].life > sides_[1].life ? 1 : 2;
         SetPose(side(winner_), FighterPose::Win);
@@ -399,11 +479,25 @@ bool Fight::ComputerChoice(int player) {
         Step(player, true);
         return true;
     }
+    const Side& other = side(3 - player);
     const auto roll = random_() % 100U;
-    // A run of blows from the other side is met with the guard first.
-    if (me.streak >= 2 && tick_ - me.lastSeen <= Ticks(kStreakSeconds) && me.block <= 0 &&
-        roll < skill_.guard) {
-        Act(player, FightAction::Block);
+    // A blow on its way, or a run of blows, is met with the guard first; a blow thrown into
+    // one already coming would only be cut short.
+    const bool coming = other.windup > 0;
+    if (coming || (me.streak >= 2 && tick_ - me.lastSeen <= Ticks(kStreakSeconds))) {
+        if (me.block <= 0 && roll < skill_.guard) Act(player, FightAction::Block);
+        if (coming) return true;
+    }
+    // The other side is committed to a spent blow or reeling: it could not guard anyway, so a
+    // blow timed to land as it comes free punishes it (a person's quickest wind-up at least).
+    // With no time for that the guard waits for its answer.
+    const std::int64_t otherFree = std::max(other.recovery, other.stagger);
+    if (otherFree > 0) {
+        if (otherFree >= Ticks(rules_.attackWindup) && roll < skill_.punish) {
+            Strike(player, specialReady(player) && roll < skill_.special, otherFree);
+        } else if (me.block <= 0 && roll < skill_.guard) {
+            Act(player, FightAction::Block);
+        }
         return true;
     }
     if (specialReady(player) && roll < skill_.special) {

@@ -20,20 +20,33 @@
 // projectile and no hit throws it with that projectile's damage; a move with neither deals
 // nothing. A blow starts with a wind-up; a melee blow then lands only when the opponent
 // stands within `reach`, a projectile travels at `projectileSpeed` until it meets the
-// opponent. Against a guard either deals the move's block damage instead. A landed blow
-// knocks the opponent back (less when blocked) and staggers it, cancelling its own wind-up.
-// Damage values that are negative or not a number count as 0; life points below 0 count as 0.
+// opponent. A landed blow knocks the opponent back (less when blocked) and staggers it,
+// cancelling its own wind-up, and freezes the whole fight for a moment (hit-stop: longer for
+// a heavy blow, shorter on the guard). Damage values that are negative or not a number count
+// as 0; life points below 0 count as 0.
+//
+// Toughness: a fighter's toughness is the figure its card shows, `maxToughness` less the
+// average block damage of its normal moves (so every toughness bought raises it). Against a
+// guard a blow deals a share of its hit damage (`chipShare`, `specialChipShare` for specials),
+// less one hundredth for every point of the defender's toughness (at most `toughestGuard`);
+// toughness also shortens the stagger of a blow taken, by the same share.
 //
 // Timing: after starting a blow its fighter is committed for `attackRecovery` seconds (it can
-// neither strike nor block); a special attack then waits `specialCooldown` seconds before it
-// can be used again; a block holds the guard for `blockSeconds` (attacking drops it). The round
-// ends when a life reaches 0 (the other fighter wins: a knockout) or when the round clock runs
-// out: the fighter with more life left wins, and on equal life player 2 wins (player 1 has to
-// win outright).
+// neither strike nor block), longer by `blockedRecoil` when the guard stopped it; a special attack
+// then waits `specialCooldown` seconds before it can be used again; a block holds the guard for
+// `blockSeconds` (attacking drops it). The computer's blows wind up longer, long enough for a
+// person to see them coming (its pose stays Attack or Special and windingUp() is true), and leave
+// it open for a while after they go: how long both take depends on the difficulty. The round ends
+// when a life reaches 0 (the other fighter wins: a knockout) or when the round clock runs out: the
+// fighter with more life left wins, and on equal life player 2 wins (player 1 has to win outright).
+//
+// The fighters never overlap: player 1 stays left of player 2, at least `closestGap` apart,
+// whatever pushes them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -68,6 +81,19 @@ struct FightRules {
     float knockback = 35.0f;
     float blockedKnockback = 12.0f;
     float projectileSpeed = 1100.0f;
+    // A blow on the guard deals this share of its hit damage, before toughness.
+    float chipShare = 0.25f;
+    float specialChipShare = 0.5f;
+    // Toughness above this does no more.
+    float toughestGuard = 60.0f;
+    // The freeze of a landed blow: a normal one, a heavy one (a special, or at least
+    // `heavyDamage`), one on the guard.
+    double hitStop = 0.07;
+    double heavyHitStop = 0.14;
+    double blockedHitStop = 0.035;
+    float heavyDamage = 45.0f;
+    // How much longer a melee blow stopped by the guard keeps its striker committed.
+    double blockedRecoil = 0.3;
 };
 
 enum class FightAction { Attack, Special, Block, StepForward, StepBack };
@@ -96,6 +122,8 @@ class Fight {
         // Out of reach: a melee blow that met nothing.
         bool missed = false;
         bool projectile = false;
+        // A special, or a blow of at least heavyDamage, that was not blocked.
+        bool heavy = false;
         float damage = 0.0f;
         // Where it met the other fighter (or would have).
         float x = 0.0f;
@@ -142,6 +170,15 @@ class Fight {
     bool specialCharged(int player) const;
     // 0 just after a special .. 1 when the next one may go.
     float specialCharge(int player) const;
+    // The fighter winds up a blow: the cue a person reacts to. windupShare() runs from 0 as
+    // it begins to 1 as it goes (0 when there is none).
+    bool windingUp(int player) const { return side(player).windup > 0; }
+    float windupShare(int player) const;
+    // The fight stands still for a landed blow (hit-stop); the frozen ticks left.
+    bool frozen() const { return hitStop_ > 0; }
+    std::int64_t hitStopTicks() const { return hitStop_; }
+    // The fighter's toughness figure (see above).
+    float toughness(int player) const { return side(player).toughness; }
     // The fighter's place on the stage and the way it faces (+1 right, -1 left).
     float position(int player) const { return side(player).x; }
     float facing(int player) const { return player == 2 ? -1.0f : 1.0f; }
@@ -173,13 +210,18 @@ class Fight {
         std::size_t nextSpecial = 0;
         float life = 0.0f;
         float maxLife = 0.0f;
+        float toughness = 0.0f;
         float x = 0.0f;
         FighterControl control = FighterControl::Human;
         // Every timer counts ticks down to 0.
         std::int64_t recovery = 0;
+        // A step under way: no other step before it ends, but a blow or the guard may
+        // break it off.
+        std::int64_t step = 0;
         std::int64_t cooldown = 0;
         std::int64_t block = 0;
         std::int64_t windup = 0;
+        std::int64_t windupFull = 0;
         std::int64_t stagger = 0;
         std::int64_t nextChoice = 0;
         // A guard the computer raises in answer to a blow it saw coming: it comes up when
@@ -202,26 +244,37 @@ class Fight {
         unsigned guard;    // chance in 100 of answering a blow with the guard
         unsigned special;  // chance in 100 of a special when it is ready
         unsigned attack;   // chance in 100 of a normal attack otherwise
-        double windup;     // share of a wind-up the computer's blows take
-        double windupSpread;
-        double recovery;  // share of the recovery after the computer's blows
+        unsigned punish;   // chance in 100 of striking at a spent blow
+        unsigned streakGuard;
+        unsigned surestGuard;
+        std::int64_t windup;  // the computer's wind-up
+        std::int64_t windupSpread;
+        std::int64_t open;  // how long it stays committed after its blow went
+        std::int64_t openSpread;
     };
     static Side MakeSide(const FighterDefinition& fighter, FighterControl control);
     // Committed to a blow, winding one up or staggered: it can neither strike, step nor block.
+    // A step is no commitment.
     static bool Busy(const Side& s);
     const Side& side(int player) const { return sides_[player == 2 ? 1 : 0]; }
     Side& side(int player) { return sides_[player == 2 ? 1 : 0]; }
     std::int64_t Ticks(double seconds) const;
     void SetPose(Side& s, FighterPose pose);
-    bool Strike(int player, bool special);
+    // A computer's wind-up lasts at most `longestWindup` ticks.
+    bool Strike(int player, bool special,
+                std::int64_t longestWindup = std::numeric_limits<std::int64_t>::max());
     void Step(int player, bool forward);
     void Land(int attacker, const Move& move, bool special, float x);
+    // The share of a blow's chip damage that gets through this fighter's guard.
+    float GuardShare(const Side& defender) const;
     void Resolve(int player);
     void Tick();
     // False when the fighter was busy and should choose again at the next tick.
     bool ComputerChoice(int player);
     void SeeBlowComing(int defender);
     void CheckEnd();
+    // Pushes the fighters apart when they stand closer than closestGap.
+    void Separate();
 
     FightRules rules_;
     Skill skill_{};
@@ -231,6 +284,7 @@ class Fight {
     std::int64_t tick_ = 0;
     std::int64_t introTicks_ = 0;
     std::int64_t roundTicks_ = 0;
+    std::int64_t hitStop_ = 0;
     double carry_ = 0.0;
     int winner_ = 0;
     bool knockOut_ = false;

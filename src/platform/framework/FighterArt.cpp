@@ -374,14 +374,14 @@ FighterArt::Part PaintHead(const FighterLook& look, const Sizes& s) {
         case Hair::Ponytail:
         case Hair::Bun:
         case Hair::Topknot:
-            FillArc(layer, {c.x - R * 0.05f, c.y + R * 0.05f}, R * 1.02f, R * 1.1f, kPi * 0.8f,
-                    kPi * 1.92f, hair);
+            FillArc(layer, {c.x - R * 0.05f, c.y + R * 0.05f}, R * 1.02f, R * 1.1f, kPi * 1.0f,
+                    kPi * 1.9f, hair);
             layer.FillRoundRect({c.x - R * 0.95f, c.y - R * 0.2f, R * 0.6f, R * 0.75f}, R * 0.2f,
                                 hair);
             break;
         case Hair::Spiky: {
-            FillArc(layer, {c.x - R * 0.05f, c.y + R * 0.05f}, R * 1.02f, R * 1.1f, kPi * 0.8f,
-                    kPi * 1.92f, hair);
+            FillArc(layer, {c.x - R * 0.05f, c.y + R * 0.05f}, R * 1.02f, R * 1.1f, kPi * 1.0f,
+                    kPi * 1.9f, hair);
             for (int i = 0; i < 6; ++i) {
                 const float a = kPi * (0.85f + 0.2f * static_cast<float>(i));
                 const Vec2 base{c.x + std::cos(a) * R * 0.9f, c.y + std::sin(a) * R * 0.95f};
@@ -544,11 +544,11 @@ FighterArt::FighterArt(const FighterLook& look) : look_(look) {
 
     // The portrait: the standing figure's head and shoulders, at the size they were painted.
     JointAngles idle = look.poses ? look.poses->At(FighterPose::Idle, 0.0, -1) : JointAngles{};
-    const float side = s.head * 3.2f;
+    const float side = s.head * 2.5f;
     const int size = static_cast<int>(std::ceil(side));
     Painter portrait(size, size);
     // The neck at the middle, a little below the centre.
-    const Vec2 neck{side * 0.5f, side * 0.62f};
+    const Vec2 neck{side * 0.48f, side * 0.7f};
     const float legsTall = s.thigh + s.shin;
     const Vec2 foot{neck.x, neck.y + (s.torso + s.head * 0.2f + legsTall) -
                                 idle[Joint::Drop] * (s.torso / 0.3f)};
@@ -556,6 +556,11 @@ FighterArt::FighterArt(const FighterLook& look) : look_(look) {
     idle[Joint::BackThigh] = idle[Joint::FrontThigh] = idle[Joint::BackShin] =
         idle[Joint::FrontShin] = 0.0f;
     idle[Joint::Drop] = 0.0f;
+    // Arms down, clear of the face.
+    idle[Joint::FrontUpper] = 12.0f;
+    idle[Joint::FrontFore] = 20.0f;
+    idle[Joint::BackUpper] = -12.0f;
+    idle[Joint::BackFore] = -6.0f;
     const auto placed = Layout(parts_, s, idle, foot, 1.0f, Matrix4x4::Identity());
     for (const Placed& p : placed) {
         const auto& pic = *p.part->picture;

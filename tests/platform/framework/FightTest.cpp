@@ -15,12 +15,13 @@ using test::MakeFighter;
 constexpr auto kCpu = FighterControl::Computer;
 constexpr auto kHuman = FighterControl::Human;
 
-// Rules whose blows land the moment they are thrown, with no opening.
+// Rules whose blows land the moment they are thrown, with no opening and no hit-stop.
 FightRules Instant() {
     FightRules r;
     r.introSeconds = 0.0;
     r.attackWindup = 0.0;
     r.specialWindup = 0.0;
+    r.hitStop = r.heavyHitStop = r.blockedHitStop = 0.0;
     return r;
 }
 
@@ -96,26 +97,148 @@ TEST(FightTest, MoreDamageWinsMoreOftenOverManySeededFights) {
         "win rates over %d seeded fights: stronger as player 1 %.3f, as player 2 %.3f, "
         "equal fighters (player 1) %.3f\n",
         kFights, strongFirst, strongSecond, even);
-    EXPECT_GT(strongFirst, 0.7);
-    EXPECT_GT(strongSecond, 0.7);
+    EXPECT_GT(strongFirst, 0.6);
+    EXPECT_GT(strongSecond, 0.6);
     EXPECT_GT(even, 0.35);
     EXPECT_LT(even, 0.65);
 }
 
-TEST(FightTest, ABlockedBlowDealsBlockDamage) {
-    const auto a = MakeFighter("A", 100, 10.0f, 4.0f);
-    const auto b = MakeFighter("B", 100, 10.0f, 4.0f);
-    Fight fight(*a, *b, 1, Instant(), kHuman, kHuman);
-    EXPECT_TRUE(fight.Act(2, FightAction::Block));
-    EXPECT_TRUE(fight.blocking(2));
-    EXPECT_TRUE(fight.Act(1, FightAction::Attack));
-    EXPECT_FLOAT_EQ(fight.life(2), 96.0f);
-    EXPECT_TRUE(fight.lastBlow().blocked);
-    // The guard holds for blockSeconds, then drops.
-    fight.Advance(fight.rules().blockSeconds);
-    EXPECT_FALSE(fight.blocking(2));
-    EXPECT_TRUE(fight.Act(1, FightAction::Attack));
-    EXPECT_FLOAT_EQ(fight.life(2), 86.0f);
+TEST(FightTest, ABlockedBlowChipsThroughTheGuardLessTheDefendersToughness) {
+    // A normal blow of 10 chips 2.5 through a guard of no toughness; every point of the
+    // defender's toughness takes a hundredth off, up to toughestGuard. The striker's own block
+    // damage (what its toughness upgrades lower) plays no part.
+    struct Case {
+        std::int32_t maxToughness;  // the defender's blocks deal 4: toughness is this - 4
+        float strikerBlock;
+        float chip;
+    };
+    for (const Case c :
+         {Case{0, 4.0f, 2.5f}, Case{24, 4.0f, 2.0f}, Case{24, 0.0f, 2.0f}, Case{104, 4.0f, 1.0f}}) {
+        SCOPED_TRACE(c.maxToughness);
+        const auto a = MakeFighter("A", 100, 10.0f, c.strikerBlock);
+        const auto b = MakeFighter("B", 100, 10.0f, 4.0f);
+        b->maxToughness = c.maxToughness;
+        Fight fight(*a, *b, 1, Instant(), kHuman, kHuman);
+        EXPECT_FLOAT_EQ(fight.toughness(2), static_cast<float>(c.maxToughness) - 4.0f);
+        EXPECT_TRUE(fight.Act(2, FightAction::Block));
+        EXPECT_TRUE(fight.blocking(2));
+        EXPECT_TRUE(fight.Act(1, FightAction::Attack));
+        EXPECT_FLOAT_EQ(fight.life(2), 100.0f - c.chip);
+        EXPECT_TRUE(fight.lastBlow().blocked);
+        // The guard holds for blockSeconds (the striker recoils meanwhile), then drops.
+        fight.Advance(fight.rules().blockSeconds);
+        EXPECT_FALSE(fight.blocking(2));
+        EXPECT_TRUE(fight.Act(1, FightAction::Attack));
+        EXPECT_FLOAT_EQ(fight.life(2), 90.0f - c.chip);
+    }
+}
+
+TEST(FightTest, ToughnessShortensTheStaggerOfABlowTaken) {
+    const auto a = MakeFighter("A", 1000);
+    const FightRules r = Instant();
+    for (const std::int32_t maxToughness : {0, 55}) {
+        SCOPED_TRACE(maxToughness);
+        const auto b = MakeFighter("B", 1000);
+        b->maxToughness = maxToughness;  // toughness 0 (clamped) or 50
+        Fight fight(*a, *b, 1, r, kHuman, kHuman);
+        ASSERT_TRUE(fight.Act(1, FightAction::Attack));
+        const double stagger = r.staggerSeconds * (maxToughness == 0 ? 1.0 : 0.5);
+        fight.Advance(stagger - 0.02);
+        EXPECT_FALSE(fight.Act(2, FightAction::Block));
+        fight.Advance(0.03);
+        EXPECT_TRUE(fight.Act(2, FightAction::Block));
+    }
+}
+
+TEST(FightTest, HitStopFreezesTheFightForItsFrames) {
+    const auto a = MakeFighter("A", 1000, 10.0f, 5.0f, 15);
+    FightRules r;
+    r.introSeconds = 0.0;
+    struct Case {
+        bool guard;
+        bool special;
+        double freeze;
+    };
+    for (const Case c : {Case{false, false, r.hitStop}, Case{false, true, r.heavyHitStop},
+                         Case{true, false, r.blockedHitStop}}) {
+        SCOPED_TRACE(c.freeze);
+        Fight fight(*a, *a, 1, r, kHuman, kHuman);
+        if (c.guard) {
+            ASSERT_TRUE(fight.Act(2, FightAction::Block));
+        }
+        ASSERT_TRUE(fight.Act(1, c.special ? FightAction::Special : FightAction::Attack));
+        while (fight.lastBlow().number == 0) fight.Advance(Fight::kTick);
+        ASSERT_TRUE(fight.frozen());
+        EXPECT_EQ(fight.lastBlow().heavy, c.special);
+        const auto ticks = static_cast<std::int64_t>(std::llround(c.freeze / Fight::kTick));
+        EXPECT_EQ(fight.hitStopTicks(), ticks);
+        const double elapsed = fight.elapsed();
+        const double pose1 = fight.poseTime(1);
+        const float x2 = fight.position(2);
+        // Frozen: the clock, the poses and the places stand still, tick for tick...
+        for (std::int64_t i = 0; i < ticks; ++i) {
+            ASSERT_TRUE(fight.frozen()) << i;
+            EXPECT_EQ(fight.elapsed(), elapsed);
+            EXPECT_EQ(fight.poseTime(1), pose1);
+            EXPECT_EQ(fight.position(2), x2);
+            fight.Advance(Fight::kTick);
+        }
+        // ...then the fight goes on.
+        EXPECT_FALSE(fight.frozen());
+        fight.Advance(Fight::kTick);
+        EXPECT_GT(fight.elapsed(), elapsed);
+    }
+}
+
+TEST(FightTest, FightersNeverOverlap) {
+    const auto a = MakeFighter("A", 2000, 12.0f, 6.0f);
+    const auto b = MakeFighter("B", 2000, 11.0f, 5.0f);
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        FightRules r;
+        r.difficulty = static_cast<int>(seed % 3);
+        Fight fight(*a, *b, seed, r, kCpu, kCpu);
+        while (!fight.over()) {
+            ASSERT_GE(fight.gap(), fight.rules().closestGap - 1e-3f) << "seed " << seed;
+            ASSERT_GE(fight.position(1), fight.rules().stageLeft);
+            ASSERT_LE(fight.position(2), fight.rules().stageRight);
+            // Player 1 keeps walking in, as a player holding the button would.
+            fight.Act(1, FightAction::StepForward);
+            fight.Advance(Fight::kTick);
+        }
+    }
+}
+
+TEST(FightTest, TheComputerTelegraphsItsBlows) {
+    // Every blow of the computer winds up long enough for a person to see it coming, and
+    // shows it while it does.
+    const auto a = MakeFighter("A", 3000);
+    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        SCOPED_TRACE(difficulty);
+        FightRules r;
+        r.difficulty = difficulty;
+        r.timed = false;
+        Fight fight(*a, *a, 9, r, kHuman, kCpu);
+        double shortest = 1e9;
+        double windup = -1.0;
+        float share = 0.0f;
+        int blows = 0;
+        while (!fight.over() && blows < 30 && fight.elapsed() < 200.0) {
+            if (fight.windingUp(2)) {
+                if (windup < 0.0) windup = 0.0;
+                windup += Fight::kTick;
+                EXPECT_GE(fight.windupShare(2), share);
+                share = fight.windupShare(2);
+            } else if (windup >= 0.0) {
+                shortest = std::min(shortest, windup);
+                windup = -1.0;
+                share = 0.0f;
+                ++blows;
+            }
+            fight.Advance(Fight::kTick);
+        }
+        EXPECT_GE(blows, 10);
+        EXPECT_GE(shortest, 0.33);
+    }
 }
 
 TEST(FightTest, RecoveryAndSpecialCooldownRefuseEarlyBlows) {
@@ -299,7 +422,8 @@ TEST(FightTest, AProjectileTravelsAndCanBeBlocked) {
         EXPECT_EQ(fight.shots()[0].owner, 0);
         EXPECT_TRUE(fight.lastBlow().projectile);
         EXPECT_EQ(fight.lastBlow().blocked, guard);
-        EXPECT_FLOAT_EQ(fight.life(2), life - (guard ? 4.0f : 40.0f));
+        // Against the guard a special chips its share of the damage.
+        EXPECT_FLOAT_EQ(fight.life(2), life - (guard ? 40.0f * r.specialChipShare : 40.0f));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/screens/FightView.h"
 #include "platform/framework/screens/FighterFigure.h"
+#include "platform/framework/screens/StageBackdrop.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -31,6 +32,7 @@ constexpr double kFlashSeconds = 0.12;
 
 void FightScreen::Register(BehaviourCatalog& catalog) {
     FighterFigure::Register(catalog);
+    StageBackdrop::Register(catalog);
     FightEffects::Register(catalog);
     using S = FightScreen;
     using LabelRef = BehaviourRef<Label>;
@@ -74,6 +76,7 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<ObjectRef>("arena", [](S& s, const ObjectRef& r) { s.arena_ = r; })
         .Required()
+        .Setting<BehaviourRef<StageBackdrop>>("stage", [](S& s, const auto& r) { s.stage_ = r; })
         .Setting<ObjectRef>("KOBanner", [](S& s, const ObjectRef& r) { s.koBanner_ = r; })
         .Required()
         .Setting<ObjectRef>("PausePanel", [](S& s, const ObjectRef& r) { s.pausePanel_ = r; })
@@ -110,7 +113,9 @@ void FightScreen::Awake() {
 void FightScreen::OnShow() {
     FrameworkScreen::OnShow();
     Framework& f = framework();
-    background_->color = f.stages().Get(f.selectedStage).color;
+    const Stage& stage = f.stages().Get(f.selectedStage);
+    background_->color = stage.color;
+    if (StageBackdrop* backdrop = stage_.Get()) backdrop->stage = stage.name;
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = f.rosters().GetPlayerCharacter(p + 1);
         names_[p]->text = NameOf(fighter, p + 1);
@@ -325,6 +330,8 @@ void FightScreen::Refresh() {
         figure.poseTime = fight->poseTime(p + 1);
         figure.move = fight->currentMove(p + 1);
     }
+    if (StageBackdrop* stage = stage_.Get())
+        stage->focus = (fight->position(1) + fight->position(2)) * 0.5f;
     // A round longer than an int of seconds shows the largest one.
     const int seconds = Mathf::TruncToInt(std::ceil(std::max(fight->timeLeft(), 0.0)));
     if (seconds != shownSeconds_) {

@@ -27,6 +27,7 @@ class Button;
 class BehaviourCatalog;
 class FightEffects;
 class FighterFigure;
+class StageBackdrop;
 class Image;
 class Label;
 class Slider;
@@ -79,6 +80,7 @@ class FightScreen : public FrameworkScreen {
     BehaviourRef<Label> names_[2];
     BehaviourRef<Slider> lives_[2];
     BehaviourRef<FighterFigure> figures_[2];
+    BehaviourRef<StageBackdrop> stage_;
     BehaviourRef<Label> clock_;
     BehaviourRef<Label> message_;
     BehaviourRef<Button> special_;

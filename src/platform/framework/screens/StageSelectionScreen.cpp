@@ -6,6 +6,8 @@
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/FighterPortrait.h"
+#include "platform/framework/screens/StageBackdrop.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -17,6 +19,8 @@ constexpr Color kNoFighter{0.3f, 0.3f, 0.34f, 1.0f};
 void StageSelectionScreen::Register(BehaviourCatalog& catalog) {
     using S = StageSelectionScreen;
     using ImageRef = BehaviourRef<Image>;
+    StagePreview::Register(catalog);
+    FighterPortrait::Register(catalog);
     catalog.Add<S>("StageSelectionScreen", "PlayerCardsScreen")
         .Setting<ImageRef>("player1Portrait", [](S& s, const auto& r) { s.portraits_[0] = r; })
         .Required()
@@ -32,6 +36,8 @@ void StageSelectionScreen::OnShow() {
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = framework().rosters().GetPlayerCharacter(p + 1);
         portraits_[p]->color = fighter != nullptr ? fighter->color : kNoFighter;
+        if (auto* face = portraits_[p]->gameObject().GetBehaviour<FighterPortrait>())
+            face->Show(fighter);
     }
     ShowCards();
     ShowStage(framework().selectedStage);
@@ -47,6 +53,9 @@ void StageSelectionScreen::ShowStageButtons() {
         SetShown(button->ref(), stages.Has(n));
         if (auto* label = button->GetBehaviour<Label>(); label != nullptr && stages.Has(n))
             label->text = stages.Get(n).name;
+        if (auto* preview = button->GetBehaviour<StagePreview>();
+            preview != nullptr && stages.Has(n))
+            preview->stage = stages.Get(n).name;
     }
 }
 

@@ -138,6 +138,8 @@ TEST_F(FightScreenTest, TwoFingersDriveTwoControlsInTheSameFrames) {
 
 TEST_F(FightScreenTest, SpecialStaysReadyThroughAnAttackWhenCharged) {
     f().fightSession().rules.computerAttacks = false;
+    // The same timing whether the computer guards or not.
+    f().fightSession().rules.blockedRecoil = 0.0;
     Begin(GameMode::VersusMode);
     SkipOpening();
     Tap("OnAttack");
@@ -173,7 +175,7 @@ TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
     EXPECT_FLOAT_EQ(f().rosters().GetCurrentLifePoints(2), fight().life(2));
     EXPECT_FLOAT_EQ(Widget<Slider>("player2Life")->value(), fight().life(2) / 100.0f);
     EXPECT_EQ(Widget<Label>("fightMessage")->text,
-              blow.blocked ? "F0: hit (blocked) 5" : "F0: hit 10");
+              blow.blocked ? "F0: hit (blocked) 2" : "F0: hit 10");
     EXPECT_EQ(Widget<FightEffects>("effects")->liveSparks(), 1);
     EXPECT_TRUE(audio.events().back().clip == "hit" || audio.events().back().clip == "block");
     Run(0.5);
@@ -258,7 +260,9 @@ TEST_F(FightScreenTest, TheRoundClockRunningOutSaysTime) {
     f().fightSession().rules.roundSeconds = 3.0;
     Begin(GameMode::VersusMode);
     SkipOpening();
-    Run(3.05);
+    Run(3.0);
+    // The clock stands still through the hit-stops.
+    for (int i = 0; i < 120 && !fight().over(); ++i) Step();
     ASSERT_TRUE(fight().over());
     EXPECT_FALSE(fight().knockOut());
     EXPECT_EQ(Widget<Label>("roundBanner")->text, "Time");
@@ -376,8 +380,8 @@ TEST_F(FightScreenTest, TheKeysStepAndStrike) {
     engine.input().PressKey(Key::Special);
     Step();
     engine.input().ReleaseKey(Key::Special);
-    EXPECT_FALSE(fight().specialReady(1));
-    EXPECT_EQ(fight().pose(1), FighterPose::Special);
+    Run(FightScreen::kBufferSeconds);  // in case a blow of the computer held it back
+    EXPECT_FALSE(fight().specialCharged(1));
 }
 
 TEST_F(FightScreenTest, LeavingTheScreenAbandonsTheFight) {

@@ -1,0 +1,30 @@
+// A fighter's portrait: head and shoulders from its drawing (FighterArt::Portrait) over a
+// backdrop of its colour, shaded toward the bottom. Without a drawing it shows the colour alone.
+// Whoever shows a fighter calls Show; the portrait is painted once per fighter, not per frame.
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/Ui.h"
+
+namespace fd {
+
+class BehaviourCatalog;
+struct FighterDefinition;
+class FighterArt;
+
+class FighterPortrait : public UiWidget {
+  public:
+    static void Register(BehaviourCatalog& catalog);
+    // Shows `fighter` (nullptr: nobody, an empty backdrop).
+    void Show(const FighterDefinition* fighter);
+    Color color{0.3f, 0.3f, 0.34f, 1.0f};
+    // Draws the backdrop too; off, the portrait lies on whatever is below it.
+    bool backdrop = true;
+    void Draw(Renderer& renderer, const Rect& r) override;
+
+  private:
+    std::shared_ptr<const FighterArt> art_;
+};
+
+}  // namespace fd
