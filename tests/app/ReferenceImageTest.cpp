@@ -194,6 +194,76 @@ TEST_F(ReferenceImageTest, EveryScreenMatchesItsReference) {
     }
 }
 
+// Hands every drawing call to several renderers in turn; text is measured by the first.
+class EveryRenderer final : public Renderer {
+  public:
+    explicit EveryRenderer(std::vector<Renderer*> renderers) : renderers_(std::move(renderers)) {}
+    void BeginFrame(Color clear) override {
+        for (Renderer* r : renderers_) r->BeginFrame(clear);
+    }
+    void FillRect(const Rect& rect, Color c) override {
+        for (Renderer* r : renderers_) r->FillRect(rect, c);
+    }
+    void StrokeRect(const Rect& rect, Color c, float thickness) override {
+        for (Renderer* r : renderers_) r->StrokeRect(rect, c, thickness);
+    }
+    void DrawTexture(const Texture& t, const Rect& rect, Color tint,
+                     const Matrix4x4& transform) override {
+        for (Renderer* r : renderers_) r->DrawTexture(t, rect, tint, transform);
+    }
+    void DrawText(std::string_view text, const Rect& box, float pixelSize, Color c, TextAlign align,
+                  FontStyle font) override {
+        for (Renderer* r : renderers_) r->DrawText(text, box, pixelSize, c, align, font);
+    }
+    float TextWidth(std::string_view text, float pixelSize, FontStyle font) override {
+        return renderers_.front()->TextWidth(text, pixelSize, font);
+    }
+    void EndFrame() override {
+        for (Renderer* r : renderers_) r->EndFrame();
+    }
+
+  private:
+    std::vector<Renderer*> renderers_;
+};
+
+// The canvas' baseline and wider inner loops draw every screen to the same bytes, at the
+// canvas' own size and at an odd one, one frame after each of the script's screenshots.
+TEST_F(ReferenceImageTest, BothBuildsOfTheCanvasDrawEveryScreenAlike) {
+    if (!Canvas::WideAvailable()) GTEST_SKIP() << "this processor has only the baseline build";
+    std::vector<std::unique_ptr<SoftwareRenderer>> renderers;  // baseline, widest; per size
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{541, 963}}) {
+        for (Canvas::Instructions instructions :
+             {Canvas::Instructions::Baseline, Canvas::Instructions::Widest}) {
+            SoftwareRenderer::Options o;
+            o.assets = Assets().root() / "assets";
+            o.width = width;
+            o.height = height;
+            o.instructions = instructions;
+            renderers.push_back(std::make_unique<SoftwareRenderer>(o));
+        }
+    }
+    std::vector<Renderer*> all;
+    for (const auto& r : renderers) all.push_back(r.get());
+    EveryRenderer every(all);
+    int compared = 0;
+    PlayScreens([&](Game& game, const std::string& shot) {
+        Renderer* shown = game.engine().renderer();
+        game.engine().SetRenderer(&every);
+        game.Frame();
+        game.engine().SetRenderer(shown);
+        for (std::size_t i = 0; i < renderers.size(); i += 2) {
+            const std::vector<std::uint8_t> a = renderers[i]->ReadPixels();
+            const std::vector<std::uint8_t> b = renderers[i + 1]->ReadPixels();
+            const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+            EXPECT_TRUE(differ.first == a.end())
+                << shot << " at " << renderers[i]->width() << "x" << renderers[i]->height()
+                << ": byte " << (differ.first - a.begin()) << " differs";
+        }
+        ++compared;
+    });
+    EXPECT_GT(compared, 10);
+}
+
 // The texts that screens fill in as they are shown (names, messages, values) fit their boxes
 // when measured with the shipped font, on every screen the script visits.
 TEST_F(ReferenceImageTest, EveryShownTextFitsItsBox) {
