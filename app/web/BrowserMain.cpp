@@ -8,7 +8,6 @@
 //
 // What the page may call (JS `Module.ccall`): fd_dump() returns the game's state as the
 // script command `dump` writes it (the page's tests find objects by name through it).
-#include <SDL.h>
 #include <emscripten.h>
 
 #include <iostream>
@@ -20,11 +19,8 @@
 #include "Game.h"
 #include "Play.h"
 #include "StateDump.h"
-#include "frontend/SdlAudio.h"
-#include "frontend/SdlInput.h"
-#include "frontend/SdlWindow.h"
+#include "frontend/web/BrowserWindow.h"
 #include "platform/io/File.h"
-#include "platform/io/UrlOpener.h"
 
 namespace fd {
 
@@ -33,65 +29,9 @@ namespace {
 constexpr const char* kAssetRoot = "/fightdeck";
 constexpr const char* kSaveFolder = "/saves";
 
-// The canvas as a window: drawn at the device's pixels, fingers reported by position, no
-// finger also reported as a mouse.
-class BrowserWindow final : public FrontEndWindow {
-  public:
-    BrowserWindow() : window_(Options()) {}
-    Renderer& renderer() override { return window_.renderer(); }
-    AudioDevice& audio() override { return audio_; }
-    void Present() override { window_.Present(); }
-    void Poll(Input& input) override {
-        input_.BeginFrame(input);
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
-            window_.HandleEvent(e);
-            ScaleMouse(e, window_.pixelRatio());
-            input_.Handle(e, window_.viewport(), input);
-        }
-    }
-    bool quitRequested() const override { return false; }
-
-  private:
-    static SdlWindow::Options Options() {
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        SdlWindow::Options options;
-        // The page sizes the canvas to the whole view; the window follows it.
-        options.size = SdlWindow::Size{EM_ASM_INT({ return window.innerWidth; }),
-                                       EM_ASM_INT({ return window.innerHeight; })};
-        options.highDpi = true;
-        options.assets = Assets().root() / "assets";
-        return options;
-    }
-    // Mouse positions come in page units; the viewport counts device pixels.
-    static void ScaleMouse(SDL_Event& e, float ratio) {
-        const auto scale = [ratio](Sint32& v) {
-            v = static_cast<Sint32>(static_cast<float>(v) * ratio);
-        };
-        if (e.type == SDL_MOUSEMOTION) {
-            scale(e.motion.x);
-            scale(e.motion.y);
-        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-            scale(e.button.x);
-            scale(e.button.y);
-        }
-    }
-
-    SdlWindow window_;
-    SdlAudio audio_;
-    SdlInput input_;
-};
-
-// The rate link opens in a new tab.
-class BrowserUrlOpener final : public UrlOpener {
-  protected:
-    bool Launch(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
-};
-
 struct Running {
-    std::unique_ptr<BrowserWindow> window;
-    BrowserUrlOpener urls;
+    std::unique_ptr<FrontEndWindow> window;
+    std::unique_ptr<UrlOpener> urls;
     std::unique_ptr<Game> game;
     bool firstFrameShown = false;
 };
@@ -125,10 +65,11 @@ int Start() {
     std::optional<GameOptions> options = PrepareGame(play, std::cerr);
     if (!options) return kAssetExit;
     running = new Running;  // lives as long as the page
-    running->window = std::make_unique<BrowserWindow>();
+    running->window = OpenBrowserWindow(Assets().root() / "assets");
+    running->urls = MakeBrowserUrlOpener();
     options->headless = false;
     options->audio = &running->window->audio();
-    options->urlOpener = &running->urls;
+    options->urlOpener = running->urls.get();
     running->game = std::make_unique<Game>(*options);
     running->game->engine().SetRenderer(&running->window->renderer());
     SetDurableChangeListener(CopySavesOut);
