@@ -1,5 +1,6 @@
 #include "core/MoveGroups.h"
 
+#include <limits>
 #include <string>
 
 namespace fd {
@@ -86,8 +87,13 @@ void ApplyToughnessOffset(FighterDefinition& fighter, std::int32_t offset) {
 }
 
 float ExperienceBar(const FighterDefinition& fighter) {
-    if (fighter.XPForNextLevel == 0.0f) return 0.0f;
-    return fighter.currentXP / fighter.XPForNextLevel;
+    const float xp = fighter.currentXP;
+    if (fighter.XPForNextLevel == 0.0f) {
+        // What the float32 division gives, without dividing by zero: +-infinity, 0 / 0 as 0.
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        return xp > 0.0f ? inf : xp < 0.0f ? -inf : 0.0f;
+    }
+    return xp / fighter.XPForNextLevel;
 }
 
 bool ApplyLevelUpRule(FighterDefinition& fighter) {

@@ -145,8 +145,9 @@ void ApplySpecialAttackOffset(FighterDefinition& fighter, std::int32_t offset);
 // Toughness: each normal attack's first-hit block damage - offset.
 void ApplyToughnessOffset(FighterDefinition& fighter, std::int32_t offset);
 
-// The experience bar, currentXP / XPForNextLevel in float32. A threshold of 0 reads 0
-// rather than dividing by zero. The value is not clamped; a slider clamps it to 0..1.
+// The experience bar, currentXP / XPForNextLevel in float32: past a threshold of 0 it is
+// infinite (a full bar), and 0 / 0 reads 0. The value is not clamped; a slider clamps it to
+// 0..1.
 float ExperienceBar(const FighterDefinition& fighter);
 
 // The level-up rule: when currentXP >= XPForNextLevel and currentLevel < maxLevel,

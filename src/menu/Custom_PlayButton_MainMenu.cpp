@@ -78,7 +78,7 @@ void Custom_PlayButton_MainMenu::ShowRewardPanel() {
     if (preferences == nullptr || clock == nullptr) {
         throw std::logic_error("the daily reward needs the preference store and the local clock");
     }
-    const RegionalDateFormat format = RegionalDateFormat::FromEnvironment();
+    const RegionalDateFormat& format = RegionalDateFormat::FromEnvironment();
     const LocalDateTime now = clock->Now();
     if (preferences->HasKey(kRewardDueKey)) {
         // Opened before and never claimed: it is still there to claim.

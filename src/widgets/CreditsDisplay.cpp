@@ -31,9 +31,9 @@ void CreditsDisplay::Awake() {
         matrixPosition.y += centre.y;
     }
     if (!Usable()) return;
-    const Texture* second = img[1].get();
-    const float w = second != nullptr ? static_cast<float>(second->width()) : 0.0f;
-    const float h = second != nullptr ? static_cast<float>(second->height()) : 0.0f;
+    const Texture* size = PageSize();
+    const float w = size != nullptr ? static_cast<float>(size->width()) : 0.0f;
+    const float h = size != nullptr ? static_cast<float>(size->height()) : 0.0f;
     if (myRect == Rect{}) myRect = {-w * 0.5f, -h * 0.5f, w, h};
     SwipeControl& swipe = *swipeCtrl.Get();
     swipe.partWidth = w;
@@ -42,14 +42,28 @@ void CreditsDisplay::Awake() {
     swipe.Setup();
 }
 
+const Texture* CreditsDisplay::PageSize() const {
+    if (img[1] != nullptr) return img[1].get();
+    // The pages share one size: without the second picture, the first one there gives it.
+    for (std::size_t i = 0; i < img.size(); ++i) {
+        if (img[i] == nullptr) continue;
+        Log::Warning("CreditsDisplay on " + gameObject().Path() +
+                     ": the second page has no picture; the pages take the size of page " +
+                     std::to_string(i + 1));
+        return img[i].get();
+    }
+    Log::Warning("CreditsDisplay on " + gameObject().Path() + ": no page has a picture");
+    return nullptr;
+}
+
 bool CreditsDisplay::Usable() {
-    if (swipeCtrl && img.size() >= 2 && img[1] != nullptr) return true;
+    if (swipeCtrl && img.size() >= 2) return true;
     if (!warned_) {
         warned_ = true;
-        Log::Warning("CreditsDisplay on " + gameObject().Path() +
-                     (swipeCtrl ? ": needs at least two pages, the second one present"
-                                : ": no SwipeControl to scroll with") +
-                     "; nothing is drawn");
+        Log::Warning(
+            "CreditsDisplay on " + gameObject().Path() +
+            (swipeCtrl ? ": needs at least two pages" : ": no SwipeControl to scroll with") +
+            "; nothing is drawn");
     }
     return false;
 }

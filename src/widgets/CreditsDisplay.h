@@ -10,7 +10,9 @@
 // by default its origin is the centre of the screen and the current page rests centred on it.
 //
 // It needs a swipe control (set, or on the same object) and at least two pages; without
-// them it draws nothing and logs one warning.
+// them it draws nothing and logs one warning. A page without a picture is skipped and the
+// others are still drawn; the pages take their size from the second picture, or where that
+// one is missing from the first picture there (logged).
 #pragma once
 
 #include <vector>
@@ -48,6 +50,8 @@ class CreditsDisplay : public Behaviour {
   private:
     // Whether the swipe control and the pages are there; warns the first time they are not.
     bool Usable();
+    // The picture whose size the pages take: the second, else the first one present.
+    const Texture* PageSize() const;
 
     Quaternion quat_ = Quaternion::Identity();
     bool warned_ = false;

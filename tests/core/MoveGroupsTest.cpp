@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/MoveGroups.h"
+#include "platform/engine/Ui.h"
 
 namespace fd {
 namespace {
@@ -221,17 +222,21 @@ TEST(MoveGroupsTest, BlowsOutsideEveryGroupMayBeMissing) {
     EXPECT_NO_THROW(ApplySpecialAttackOffset(f, 1));
 }
 
-TEST(ExperienceTest, BarIsTheRatioAndZeroForAZeroThreshold) {
+TEST(ExperienceTest, BarIsTheRatioAndFullPastAZeroThreshold) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
     struct Case {
-        float xp, next, bar;
+        float xp, next, bar, slider;
     };
-    const Case cases[] = {
-        {50, 200, 0.25f}, {0, 200, 0.0f}, {450, 400, 1.125f}, {10, 0, 0.0f}, {0, 0, 0.0f}};
+    const Case cases[] = {{50, 200, 0.25f, 0.25f}, {0, 200, 0.0f, 0.0f}, {450, 400, 1.125f, 1.0f},
+                          {10, 0, inf, 1.0f},      {0, 0, 0.0f, 0.0f},   {-10, 0, -inf, 0.0f}};
     for (const Case& c : cases) {
         FighterDefinition f;
         f.currentXP = c.xp;
         f.XPForNextLevel = c.next;
         EXPECT_EQ(ExperienceBar(f), c.bar) << c.xp << "/" << c.next;
+        Slider slider;
+        slider.SetValue(ExperienceBar(f));
+        EXPECT_EQ(slider.value(), c.slider) << c.xp << "/" << c.next;
     }
 }
 

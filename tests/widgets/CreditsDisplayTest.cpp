@@ -195,6 +195,28 @@ TEST_F(CreditsDisplayTest, WithoutTwoPagesOrASwipeControlDrawsNothingAndWarnsOnc
     EXPECT_TRUE(Log::Contains("no SwipeControl"));
 }
 
+TEST_F(CreditsDisplayTest, AMissingPictureIsSkippedAndTheOthersStillFollowTheClock) {
+    // Five pages, the second picture unreadable: the pages take the first picture's size.
+    Build(5, [](CreditsDisplay& d, SwipeControl*) { d.img[1] = nullptr; });
+    EXPECT_EQ(display->myRect, (Rect{-100, -50, 200, 100}));
+    EXPECT_EQ(swipe->partWidth, 200.0f);
+    EXPECT_EQ(swipe->maxValue, 4);
+    EXPECT_TRUE(Log::Contains("the pages take the size of page 1"));
+    const struct {
+        double at;
+        float position;
+        std::vector<Drawn> drawn;
+    } cases[] = {
+        {2.5, 0.0f, {{"page0", -50, 1}}},  {5.0, 1.0f, {}},  // page 1 has no picture
+        {5.0, 1.5f, {{"page2", 0, 0.5f}}}, {7.5, 2.0f, {{"page2", -50, 1}}},
+        {12.5, 4.0f, {{"page4", -50, 1}}},
+    };
+    for (const auto& c : cases) {
+        FrameAt(c.at, c.position);
+        EXPECT_EQ(Pictures(), c.drawn) << c.at << " s";
+    }
+}
+
 TEST_F(CreditsDisplayTest, UsesASwipeControlOnAnotherObject) {
     SwipeControl* other = nullptr;
     Build(

@@ -72,7 +72,7 @@ bool IsValid(const LocalDateTime& t) {
 
 std::string FormatLocalDateTime(const LocalDateTime& t) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour,
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
     return buf;
 }
@@ -80,12 +80,12 @@ std::string FormatLocalDateTime(const LocalDateTime& t) {
 std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text) {
     LocalDateTime t;
     std::size_t pos = 0;
-    const bool read = ReadNumber(text, pos, 1, 2, t.month) && Expect(text, pos, '/') &&
-                      ReadNumber(text, pos, 1, 2, t.day) && Expect(text, pos, '/') &&
-                      ReadNumber(text, pos, 4, 4, t.year) && Expect(text, pos, ' ') &&
-                      ReadNumber(text, pos, 1, 2, t.hour) && Expect(text, pos, ':') &&
-                      ReadNumber(text, pos, 1, 2, t.minute) && Expect(text, pos, ':') &&
-                      ReadNumber(text, pos, 1, 2, t.second);
+    const bool read = ReadNumber(text, pos, 4, 4, t.year) && Expect(text, pos, '-') &&
+                      ReadNumber(text, pos, 2, 2, t.month) && Expect(text, pos, '-') &&
+                      ReadNumber(text, pos, 2, 2, t.day) && Expect(text, pos, 'T') &&
+                      ReadNumber(text, pos, 2, 2, t.hour) && Expect(text, pos, ':') &&
+                      ReadNumber(text, pos, 2, 2, t.minute) && Expect(text, pos, ':') &&
+                      ReadNumber(text, pos, 2, 2, t.second);
     if (!read || pos != text.size() || !IsValid(t)) return std::nullopt;
     return t;
 }

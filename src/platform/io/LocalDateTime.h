@@ -1,8 +1,8 @@
 // A local calendar date and time of day, as the player's device shows it, and its text form.
 //
-// The text form is the short date then the time with seconds, "MM/DD/YYYY HH:MM:SS"
-// (month/day/year, 24-hour clock, fields zero-padded), e.g. "05/01/2024 07:30:05". It is
-// fixed, not taken from the process locale, so a stored text always reads back the same.
+// The fixed text form is "YYYY-MM-DDTHH:MM:SS" (24-hour clock, fields zero-padded), e.g.
+// "2024-05-01T07:30:05". It is not taken from the process locale, so a stored text always
+// reads back the same.
 // Arithmetic treats the value as a plain calendar reading without a time zone: a day
 // between two readings is 24 hours of their wall-clock difference.
 #pragma once
@@ -29,11 +29,10 @@ struct LocalDateTime {
 // Whether every field is in range (years 1..9999, real calendar days).
 bool IsValid(const LocalDateTime& t);
 
-// "MM/DD/YYYY HH:MM:SS". The value must be valid; an invalid one is formatted as it stands.
+// "YYYY-MM-DDTHH:MM:SS". The value must be valid; an invalid one is formatted as it stands.
 std::string FormatLocalDateTime(const LocalDateTime& t);
-// Reads the text form back. Month, day, hour, minute and second take one or two digits,
-// the year four. Nothing else may surround it; an unreadable text or an impossible date
-// gives nothing.
+// Reads the text form back, exactly as written: four digits of year, two of every other
+// field. Nothing else may surround it; an unreadable text or an impossible date gives nothing.
 std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
 
 // The C library's broken-down time of a valid value (weekday and day of the year filled in,

@@ -20,8 +20,8 @@ TEST(LocalDateTimeTest, TextFormReadsBack) {
         const std::string text = FormatLocalDateTime(t);
         EXPECT_EQ(ParseLocalDateTime(text), t) << text;
     }
-    EXPECT_EQ(FormatLocalDateTime({2024, 5, 1, 7, 30, 5}), "05/01/2024 07:30:05");
-    EXPECT_EQ(ParseLocalDateTime("5/1/2024 7:30:05"), (LocalDateTime{2024, 5, 1, 7, 30, 5}));
+    EXPECT_EQ(FormatLocalDateTime({2024, 5, 1, 7, 30, 5}), "2024-05-01T07:30:05");
+    EXPECT_EQ(FormatLocalDateTime({1, 1, 1, 0, 0, 0}), "0001-01-01T00:00:00");
 }
 
 TEST(LocalDateTimeTest, BrokenDownTimeBothWays) {
@@ -43,12 +43,11 @@ TEST(LocalDateTimeTest, BrokenDownTimeBothWays) {
 }
 
 TEST(LocalDateTimeTest, UnreadableTextGivesNothing) {
-    for (const char* text :
-         {"", "05/01/2024", "05/01/2024 07:30", "2024-05-01 07:30:05", "13/01/2024 07:30:05",
-          "02/30/2024 07:30:05", "02/29/2023 07:30:05", "05/01/2024 24:00:00",
-          "05/01/2024 07:60:00", "05/01/24 07:30:05", " 05/01/2024 07:30:05",
-          "05/01/2024 07:30:05 PM", "005/01/2024 07:30:05", "05/01/0000 07:30:05",
-          "05/01/2024 07:30:-5"}) {
+    for (const char* text : {"", "2024-05-01", "2024-05-01T07:30", "2024-05-01 07:30:05",
+                             "2024-13-01T07:30:05", "2024-02-30T07:30:05", "2023-02-29T07:30:05",
+                             "2024-05-01T24:00:00", "2024-05-01T07:60:00", "24-05-01T07:30:05",
+                             " 2024-05-01T07:30:05", "2024-05-01T07:30:05 PM", "2024-5-1T7:30:05",
+                             "0000-05-01T07:30:05", "2024-05-01T07:30:-5", "05/01/2024 07:30:05"}) {
         EXPECT_FALSE(ParseLocalDateTime(text).has_value()) << '"' << text << '"';
     }
 }
