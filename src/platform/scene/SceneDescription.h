@@ -18,6 +18,9 @@ namespace fd {
 
 class GameObject;
 
+// Every `file` below is the file's name as the library keeps it (SceneLibrary::StoredName),
+// so that descriptions, copied for every use of a template, copy no names.
+
 // A button's call: which behaviour's operation, bound to its argument.
 struct ClickDesc {
     std::string type;
@@ -25,20 +28,20 @@ struct ClickDesc {
     const BehaviourType::Bind* bind = nullptr;
     const SceneValue* arg = nullptr;
     std::string object;  // empty: the nearest carrier of `type`
-    std::string file;
+    const std::string* file = nullptr;
     int line = 0;
 };
 
 // A setting's value, and the file it was written in (a "set" writes into a template's copy).
 struct SettingDesc {
-    std::string name;
+    std::string_view name;  // the key in the file's values
     const SceneValue* value = nullptr;
-    std::string file;
+    const std::string* file = nullptr;
 };
 
 struct BehaviourDesc {
     const BehaviourType* type = nullptr;
-    std::string file;
+    const std::string* file = nullptr;
     int line = 0;
     std::vector<SettingDesc> settings;
     std::vector<ClickDesc> clicks;
@@ -46,7 +49,7 @@ struct BehaviourDesc {
 
 struct ObjectDesc {
     std::string name;
-    std::string file;
+    const std::string* file = nullptr;
     int line = 0;
     std::optional<Vec3> position;
     std::optional<Vec2> size;

@@ -36,6 +36,11 @@ const SceneValue& SceneLibrary::Read(std::string_view file) {
     return files_->read_.emplace(name, std::move(value)).first->second;
 }
 
+const std::string& SceneLibrary::StoredName(std::string_view file) {
+    Read(file);
+    return files_->read_.find(file)->first;
+}
+
 namespace {
 // The top of a scene or fragment file: its keys checked, and a fragment's "parent" path.
 const SceneValue* TopOf(const SceneValue& top, const std::string& name, bool fragment) {
@@ -113,6 +118,7 @@ void SceneLibrary::UseFiles(std::shared_ptr<SceneFiles> files) {
     if (files == nullptr || files->directory() != directory_)
         throw std::invalid_argument("the scene files of another directory");
     files_ = std::move(files);
+    templates_.clear();
 }
 
 void SceneLibrary::Check(std::string_view file, bool fragment) {

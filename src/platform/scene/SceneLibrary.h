@@ -30,6 +30,7 @@ class Engine;
 class Framework;
 class GameObject;
 struct ObjectDesc;
+struct TemplateCopy;
 
 // The scene files of one directory as a run has read and checked them. Libraries on the same
 // directory and the same registrations (the start-up check's, then each game's) share one, so
@@ -96,6 +97,9 @@ class SceneLibrary {
     void UseFiles(std::shared_ptr<SceneFiles> files);
 
   private:
+    friend class SceneReader;
+    // The name of a file read, as the library keeps it for as long as it keeps the file.
+    const std::string& StoredName(std::string_view file);
     // Checks and makes what was read of one build.
     std::vector<GameObject*> Make(Engine& engine, std::vector<ObjectDesc>& roots, GameObject* into);
     // Instantiate under `parent`, or as a root object of `engine` when parent is nullptr.
@@ -105,6 +109,8 @@ class SceneLibrary {
     const BehaviourCatalog& catalog_;
     Framework* framework_;
     std::shared_ptr<SceneFiles> files_;
+    // Each template as read from files_, for its next copies.
+    std::map<std::string, std::unique_ptr<TemplateCopy>, std::less<>> templates_;
 };
 
 }  // namespace fd

@@ -46,9 +46,9 @@ GameObject& SceneObjectBuilder::Create(ObjectDesc& d, GameObject* parent) {
         try {
             behaviour = b.type->Create(context);
         } catch (const std::exception& e) {
-            Refuse(b.file, b.line, b.type->name() + " could not be made: " + e.what());
+            Refuse(*b.file, b.line, b.type->name() + " could not be made: " + e.what());
         }
-        if (!behaviour) Refuse(b.file, b.line, b.type->name() + " could not be made");
+        if (!behaviour) Refuse(*b.file, b.line, b.type->name() + " could not be made");
         o.AddBehaviour(std::move(behaviour));
     }
     for (ObjectDesc& c : d.children) Create(c, &o);

@@ -1,7 +1,9 @@
 #include "platform/scene/SceneReader.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/scene/SceneLibrary.h"
 
@@ -72,10 +74,18 @@ void CheckSiblings(const std::string& file, const std::vector<ObjectDesc>& list)
     for (const ObjectDesc& d : list) {
         const auto [first, added] = seen.emplace(d.name, &d);
         if (added) continue;
-        Refuse(d.file.empty() ? file : d.file, d.line,
+        Refuse(d.file != nullptr ? *d.file : file, d.line,
                "two objects named \"" + d.name + "\" under one parent (first on line " +
                    std::to_string(first->second->line) + ")");
     }
+}
+
+[[noreturn]] void TooDeep(const std::string& file, int line) {
+    Refuse(file, line, "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+}
+
+[[noreturn]] void TooMany(const std::string& file, int line) {
+    Refuse(file, line, "more than " + std::to_string(kMaxObjects) + " objects in one build");
 }
 
 template <class V>
@@ -89,8 +99,9 @@ V ReadValue(const std::string& file, const SceneValue& v) {
 
 }  // namespace
 
-void SceneReader::ReadObjects(const std::string& file, const SceneValue& top, const char* key,
+void SceneReader::ReadObjects(const std::string& name, const SceneValue& top, const char* key,
                               std::vector<ObjectDesc>& roots) {
+    const std::string& file = library_.StoredName(name);
     const SceneValue* objects = top.Find(key);
     if (objects == nullptr) Refuse(file, top.line(), std::string("no \"") + key + "\" list");
     if (!objects->isArray()) {
@@ -100,26 +111,46 @@ void SceneReader::ReadObjects(const std::string& file, const SceneValue& top, co
     CheckSiblings(file, roots);
 }
 
-ObjectDesc SceneReader::ReadTemplate(const std::string& file, int depth, int level) {
-    if (depth > 16) Refuse(file, 1, "templates nest too deep (a template using itself?)");
-    const SceneValue& top = library_.Read(file);
+// A template is read once per library; its later copies are copies of what was read, with
+// the same bounds applied to where they go.
+ObjectDesc SceneReader::ReadTemplate(const std::string& name, int depth, int level) {
+    constexpr int kMaxTemplateDepth = 16;
+    const char* tooDeep = "templates nest too deep (a template using itself?)";
+    if (depth > kMaxTemplateDepth) Refuse(name, 1, tooDeep);
+    if (const auto it = library_.templates_.find(name); it != library_.templates_.end()) {
+        const TemplateCopy& t = *it->second;
+        if (depth + t.depth > kMaxTemplateDepth) Refuse(name, 1, tooDeep);
+        if (level + t.height > kMaxObjectDepth) TooDeep(name, t.object.line);
+        objects_ += t.objects;
+        if (objects_ > kMaxObjects) TooMany(name, t.object.line);
+        deepestLevel_ = std::max(deepestLevel_, level + t.height - 1);
+        deepestDepth_ = std::max(deepestDepth_, depth + t.depth);
+        return t.object;
+    }
+    const SceneValue& top = library_.Read(name);
+    const std::string& file = library_.StoredName(name);
     CheckKeys(file, top, {"object", "comment"});
     const SceneValue* object = top.Find("object");
     if (object == nullptr) Refuse(file, top.line(), "a template file has one \"object\"");
-    return ReadObject(file, *object, depth, level);
+    const std::size_t objectsBefore = objects_;
+    const int levelBefore = std::exchange(deepestLevel_, level);
+    const int depthBefore = std::exchange(deepestDepth_, depth);
+    ObjectDesc d = ReadObject(file, *object, depth, level);
+    auto copy = std::make_unique<TemplateCopy>(TemplateCopy{
+        d, objects_ - objectsBefore, deepestLevel_ - level + 1, deepestDepth_ - depth});
+    deepestLevel_ = std::max(deepestLevel_, levelBefore);
+    deepestDepth_ = std::max(deepestDepth_, depthBefore);
+    library_.templates_.emplace(file, std::move(copy));
+    return d;
 }
 
 // `depth`: templates the object is in; `level`: objects it is nested in, across templates.
 ObjectDesc SceneReader::ReadObject(const std::string& file, const SceneValue& v, int depth,
                                    int level) {
-    if (level >= kMaxObjectDepth) {
-        Refuse(file, v.line(),
-               "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
-    }
-    if (++objects_ > kMaxObjects) {
-        Refuse(file, v.line(),
-               "more than " + std::to_string(kMaxObjects) + " objects in one build");
-    }
+    if (level >= kMaxObjectDepth) TooDeep(file, v.line());
+    if (++objects_ > kMaxObjects) TooMany(file, v.line());
+    deepestLevel_ = std::max(deepestLevel_, level);
+    deepestDepth_ = std::max(deepestDepth_, depth);
     if (!v.isObject())
         Refuse(file, v.line(), std::string("expected an object, got ") + v.kindName());
     for (const auto& [key, value] : v.members()) {
@@ -142,7 +173,7 @@ ObjectDesc SceneReader::ReadObject(const std::string& file, const SceneValue& v,
     } else if (v.Find("name") == nullptr) {
         Refuse(file, v.line(), "an object needs a \"name\"");
     }
-    d.file = file;
+    d.file = &file;
     d.line = v.line();
     for (const ObjectKey& k : kObjectKeys) {
         if (k.key == Key::Template) continue;
@@ -270,7 +301,7 @@ BehaviourDesc SceneReader::ReadBehaviour(const std::string& file, const SceneVal
     const std::string name = ReadValue<std::string>(file, *type);
     BehaviourDesc b;
     b.type = library_.catalog().Find(name);
-    b.file = file;
+    b.file = &file;
     b.line = v.line();
     if (b.type == nullptr) {
         Refuse(file, type->line(),
@@ -300,11 +331,11 @@ void SceneReader::ReadSettings(const std::string& file, BehaviourDesc& b, const 
         for (SettingDesc& s : b.settings) {
             if (s.name == key) {
                 s.value = &value;
-                s.file = file;
+                s.file = &file;
                 replaced = true;
             }
         }
-        if (!replaced) b.settings.push_back({key, &value, file});
+        if (!replaced) b.settings.push_back({key, &value, &file});
     }
 }
 
@@ -349,7 +380,7 @@ void SceneReader::ReadClicks(const std::string& file, BehaviourDesc& b, const Sc
                e.what());
     }
     c.line = call->line();
-    c.file = file;
+    c.file = &file;
     b.clicks.push_back(std::move(c));
 }
 

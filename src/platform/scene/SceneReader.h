@@ -14,6 +14,15 @@ namespace fd {
 
 class SceneLibrary;
 
+// A template's object as read, with what a copy of it adds to a build: its objects, how many
+// levels of objects it nests and how many levels of templates.
+struct TemplateCopy {
+    ObjectDesc object;
+    std::size_t objects = 0;
+    int height = 0;
+    int depth = 0;
+};
+
 class SceneReader {
   public:
     explicit SceneReader(SceneLibrary& library) : library_(library) {}
@@ -23,7 +32,7 @@ class SceneReader {
                      std::vector<ObjectDesc>& roots);
     // Reads the one "object" of a template file, as a copy nested in `level` objects
     // (`depth` templates deep).
-    ObjectDesc ReadTemplate(const std::string& file, int depth, int level);
+    ObjectDesc ReadTemplate(const std::string& name, int depth, int level);
 
     // What an object may hold, in the order it is read: each key reads its value into the
     // object's description, on an object of the file and in a "set" alike.
@@ -43,6 +52,9 @@ class SceneReader {
 
     SceneLibrary& library_;
     std::size_t objects_ = 0;
+    // The deepest object level and template depth read so far.
+    int deepestLevel_ = 0;
+    int deepestDepth_ = 0;
 };
 
 }  // namespace fd

@@ -95,7 +95,7 @@ void SceneResolver::Check() {
                     std::any_of(b.settings.begin(), b.settings.end(),
                                 [&](const SettingDesc& s) { return s.name == needed; });
                 if (!given) {
-                    Refuse(b.file, b.line,
+                    Refuse(*b.file, b.line,
                            b.type->name() + " needs its setting \"" + needed + "\"");
                 }
             }
@@ -112,8 +112,8 @@ void SceneResolver::Apply(const ObjectDesc& d, const BehaviourDesc& b, const Set
     try {
         (*apply)(instance, *setting.value, refs);
     } catch (const SettingError& e) {
-        Refuse(setting.file, e.line() != 0 ? e.line() : setting.value->line(),
-               b.type->name() + "." + setting.name + ": " + e.what());
+        Refuse(*setting.file, e.line() != 0 ? e.line() : setting.value->line(),
+               b.type->name() + "." + std::string(setting.name) + ": " + e.what());
     }
 }
 
@@ -182,7 +182,7 @@ SceneResolver::Found SceneResolver::Lookup(const ObjectDesc& from, std::string_v
 }
 
 Behaviour* SceneResolver::Target(const ObjectDesc& d, const ClickDesc& c, bool building) {
-    const std::string& file = c.file;
+    const std::string& file = *c.file;
     auto carries = [&](const ObjectDesc& o) -> int {
         for (std::size_t i = 0; i < o.behaviours.size(); ++i) {
             if (o.behaviours[i].type->IsA(c.type)) return static_cast<int>(i);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <system_error>
 #include <unordered_map>
 
@@ -146,10 +147,13 @@ class SceneParser {
   private:
     enum class Expect { Value, ValueOrEnd, Key, KeyOrEnd, Colon, CommaOrEnd, Done };
 
-    // An array or object being read, with the key it goes under in its parent.
+    // An array or object being read, with the key it goes under in its parent. Its items or
+    // members wait on the shared lists below from `first` on, and move into it, at their exact
+    // number, when it closes.
     struct Open {
         SceneValue value;
         std::string key;
+        std::size_t first = 0;
         // The keys of a long object and their lines (empty while it is short).
         std::unordered_map<std::string, int> seen;
     };
@@ -194,6 +198,7 @@ class SceneParser {
                 ++at_;
                 stack_.push_back({c == '{' ? SceneValue::Object(line) : SceneValue::Array(line),
                                   std::move(key_),
+                                  c == '{' ? members_.size() : items_.size(),
                                   {}});
                 return c == '{' ? Expect::KeyOrEnd : Expect::ValueOrEnd;
             case '"':
@@ -236,15 +241,17 @@ class SceneParser {
         const int line = line_;
         std::string key = ReadString();
         Open& top = stack_.back();
-        const auto& members = top.value.members();
+        const auto begin = members_.begin() + static_cast<std::ptrdiff_t>(top.first);
+        const std::size_t count = members_.size() - top.first;
         int first = 0;
-        if (members.size() < 16) {
-            for (const SceneValue::Member& m : members) {
-                if (m.first == key) first = m.second.line();
+        if (count < 16) {
+            for (auto m = begin; m != members_.end(); ++m) {
+                if (m->first == key) first = m->second.line();
             }
-            if (first == 0 && members.size() == 15) {
-                for (const SceneValue::Member& m : members)
-                    top.seen.emplace(m.first, m.second.line());
+            if (first == 0 && count == 15) {
+                for (auto m = begin; m != members_.end(); ++m) {
+                    top.seen.emplace(m->first, m->second.line());
+                }
                 top.seen.emplace(key, line);
             }
         } else {
@@ -423,11 +430,10 @@ class SceneParser {
             result_ = std::move(v);
             return Expect::Done;
         }
-        SceneValue& top = stack_.back().value;
-        if (top.isArray()) {
-            top.items().push_back(std::move(v));
+        if (stack_.back().value.isArray()) {
+            items_.push_back(std::move(v));
         } else {
-            top.members().emplace_back(std::move(key_), std::move(v));
+            members_.emplace_back(std::move(key_), std::move(v));
         }
         return Expect::CommaOrEnd;
     }
@@ -435,8 +441,22 @@ class SceneParser {
     Expect Close() {
         Open done = std::move(stack_.back());
         stack_.pop_back();
+        if (done.value.isArray()) {
+            MoveTail(items_, done.first, done.value.items());
+        } else {
+            MoveTail(members_, done.first, done.value.members());
+        }
         key_ = std::move(done.key);
         return Place(std::move(done.value));
+    }
+
+    template <class T>
+    static void MoveTail(std::vector<T>& from, std::size_t first, std::vector<T>& into) {
+        const auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
+        into.reserve(from.size() - first);
+        into.insert(into.end(), std::make_move_iterator(begin),
+                    std::make_move_iterator(from.end()));
+        from.erase(begin, from.end());
     }
 
     std::string_view text_;
@@ -444,6 +464,8 @@ class SceneParser {
     std::size_t at_ = 0;
     int line_ = 1;
     std::vector<Open> stack_;
+    std::vector<SceneValue> items_;
+    std::vector<SceneValue::Member> members_;
     std::string key_;
     std::size_t values_ = 0;
     SceneValue result_;
