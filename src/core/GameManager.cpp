@@ -115,6 +115,7 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     RemoveStaleTemporaryFiles(WalletFile());
     RemoveStaleTemporaryFiles(RosterFile());
+    RemoveStaleTemporaryFiles(JournalFile());
     // A save that a kill interrupted is completed before anything is read.
     CompleteFileJournal(JournalFile());
     if (debug) {
@@ -270,9 +271,9 @@ void GameManager::ReportSaveFailure(const std::exception& e, bool completedLater
     ++failedSaves_;
     ++failedSavesInProcess_;
     saveFailure_.reason = PlainReason(e);
-    saveFailure_.outcome =
-        completedLater ? "Your progress is kept and will be saved when the game starts next."
-                       : "Your progress could not be saved. Nothing was changed or paid.";
+    saveFailure_.outcome = completedLater
+                               ? "It is kept and will be saved when the game starts next."
+                               : "Nothing was changed or paid.";
     Log::Error(PrintableText(std::string("GameManager: a save failed: ") + e.what()));
 }
 

@@ -120,7 +120,6 @@ std::optional<std::vector<FileReplacement>> DecodeFileJournal(std::span<const st
 bool CompleteFileJournal(const std::string& journalPath) {
     if (IsNonRegularFile(journalPath)) throw IoError(journalPath + ": not a regular file");
     if (!FileExists(journalPath)) return false;
-    RemoveStaleTemporaryFiles(journalPath);
     const std::vector<std::uint8_t> bytes = ReadRegularFile(journalPath, kMaxJournalBytes);
     const auto files = DecodeFileJournal(bytes, DirectoryName(journalPath));
     if (!files) {
