@@ -4,6 +4,10 @@
 
 #include <fstream>
 #include <iterator>
+// GCC 12 warns falsely inside std::regex's own code when built with the sanitizers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 #include <string>
 #include <vector>
