@@ -119,6 +119,7 @@ std::optional<GameOptions> PrepareGame(const PlayOptions& options, std::ostream&
             LoadFighterStockData(game.stockDataPath));
         game.sceneFiles = CheckSceneFiles(assets);
         game.stages = std::make_shared<const Stages>(ReadStages(assets));
+        game.bindings = std::make_shared<const ActionMap>(ReadBindings(assets));
         UseAssets(std::move(assets));
     } catch (const std::runtime_error& e) {
         err << "fightdeck: " << PrintableText(e.what()) << "\n";
