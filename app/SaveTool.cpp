@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "core/SaveRecords.h"
 #include "platform/io/File.h"
 #include "platform/io/PrintableText.h"
+#include "platform/io/SaveFolder.h"
 
 namespace fd {
 
@@ -311,6 +313,22 @@ int Write(const std::string& jsonPath, const std::string& outPath, std::ostream&
     struct stat st {};
     if (::lstat(outPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         return Failed(err, outPath + ": not a regular file; nothing written");
+    }
+    // A game playing on that directory would write its own saves over this one, or this one
+    // under it: the lock of the data directory says whether one is.
+    const auto slash = outPath.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : outPath.substr(0, slash);
+    std::optional<DataDirectoryLock> lock;
+    try {
+        lock = DataDirectoryLock::TryTake(directory, false);
+    } catch (const IoError& e) {
+        return Failed(err, e.what());
+    }
+    if (!lock) {
+        return Failed(err, outPath + ": the saves in " + directory +
+                               " are in use by a running game; quit it first; nothing written");
     }
     try {
         WriteFileDurably(outPath, std::span<const std::uint8_t>(bytes));
