@@ -20,6 +20,12 @@ float Average(float sum, float count) {
     return count > 0.0f ? sum / count : 0.0f;
 }
 
+// A figure is a whole number shown as one: a negative value that rounds to zero is 0, not -0
+// (adding +0 turns -0 into +0 and leaves every other value as it is).
+float WholeFigure(float v) {
+    return Mathf::RoundHalfToEven(v) + 0.0f;
+}
+
 }  // namespace
 
 float NormalHitDamageSum(const FighterDefinition& fighter) {
@@ -41,16 +47,16 @@ float NormalBlockDamageSum(const FighterDefinition& fighter) {
 }
 
 float AttackFigure(const FighterDefinition& fighter) {
-    return Mathf::RoundHalfToEven(Average(NormalHitDamageSum(fighter), NormalAttackCount(fighter)));
+    return WholeFigure(Average(NormalHitDamageSum(fighter), NormalAttackCount(fighter)));
 }
 
 float SpecialAttackFigure(const FighterDefinition& fighter) {
-    return Mathf::RoundHalfToEven(SpecialHitDamageSum(fighter) / 3.0f);
+    return WholeFigure(SpecialHitDamageSum(fighter) / 3.0f);
 }
 
 float ToughnessFigure(const FighterDefinition& fighter) {
     const float average = Average(NormalBlockDamageSum(fighter), NormalAttackCount(fighter));
-    return static_cast<float>(fighter.maxToughness) - Mathf::RoundHalfToEven(average);
+    return static_cast<float>(fighter.maxToughness) - WholeFigure(average);
 }
 
 std::int32_t OverallRating(float attack, float specialAttack, float toughnessSum) {

@@ -55,6 +55,16 @@ TEST(StatFiguresTest, AveragesRoundHalfToEven) {
     EXPECT_EQ(ToughnessFigure(*f), 10.0f);
 }
 
+TEST(StatFiguresTest, ANegativeAverageThatRoundsToZeroReadsZero) {
+    auto f = MakeBaseFighter("Zahak");
+    SetNormalHits(*f, -0.25f);
+    EXPECT_EQ(Mathf::FloatText(AttackFigure(*f)), "0");
+    ForEachSpecialAttack(*f, [](Damage& d) { d.hitDamage = -0.25f; });  // -0.75 / 3
+    EXPECT_EQ(Mathf::FloatText(SpecialAttackFigure(*f)), "0");
+    SetNormalHits(*f, -0.75f);
+    EXPECT_EQ(Mathf::FloatText(AttackFigure(*f)), "-1");
+}
+
 TEST(StatFiguresTest, SpecialAttacksFollowTheRuleForTheExactName) {
     // Moves 12, 13, 14 carry a hit of 100 and a projectile of 1 each, so the sum tells
     // which blows were counted.

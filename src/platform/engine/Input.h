@@ -58,7 +58,13 @@ class Input {
         if (held_[Index(button)]) up_[Index(button)] = true;
         held_[Index(button)] = false;
     }
-    void SetTouches(const std::vector<Touch>& touches) { touches_ = touches; }
+    // A finger that touches down counts as the "any key" of the frame, however it arrives.
+    void SetTouches(const std::vector<Touch>& touches) {
+        touches_ = touches;
+        for (const Touch& t : touches_) {
+            if (t.phase == TouchPhase::Began) anyKeyDown_ = true;
+        }
+    }
     void AddTouch(const Touch& t) {
         touches_.push_back(t);
         if (t.phase == TouchPhase::Began) anyKeyDown_ = true;
