@@ -295,141 +295,223 @@ GameObject& ScriptRunner::Resolve(std::string_view path) {
     return *found.object;
 }
 
-void ScriptRunner::Execute(std::string_view line) {
-    const std::vector<Token> t = Tokenize(line);
-    if (t.empty() || t.front().text.front() == '#') return;
-    const std::string_view command = t.front().text;
-    if (command != "expect" && game_ && game_->recordingAudio() != nullptr) {
+struct ScriptRunner::Line {
+    std::string_view text;
+    std::vector<Token> t;
+    // The words after the command.
+    std::vector<std::string_view> Args() const {
+        std::vector<std::string_view> args;
+        for (std::size_t i = 1; i < t.size(); ++i) args.push_back(t[i].text);
+        return args;
+    }
+};
+
+// One command: its name, the forms the help lists, how many arguments it takes (checked
+// before it runs; commands of several forms check their own) and what it does.
+struct ScriptRunner::Command {
+    std::string_view name;
+    std::vector<std::string_view> forms;
+    struct Arity {
+        std::size_t min;
+        std::size_t max;
+        std::string_view usage;  // "1 argument (N)", for the error
+    };
+    std::optional<Arity> arity;
+    void (*run)(ScriptRunner& runner, const Line& line);
+};
+
+const std::vector<ScriptRunner::Command>& ScriptRunner::Table() {
+    using Arity = Command::Arity;
+    static const std::vector<Command> table{
+        {"frames",
+         {"frames N"},
+         Arity{1, 1, "1 argument (N)"},
+         [](ScriptRunner& r, const Line& l) { r.RunFrames(ParseCount(l.t[1].text, "frames")); }},
+        {"wait",
+         {"wait S"},
+         Arity{1, 1, "1 argument (S)"},
+         [](ScriptRunner& r, const Line& l) {
+             r.RunFrames(FramesFor(ParseSeconds(l.t[1].text, "wait")));
+         }},
+        {"tap",
+         {"tap PATH", "tap PATH until OTHER shown [S]"},
+         std::nullopt,
+         [](ScriptRunner& r, const Line& l) { r.TapLine(l); }},
+        {"drag",
+         {"drag PATH DX DY S"},
+         Arity{4, 4, "4 arguments (PATH DX DY S)"},
+         [](ScriptRunner& r, const Line& l) { r.DragLine(l, false); }},
+        {"touch",
+         {"touch PATH DX DY S"},
+         Arity{4, 4, "4 arguments (PATH DX DY S)"},
+         [](ScriptRunner& r, const Line& l) { r.DragLine(l, true); }},
+        {"key",
+         {"key"},
+         Arity{0, 0, "no arguments"},
+         [](ScriptRunner& r, const Line&) {
+             r.Running().engine().input().PressKey();
+             r.RunFrame();
+         }},
+        {"clock",
+         {"clock H"},
+         Arity{1, 1, "1 argument (H hours)"},
+         [](ScriptRunner& r, const Line& l) {
+             const double hours = ParseReal(l.t[1].text, "H");
+             try {
+                 r.Running().localClock().MoveOffsetHours(hours);
+             } catch (const std::invalid_argument& e) {
+                 throw ScriptError(std::string("clock: ") + e.what());
+             }
+         }},
+        {"fight-end",
+         {"fight-end W LIFE"},
+         Arity{2, 2, "2 arguments (W LIFE)"},
+         [](ScriptRunner& r, const Line& l) { r.FightEnd(l); }},
+        {"restart",
+         {"restart"},
+         Arity{0, 0, "no arguments"},
+         [](ScriptRunner& r, const Line&) { r.Restart(); }},
+        {"dump",
+         {"dump [FILE]"},
+         Arity{0, 1, "0 or 1 argument ([FILE])"},
+         [](ScriptRunner& r, const Line& l) { r.Dump(l.Args()); }},
+        {"screenshot",
+         {"screenshot FILE"},
+         Arity{1, 1, "1 argument (FILE)"},
+         [](ScriptRunner& r, const Line& l) { r.Screenshot(std::string(l.t[1].text)); }},
+        {"await",
+         {"await PATH shown [S]", "await PATH hidden [S]", "await screen NAME [S]"},
+         std::nullopt,
+         [](ScriptRunner& r, const Line& l) { r.Await(l.Args()); }},
+        {"expect",
+         {"expect PATH shown|hidden", "expect PATH text TEXT", "expect PATH value V",
+          "expect PATH interactable true|false", "expect screen NAME", "expect gold N",
+          "expect energy N", "expect log TEXT", "expect pref KEY TEXT", "expect pref KEY absent",
+          "expect sound NAME", "expect url ADDRESS"},
+         std::nullopt,
+         [](ScriptRunner& r, const Line& l) { r.ExpectLine(l); }},
+    };
+    return table;
+}
+
+std::vector<std::string> ScriptRunner::CommandForms() {
+    std::vector<std::string> forms;
+    for (const Command& c : Table()) forms.insert(forms.end(), c.forms.begin(), c.forms.end());
+    return forms;
+}
+
+void ScriptRunner::Execute(std::string_view text) {
+    const Line line{text, Tokenize(text)};
+    if (line.t.empty() || line.t.front().text.front() == '#') return;
+    const std::string_view name = line.t.front().text;
+    if (name != "expect" && game_ && game_->recordingAudio() != nullptr) {
         soundsBefore_ = game_->recordingAudio()->events().size();
     }
-
-    if (command == "frames") {
-        ExpectArgs(command, t, 1, 1, "1 argument (N)");
-        RunFrames(ParseCount(t[1].text, "frames"));
-    } else if (command == "wait") {
-        ExpectArgs(command, t, 1, 1, "1 argument (S)");
-        RunFrames(FramesFor(ParseSeconds(t[1].text, "wait")));
-    } else if (command == "tap") {
-        if (t.size() <= 2) {
-            ExpectArgs(command, t, 1, 1, "1 argument (PATH)");
-            Tap(t[1].text);
-        } else if ((t.size() == 5 || t.size() == 6) && t[2].text == "until" &&
-                   t[4].text == "shown") {
-            TapUntil(t[1].text, t[3].text,
-                     t.size() == 6 ? ParseSeconds(t[5].text, "tap") : kDefaultAwaitSeconds);
-        } else {
-            throw ScriptError("tap: expected PATH or PATH until OTHER shown [S]");
-        }
-    } else if (command == "drag" || command == "touch") {
-        ExpectArgs(command, t, 4, 4, "4 arguments (PATH DX DY S)");
-        const double dx = ParseReal(t[2].text, "DX");
-        const double dy = ParseReal(t[3].text, "DY");
-        if (std::abs(dx) > kMaxPixels || std::abs(dy) > kMaxPixels) {
-            throw ScriptError(std::string(command) + ": a move of at most " +
-                              std::to_string(static_cast<long long>(kMaxPixels)) + " pixels");
-        }
-        Drag(t[1].text, dx, dy, ParseSeconds(t[4].text, "S"), command == "touch");
-    } else if (command == "key") {
-        ExpectArgs(command, t, 0, 0, "no arguments");
-        Running().engine().input().PressKey();
-        RunFrame();
-    } else if (command == "clock") {
-        ExpectArgs(command, t, 1, 1, "1 argument (H hours)");
-        const double hours = ParseReal(t[1].text, "H");
-        try {
-            Running().localClock().MoveOffsetHours(hours);
-        } catch (const std::invalid_argument& e) {
-            throw ScriptError(std::string("clock: ") + e.what());
-        }
-    } else if (command == "fight-end") {
-        ExpectArgs(command, t, 2, 2, "2 arguments (W LIFE)");
-        const std::int64_t winner = ParseInt(t[1].text, "W");
-        if (winner != 1 && winner != 2) throw ScriptError("fight-end: the winner W is 1 or 2");
-        const double life = ParseReal(t[2].text, "LIFE");
-        if (std::abs(life) > 1e9) throw ScriptError("fight-end: LIFE out of range");
-        Framework& framework = Running().framework();
-        if (framework.screenFlow().currentScreenName() !=
-            framework.screenFlow().NameOf(ScreenRole::Fight)) {
-            throw ScriptError("fight-end: no fight is running (the screen is " +
-                              Quote(framework.screenFlow().currentScreenName()) + ")");
-        }
-        framework.fightSession().End(static_cast<int>(winner), static_cast<float>(life));
-    } else if (command == "restart") {
-        ExpectArgs(command, t, 0, 0, "no arguments");
-        Restart();
-    } else if (command == "dump") {
-        ExpectArgs(command, t, 0, 1, "0 or 1 argument ([FILE])");
-        std::vector<std::string_view> args;
-        for (std::size_t i = 1; i < t.size(); ++i) args.push_back(t[i].text);
-        Dump(args);
-    } else if (command == "screenshot") {
-        ExpectArgs(command, t, 1, 1, "1 argument (FILE)");
-        Screenshot(std::string(t[1].text));
-    } else if (command == "await") {
-        std::vector<std::string_view> args;
-        for (std::size_t i = 1; i < t.size(); ++i) args.push_back(t[i].text);
-        Await(args);
-    } else if (command == "expect") {
-        if (t.size() < 3) throw ScriptError("expect: expected a subject and a check");
-        const std::string_view subject = t[1].text;
-        const std::string_view check = t[2].text;
-        if (subject == "log") {
-            const std::string_view text = RestAfter(line, t[1]);
-            if (!Log::Contains(text)) throw ScriptError("no log line contains " + Quote(text));
-            return;
-        }
-        if (subject == "pref") {
-            ExpectPref(check, RestAfter(line, t[2]));
-            return;
-        }
-        if ((subject == "sound" || subject == "url") && t.size() != 3) {
-            throw ScriptError("expect " + std::string(subject) + ": expected 1 argument (" +
-                              (subject == "sound" ? "NAME" : "ADDRESS") + "), got " +
-                              std::to_string(t.size() - 2) + " arguments");
-        }
-        if (subject == "sound") {
-            ExpectSound(check);
-            return;
-        }
-        if (subject == "url") {
-            ExpectUrl(check);
-            return;
-        }
-        // A label may be named `gold` or `energy` too: a check word after the name makes it
-        // an object's check (`expect energy text 5`), a number the wallet's (`expect energy 5`).
-        const bool objectCheck = check == "shown" || check == "hidden" || check == "text" ||
-                                 check == "value" || check == "interactable";
-        const bool walletCheck = (subject == "gold" || subject == "energy") && !objectCheck;
-        if ((subject == "screen" || walletCheck) && t.size() != 3) {
-            throw ScriptError("expect " + std::string(subject) + ": expected 1 argument (" +
-                              (subject == "screen" ? "NAME" : "N") + "), got " +
-                              std::to_string(t.size() - 2) + " arguments");
-        }
-        if (subject == "screen") {
-            const std::string& shown = Running().framework().screenFlow().currentScreenName();
-            if (shown != check) {
-                throw ScriptError("the screen is " + Quote(shown) + ", not " + Quote(check));
-            }
-            return;
-        }
-        if (walletCheck) {
-            const std::int64_t want = ParseInt(check, subject);
-            Running();
-            const std::optional<Wallet> wallet = GameManagerWallet();
-            if (!wallet) throw ScriptError("no game manager yet");
-            const std::int64_t have = subject == "gold" ? wallet->gold : wallet->energy;
-            if (have != want) {
-                throw ScriptError(std::string(subject) + " is " + std::to_string(have) + ", not " +
-                                  std::to_string(want));
-            }
-            return;
-        }
-        std::vector<std::string_view> args;
-        for (std::size_t i = 1; i < t.size(); ++i) args.push_back(t[i].text);
-        Expect(args, check == "text" ? RestAfter(line, t[2]) : std::string_view{});
-    } else {
-        throw ScriptError("unknown command " + Quote(command));
+    const std::vector<Command>& table = Table();
+    const auto command = std::find_if(table.begin(), table.end(),
+                                      [name](const Command& c) { return c.name == name; });
+    if (command == table.end()) throw ScriptError("unknown command " + Quote(name));
+    if (command->arity) {
+        ExpectArgs(name, line.t, command->arity->min, command->arity->max, command->arity->usage);
     }
+    command->run(*this, line);
+}
+
+void ScriptRunner::TapLine(const Line& line) {
+    const std::vector<Token>& t = line.t;
+    if (t.size() <= 2) {
+        ExpectArgs("tap", t, 1, 1, "1 argument (PATH)");
+        Tap(t[1].text);
+    } else if ((t.size() == 5 || t.size() == 6) && t[2].text == "until" && t[4].text == "shown") {
+        TapUntil(t[1].text, t[3].text,
+                 t.size() == 6 ? ParseSeconds(t[5].text, "tap") : kDefaultAwaitSeconds);
+    } else {
+        throw ScriptError("tap: expected PATH or PATH until OTHER shown [S]");
+    }
+}
+
+void ScriptRunner::DragLine(const Line& line, bool finger) {
+    const std::vector<Token>& t = line.t;
+    const double dx = ParseReal(t[2].text, "DX");
+    const double dy = ParseReal(t[3].text, "DY");
+    if (std::abs(dx) > kMaxPixels || std::abs(dy) > kMaxPixels) {
+        throw ScriptError(std::string(t[0].text) + ": a move of at most " +
+                          std::to_string(static_cast<long long>(kMaxPixels)) + " pixels");
+    }
+    Drag(t[1].text, dx, dy, ParseSeconds(t[4].text, "S"), finger);
+}
+
+void ScriptRunner::FightEnd(const Line& line) {
+    const std::int64_t winner = ParseInt(line.t[1].text, "W");
+    if (winner != 1 && winner != 2) throw ScriptError("fight-end: the winner W is 1 or 2");
+    const double life = ParseReal(line.t[2].text, "LIFE");
+    if (std::abs(life) > 1e9) throw ScriptError("fight-end: LIFE out of range");
+    Framework& framework = Running().framework();
+    if (framework.screenFlow().currentScreenName() !=
+        framework.screenFlow().NameOf(ScreenRole::Fight)) {
+        throw ScriptError("fight-end: no fight is running (the screen is " +
+                          Quote(framework.screenFlow().currentScreenName()) + ")");
+    }
+    framework.fightSession().End(static_cast<int>(winner), static_cast<float>(life));
+}
+
+void ScriptRunner::ExpectLine(const Line& line) {
+    const std::vector<Token>& t = line.t;
+    if (t.size() < 3) throw ScriptError("expect: expected a subject and a check");
+    const std::string_view subject = t[1].text;
+    const std::string_view check = t[2].text;
+    if (subject == "log") {
+        const std::string_view text = RestAfter(line.text, t[1]);
+        if (!Log::Contains(text)) throw ScriptError("no log line contains " + Quote(text));
+        return;
+    }
+    if (subject == "pref") {
+        ExpectPref(check, RestAfter(line.text, t[2]));
+        return;
+    }
+    if ((subject == "sound" || subject == "url") && t.size() != 3) {
+        throw ScriptError("expect " + std::string(subject) + ": expected 1 argument (" +
+                          (subject == "sound" ? "NAME" : "ADDRESS") + "), got " +
+                          std::to_string(t.size() - 2) + " arguments");
+    }
+    if (subject == "sound") {
+        ExpectSound(check);
+        return;
+    }
+    if (subject == "url") {
+        ExpectUrl(check);
+        return;
+    }
+    // A label may be named `gold` or `energy` too: a check word after the name makes it an
+    // object's check (`expect energy text 5`), a number the wallet's (`expect energy 5`).
+    const bool objectCheck = check == "shown" || check == "hidden" || check == "text" ||
+                             check == "value" || check == "interactable";
+    const bool walletCheck = (subject == "gold" || subject == "energy") && !objectCheck;
+    if ((subject == "screen" || walletCheck) && t.size() != 3) {
+        throw ScriptError("expect " + std::string(subject) + ": expected 1 argument (" +
+                          (subject == "screen" ? "NAME" : "N") + "), got " +
+                          std::to_string(t.size() - 2) + " arguments");
+    }
+    if (subject == "screen") {
+        const std::string& shown = Running().framework().screenFlow().currentScreenName();
+        if (shown != check) {
+            throw ScriptError("the screen is " + Quote(shown) + ", not " + Quote(check));
+        }
+        return;
+    }
+    if (walletCheck) {
+        const std::int64_t want = ParseInt(check, subject);
+        Running();
+        const std::optional<Wallet> wallet = GameManagerWallet();
+        if (!wallet) throw ScriptError("no game manager yet");
+        const std::int64_t have = subject == "gold" ? wallet->gold : wallet->energy;
+        if (have != want) {
+            throw ScriptError(std::string(subject) + " is " + std::to_string(have) + ", not " +
+                              std::to_string(want));
+        }
+        return;
+    }
+    Expect(line.Args(), check == "text" ? RestAfter(line.text, t[2]) : std::string_view{});
 }
 
 void ScriptRunner::Tap(std::string_view path) {
@@ -556,26 +638,26 @@ void ScriptRunner::Expect(const std::vector<std::string_view>& args, std::string
         arity(2, "nothing after it");
         GameObject& o = Resolve(path);
         const bool want = check == "shown";
-        if (o.activeInHierarchy() != want) {
+        if (ReadWidgetState(o).shown != want) {
             throw ScriptError(Quote(o.Path()) + " is " + (want ? "hidden" : "shown"));
         }
     } else if (check == "text") {
         GameObject& o = Resolve(path);
-        const auto* label = o.GetBehaviour<Label>();
-        if (label == nullptr) throw ScriptError(Quote(o.Path()) + " has no label");
-        if (label->text != text) {
-            throw ScriptError(Quote(o.Path()) + " text is " + Quote(label->text) + ", not " +
+        const std::optional<std::string> have = ReadWidgetState(o).text;
+        if (!have) throw ScriptError(Quote(o.Path()) + " has no label");
+        if (*have != text) {
+            throw ScriptError(Quote(o.Path()) + " text is " + Quote(*have) + ", not " +
                               Quote(text));
         }
     } else if (check == "value") {
         arity(3, "1 argument (V)");
         const double want = ParseReal(args[2], "V");
         GameObject& o = Resolve(path);
-        const auto* slider = o.GetBehaviour<Slider>();
-        if (slider == nullptr) throw ScriptError(Quote(o.Path()) + " has no slider");
-        if (std::abs(static_cast<double>(slider->value()) - want) > 1e-6) {
+        const std::optional<float> have = ReadWidgetState(o).value;
+        if (!have) throw ScriptError(Quote(o.Path()) + " has no slider");
+        if (std::abs(static_cast<double>(*have) - want) > 1e-6) {
             std::ostringstream s;
-            s << Quote(o.Path()) << " value is " << slider->value() << ", not " << want;
+            s << Quote(o.Path()) << " value is " << *have << ", not " << want;
             throw ScriptError(s.str());
         }
     } else if (check == "interactable") {
@@ -584,10 +666,10 @@ void ScriptRunner::Expect(const std::vector<std::string_view>& args, std::string
             throw ScriptError("expect PATH interactable: true or false, not " + Quote(args[2]));
         }
         GameObject& o = Resolve(path);
-        const auto* button = o.GetBehaviour<Button>();
-        if (button == nullptr) throw ScriptError(Quote(o.Path()) + " has no button");
+        const std::optional<bool> have = ReadWidgetState(o).interactable;
+        if (!have) throw ScriptError(Quote(o.Path()) + " has no button");
         const bool want = args[2] == "true";
-        if (button->interactable != want) {
+        if (*have != want) {
             throw ScriptError(Quote(o.Path()) + " is " + (want ? "not " : "") + "interactable");
         }
     } else {

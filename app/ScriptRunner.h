@@ -1,13 +1,16 @@
 // Plays a script against a running game, one line at a time: the headless test driver and
 // the built-in demo. Each line is a command (see below); blank lines and lines starting with
 // '#' are skipped. The run stops at the first bad line or failed expectation, reported as
-// "NAME:LINE: message" (NAME is the script's name, LINE counts from 1).
+// "NAME:LINE: message" (NAME is the script's name, LINE counts from 1). The commands are a
+// table in ScriptRunner.cpp; a test checks this list and the README's against it.
 //
 //   frames N                  run N frames
 //   wait S                    run frames for S seconds
 //   tap PATH                  mouse down on PATH's centre in one frame, up in the next
+//   tap PATH until OTHER shown [S]
+//                             a tap every 0.2 s until OTHER is shown, failing after S s (10)
 //   drag PATH DX DY S         press on PATH's centre, move by DX, DY over S seconds, release
-//   touch PATH DX DY S        the same with finger 0
+//   touch PATH DX DY S        the same with finger 0 (its touching down is also the any key)
 //   key                       a key goes down in the next frame (which runs)
 //   clock H                   move the local date and time by H hours (kept over restart)
 //   fight-end W LIFE          end the running fight: W (1 or 2) wins, player 1 keeps LIFE
@@ -23,7 +26,8 @@
 //   expect PATH value V       a slider's value, within 1e-6
 //   expect PATH interactable true|false
 //   expect screen NAME        the shown screen (or plain scene)
-//   expect gold N | expect energy N   the game manager's wallet
+//   expect gold N             the game manager's wallet
+//   expect energy N
 //   expect log TEXT           some log line so far contains TEXT
 //   expect pref KEY TEXT      the preference KEY holds TEXT (an integer in decimal), the
 //                             rest of the line exactly
@@ -93,6 +97,8 @@ class ScriptRunner {
 
     // Runs one line. Throws ScriptError with the message (without the name and line).
     void Execute(std::string_view line);
+    // Every form of every command, as the list above shows them, in its order.
+    static std::vector<std::string> CommandForms();
 
     // The running game; none after a restart that failed.
     Game* game() { return game_.get(); }
@@ -101,6 +107,14 @@ class ScriptRunner {
     static constexpr int kScreenshotHeight = 960;
 
   private:
+    struct Line;
+    struct Command;
+    // The commands: name, forms, argument count and handler.
+    static const std::vector<Command>& Table();
+    void TapLine(const Line& line);
+    void DragLine(const Line& line, bool finger);
+    void FightEnd(const Line& line);
+    void ExpectLine(const Line& line);
     void RunFrames(long long count);
     void RunFrame();
     Game& Running();

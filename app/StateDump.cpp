@@ -48,6 +48,16 @@ nlohmann::ordered_json Clips(const RecordingAudioDevice* audio,
 
 }  // namespace
 
+WidgetState ReadWidgetState(const GameObject& object) {
+    WidgetState state;
+    state.shown = object.activeInHierarchy();
+    if (const auto* label = object.GetBehaviour<Label>()) state.text = label->text;
+    if (const auto* slider = object.GetBehaviour<Slider>()) state.value = slider->value();
+    if (const auto* button = object.GetBehaviour<Button>())
+        state.interactable = button->interactable;
+    return state;
+}
+
 nlohmann::ordered_json DumpState(Game& game) {
     Framework& framework = game.framework();
     Engine& engine = game.engine();
@@ -73,15 +83,15 @@ nlohmann::ordered_json DumpState(Game& game) {
     state["sounds"] = Clips(game.recordingAudio(), RecordingAudioDevice::Event::Kind::Sound);
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     engine.ForEachObject([&objects](GameObject& o) {
+        const WidgetState widget = ReadWidgetState(o);
         nlohmann::ordered_json entry;
         entry["path"] = o.Path();
-        entry["shown"] = o.activeInHierarchy();
+        entry["shown"] = widget.shown;
         entry["position"] = Triple(o.WorldPosition());
         entry["scale"] = Triple(o.transform.localScale);
-        if (const auto* label = o.GetBehaviour<Label>()) entry["text"] = label->text;
-        if (const auto* slider = o.GetBehaviour<Slider>()) entry["value"] = slider->value();
-        if (const auto* button = o.GetBehaviour<Button>())
-            entry["interactable"] = button->interactable;
+        if (widget.text) entry["text"] = *widget.text;
+        if (widget.value) entry["value"] = *widget.value;
+        if (widget.interactable) entry["interactable"] = *widget.interactable;
         objects.push_back(std::move(entry));
     });
     state["objects"] = std::move(objects);

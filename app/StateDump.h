@@ -17,11 +17,24 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 namespace fd {
 
 class Game;
+class GameObject;
 
 nlohmann::ordered_json DumpState(Game& game);
+
+// What a script reads of one object, for `dump` and `expect` alike: whether it is shown, and
+// a label's text, a slider's value and a button's interactable flag where it has them.
+struct WidgetState {
+    bool shown = false;
+    std::optional<std::string> text;
+    std::optional<float> value;
+    std::optional<bool> interactable;
+};
+WidgetState ReadWidgetState(const GameObject& object);
 
 }  // namespace fd

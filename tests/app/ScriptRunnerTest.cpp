@@ -544,5 +544,42 @@ TEST_F(ScriptRunnerTest, AfterTheGameQuitsOnlyRestartRuns) {
     EXPECT_EQ(ErrorOf("frames 1"), "");
 }
 
+// The list at the top of ScriptRunner.h and the README's list of commands name exactly the
+// forms of the command table, in its order.
+TEST(ScriptRunnerHelp, TheHeaderAndTheReadmeListTheCommandTable) {
+    const std::vector<std::string> forms = ScriptRunner::CommandForms();
+    const auto read = [](const char* file) {
+        std::ifstream in(std::string(FD_SOURCE_DIR) + "/" + file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+
+    // Header: "//   FORM   what it does", a form on each line that starts one.
+    std::vector<std::string> header;
+    std::istringstream lines(read("app/ScriptRunner.h"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("// PATH is", 0) == 0) break;
+        if (line.size() < 6 || line.rfind("//   ", 0) != 0 || line[5] == ' ') continue;
+        const std::string rest = line.substr(5);
+        header.push_back(rest.substr(0, rest.find("  ")));
+    }
+    EXPECT_EQ(header, forms);
+
+    // README: "Commands: `frames N`, `wait S`, ..., and `# comments`."
+    const std::string readme = read("README.md");
+    const std::size_t begin = readme.find("Commands: ");
+    const std::size_t end = readme.find("and `# comments`", begin);
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    std::vector<std::string> listed;
+    for (std::size_t i = readme.find('`', begin); i < end; i = readme.find('`', i + 1)) {
+        const std::size_t close = readme.find('`', i + 1);
+        listed.push_back(readme.substr(i + 1, close - i - 1));
+        i = close;
+    }
+    EXPECT_EQ(listed, forms);
+}
+
 }  // namespace
 }  // namespace fd

@@ -3,10 +3,11 @@
 //
 //   catalog.Add<CharacterPool>("CharacterPool")
 //       .Setting("delayBeforeLoadingNextScreen", &CharacterPool::delayBeforeLoadingNextScreen)
-//       .Setting("cards", &CharacterPool::cards)          // std::vector<ObjectRef>
-//       .Setting("title", &CharacterPool::SetTitle)       // a setter: void(V) or void(const V&)
-//       .Operation("OnNext", &CharacterPool::OnNext)      // void()
-//       .Operation("OnSelectCard", &CharacterPool::OnSelectCard);  // void(A): one argument
+//       .Setting("xpSlider", &CharacterPool::xpSlider)   // a reference: BehaviourRef<Slider>
+//       .Operation("OnNext", &CharacterPool::OnNext);    // void(), or void(A) with an "arg"
+//
+// A setter (`void(V)` or `void(const V&)`) can stand for a field; docs/scenes.md has a whole
+// sample, compiled with the tests.
 //
 // A behaviour is made by its factory: by default `T(const SceneContext&)` when T has that
 // constructor, else `T(Framework&)` (every framework screen: it is handed the framework the
@@ -15,7 +16,7 @@
 // (and the objects they refer to) from Awake on.
 //
 // Subsystems that may not include each other's headers still reach each other's
-// behaviours through the catalog: FindOn(object, "CardStatsPanel") finds a behaviour by the
+// behaviours through the catalog: FindOn(object, "UpdateCardStats") finds a behaviour by the
 // name it was registered under, and Call() runs one of its operations.
 #pragma once
 
