@@ -1,7 +1,6 @@
 #include "cards/CharacterPool.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,10 +34,6 @@ constexpr StatStep kLevelUpStep{.attack = kUpgradeStep,
                                 .toughness = kUpgradeStep,
                                 .life = kUpgradeLifeStep};
 constexpr float kPurchaseExperience = 25.0f;
-
-// Base values of the normal attacks by move index; moves past the table take its last column.
-constexpr std::array<float, 13> kBaseHitDamage{30, 30, 60, 30, 30, 60, 50, 40, 30, 50, 30, 50, 30};
-constexpr std::array<float, 13> kBaseBlockDamage{5, 5, 10, 5, 5, 10, 10, 10, 5, 10, 5, 10, 5};
 
 std::string Decimal(std::int32_t v) {
     return std::to_string(v);
@@ -322,30 +317,37 @@ void CharacterPool::OnBaseStats() {
     if (shown == nullptr) return;
     FighterDefinition& f = *shown;
     CheckMoveGroups(f);
-    const auto column = [](std::size_t move) { return std::min(move, kBaseHitDamage.size() - 1); };
+    if (baseHitDamage.empty() || baseBlockDamage.empty()) {
+        throw std::logic_error("CharacterPool: no base damage tables to reset to");
+    }
+    const auto entry = [](const std::vector<float>& table, std::size_t move) {
+        return table[std::min(move, table.size() - 1)];
+    };
     ForEachNormalAttackHit(f, [&](std::size_t move, Hit& hit) {
-        hit.hitDamage = kBaseHitDamage[column(move)];
-        hit.blockDamage = kBaseBlockDamage[column(move)];
+        hit.hitDamage = entry(baseHitDamage, move);
+        hit.blockDamage = entry(baseBlockDamage, move);
     });
     const bool projectileFighter = f.characterName == kProjectileFighterName;
     ForEachSpecialAttack(f, [&](MoveSlot slot, Damage& d) {
         if (slot.kind == BlowKind::Hit) {
-            d.hitDamage = 50.0f;
-            d.blockDamage = 30.0f;
+            d.hitDamage = baseSpecialHit.x;
+            d.blockDamage = baseSpecialHit.y;
         } else {
-            d.hitDamage = 40.0f;
-            d.blockDamage = projectileFighter && slot.move != kFirstSpecialMove + 1 ? 20.0f : 10.0f;
+            d.hitDamage = baseSpecialProjectile.x;
+            d.blockDamage = projectileFighter && slot.move != kFirstSpecialMove + 1
+                                ? baseProjectileFighterBlockDamage
+                                : baseSpecialProjectile.y;
         }
     });
-    f.lifePoints = 1000;
-    f.fuseLevel = 1;
-    f.goldNeededToUpgradeAttack = 2000;
-    f.goldNeededToUpgradeSpecialAttack = 2000;
-    f.goldNeededToUpgradeToughness = 2000;
-    f.goldNeededToUpgradeHP = 2000;
+    f.lifePoints = baseLifePoints;
+    f.fuseLevel = baseFuseLevel;
+    f.goldNeededToUpgradeAttack = baseUpgradePrice;
+    f.goldNeededToUpgradeSpecialAttack = baseUpgradePrice;
+    f.goldNeededToUpgradeToughness = baseUpgradePrice;
+    f.goldNeededToUpgradeHP = baseUpgradePrice;
     f.currentXP = 0.0f;
-    f.XPForNextLevel = 200.0f;
-    f.currentLevel = 1;
+    f.XPForNextLevel = baseXPForNextLevel;
+    f.currentLevel = baseLevel;
     LoadData(f);
 }
 

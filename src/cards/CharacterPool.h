@@ -29,6 +29,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/render/Geometry.h"
 
 namespace fd {
 
@@ -72,6 +73,20 @@ class CharacterPool : public Behaviour {
     double delayBeforeLoadingNextScreen = kDelayBeforeNextScreen;
     // Played by every purchase and fuse that goes through.
     std::string purchaseSound = "purchase";
+    // What "Reset stats" (OnBaseStats) puts back, from the scene file: the normal attacks'
+    // first-hit damage by move index (moves past a table take its last entry), the special
+    // hits' and projectiles' damage as (hit, block), the block damage of the projectile
+    // fighter's projectiles other than its first, and the progression the fighter starts with.
+    std::vector<float> baseHitDamage;
+    std::vector<float> baseBlockDamage;
+    Vec2 baseSpecialHit;
+    Vec2 baseSpecialProjectile;
+    float baseProjectileFighterBlockDamage = 0.0f;
+    std::int32_t baseLifePoints = 0;
+    std::int32_t baseFuseLevel = 0;
+    std::int32_t baseUpgradePrice = 0;
+    float baseXPForNextLevel = 0.0f;
+    std::int32_t baseLevel = 0;
 
     // --- state ---
     std::int32_t currentCharacter = 0;
@@ -97,7 +112,7 @@ class CharacterPool : public Behaviour {
     // The level-up bonus: + 2 to every attack's hit damage, - 2 to the normal attacks' block
     // damage, + 100 life points, booked at currentCharacter; saves the roster.
     void UpgradeStats(FighterDefinition& info);
-    // Resets the shown fighter to fixed base values; costs and saves nothing.
+    // Resets the shown fighter to the base values of the settings; costs and saves nothing.
     void OnBaseStats();
     void OnClickFuse();
     void OnFuse(FighterDefinition& info);

@@ -186,10 +186,25 @@ TEST(CommandLineTest, ADamagedSceneFileStopsTheStartBeforeAnythingIsWritten) {
     const std::string data = dir.path() + "/data";
     struct Case {
         const char* file;  // under data/scenes
-        const char* text;
+        std::string text;
         std::string line;
     };
+    // The card collection's base stats are checked with its scene: a reset to 0 life points
+    // is refused at the line that gives it.
+    const std::string pool = [&] {
+        std::ifstream in(copy / "data/scenes/cards/CharacterPool.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::string life = "\"baseLifePoints\": 1000";
+    const std::size_t at = pool.find(life);
+    ASSERT_NE(at, std::string::npos);
+    const std::string lifeLine =
+        std::to_string(std::count(pool.begin(), pool.begin() + static_cast<long>(at), '\n') + 1);
     const Case cases[] = {
+        {"cards/CharacterPool.json",
+         pool.substr(0, at) + "\"baseLifePoints\": 0" + pool.substr(at + life.size()),
+         "cards/CharacterPool.json:" + lifeLine +
+             ": CharacterPool.baseLifePoints: life points of 1 or more"},
         {"OptionsScreen.json", "{\"objects\": [\n{\"name\": \"OptionsScreen\", \"colour\": 1}]}",
          "OptionsScreen.json:2: unknown key \"colour\""},
         {"templates/FighterCard.json",

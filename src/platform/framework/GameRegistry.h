@@ -1,12 +1,14 @@
 // What a game subsystem registers itself with: its behaviours (by name, with settings and
-// operations, for scene files), its screens, and its extensions of the framework's screens.
+// operations, for scene files), its screens (each for the role it fills in the framework's
+// flows, if any), and its extensions of the framework's screens.
 // Each subsystem has one registration function, called by the app's scene assembly
 // (app/Scenes.cpp) before the game starts:
 //
 //   void RegisterCards(GameRegistry& registry) {
 //       registry.behaviours().Add<CharacterPool>("CharacterPool")
 //           .Operation("OnNext", &CharacterPool::OnNext);
-//       registry.screens().Register("CharacterPool", "cards/CharacterPool.json");
+//       registry.screens().Register("CharacterPool", "cards/CharacterPool.json",
+//                                   ScreenRole::CharacterSelection);
 //   }
 #pragma once
 

@@ -159,6 +159,8 @@ class StoryFlowTest : public FrameworkFixture {
 TEST_F(StoryFlowTest, ThreeOpponentsWinsVictoriesAndCongratulations) {
     const auto roster = UseFighters(5);
     f().rosters().SetPlayerCharacter(1, roster[1]);
+    // The story goes round the stages the game has.
+    f().SetStages(Stages({{"A", {}, ""}, {"B", {}, ""}}));
     f().story().Start();
     EXPECT_EQ(f().gameMode, GameMode::StoryMode);
     EXPECT_EQ(f().story().opponents(),
@@ -168,6 +170,7 @@ TEST_F(StoryFlowTest, ThreeOpponentsWinsVictoriesAndCongratulations) {
     for (std::size_t fight = 0; fight < 3; ++fight) {
         ToTheFight();
         EXPECT_EQ(f().rosters().GetPlayerCharacter(2), f().story().opponents()[fight]);
+        EXPECT_EQ(f().selectedStage, static_cast<int>(fight % 2) + 1);
         EXPECT_TRUE(f().fightSession().running());
         f().fightSession().End(1, 40.0f);
         EXPECT_FALSE(f().fightSession().running());
