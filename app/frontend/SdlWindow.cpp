@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
@@ -145,6 +146,9 @@ void SdlWindow::MakeTexture() {
         throw std::runtime_error(std::string("cannot create the window's frame texture: ") +
                                  SDL_GetError());
     }
+    // A new texture holds nothing yet: the next frame goes up whole.
+    shown_.clear();
+    showAgain_ = true;
 }
 
 void SdlWindow::Resize(int width, int height) {
@@ -156,15 +160,51 @@ void SdlWindow::Resize(int width, int height) {
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        shown_.clear();  // the texture's contents may be gone
+        showAgain_ = true;
+        return;
+    }
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != id_) return;
     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         Resize(event.window.data1, event.window.data2);
+    }
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        showAgain_ = true;
     }
 }
 
 void SdlWindow::Present() {
     const SDL_Surface* s = renderer_->surface();
-    SDL_UpdateTexture(texture_, nullptr, s->pixels, s->pitch);
+    const auto pitch = static_cast<std::size_t>(s->pitch);
+    const auto rowBytes = static_cast<std::size_t>(s->w) * 4;
+    const auto* pixels = static_cast<const std::uint8_t*>(s->pixels);
+    const bool whole = shown_.size() != pitch * static_cast<std::size_t>(s->h);
+    if (whole) shown_.assign(pitch * static_cast<std::size_t>(s->h), 0);
+    bool changed = false;
+    // Each run of rows that differ from the shown frame goes up as one rectangle.
+    for (int y = 0; y < s->h;) {
+        const auto at = [&](int row) { return static_cast<std::size_t>(row) * pitch; };
+        if (!whole && std::memcmp(pixels + at(y), shown_.data() + at(y), rowBytes) == 0) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < s->h &&
+               (whole || std::memcmp(pixels + at(end), shown_.data() + at(end), rowBytes) != 0)) {
+            ++end;
+        }
+        const SDL_Rect rows{0, y, s->w, end - y};
+        SDL_UpdateTexture(texture_, &rows, pixels + at(y), s->pitch);
+        std::memcpy(shown_.data() + at(y), pixels + at(y), at(end) - at(y));
+        uploadedRows_ += static_cast<std::uint64_t>(end - y);
+        changed = true;
+        y = end;
+    }
+    if (!changed && !showAgain_) return;
+    showAgain_ = false;
+    ++presentedFrames_;
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);

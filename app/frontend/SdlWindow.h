@@ -5,6 +5,10 @@
 //
 // Construction throws std::runtime_error when there is no display, so the caller can fall back
 // to running headless.
+//
+// Presenting sends the window only what changed: the frame is compared row by row with the one
+// shown last, the rows that differ go to the window's texture, and a frame with none (a screen
+// standing still) is not presented at all, unless the window was resized or uncovered.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/SoftwareRenderer.h"
 #include "frontend/Viewport.h"
@@ -58,6 +63,10 @@ class SdlWindow {
     // Shows the renderer's current frame.
     void Present();
 
+    // Frames presented and rows sent to the window's texture so far.
+    std::uint64_t presentedFrames() const { return presentedFrames_; }
+    std::uint64_t uploadedRows() const { return uploadedRows_; }
+
   private:
     void Resize(int width, int height);
     void MakeTexture();
@@ -68,6 +77,11 @@ class SdlWindow {
     std::optional<SoftwareRenderer> renderer_;
     std::uint32_t id_ = 0;
     bool controllers_ = false;
+    // The frame the window shows, and whether it must be shown again whatever changed.
+    std::vector<std::uint8_t> shown_;
+    bool showAgain_ = true;
+    std::uint64_t presentedFrames_ = 0;
+    std::uint64_t uploadedRows_ = 0;
 };
 
 }  // namespace fd

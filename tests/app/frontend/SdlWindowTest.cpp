@@ -80,4 +80,37 @@ TEST(SdlWindowDisplay, OpensFitsTheDesktopAndPresents) {
 }
 
 }  // namespace
+// Only rows that changed go to the window, and a frame that changed nothing is not shown,
+// unless the window was uncovered.
+TEST(SdlWindowDisplay, PresentsOnlyWhatChanged) {
+    UseDummyDrivers();
+    SdlWindow::Options o = WindowOptions();
+    o.size = SdlWindow::Size{540, 960};
+    SdlWindow window(o);
+    auto frame = [&](float barTop) {
+        window.renderer().BeginFrame({0.1f, 0.2f, 0.3f, 1});
+        window.renderer().FillRect({0, barTop, 1080, 100}, {1, 0, 0, 1});  // 50 output rows
+        window.renderer().EndFrame();
+        window.Present();
+    };
+    frame(200);
+    EXPECT_EQ(window.presentedFrames(), 1u);
+    EXPECT_EQ(window.uploadedRows(), 960u);
+    frame(200);
+    EXPECT_EQ(window.presentedFrames(), 1u);
+    EXPECT_EQ(window.uploadedRows(), 960u);
+    frame(300);  // rows 100..150 lose the bar, 150..200 gain it
+    EXPECT_EQ(window.presentedFrames(), 2u);
+    EXPECT_EQ(window.uploadedRows(), 960u + 100u);
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = window.id();
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    window.HandleEvent(exposed);
+    frame(300);
+    EXPECT_EQ(window.presentedFrames(), 3u);
+    EXPECT_EQ(window.uploadedRows(), 1060u);
+}
+
 }  // namespace fd::test
