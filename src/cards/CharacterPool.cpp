@@ -122,6 +122,7 @@ void CharacterPool::LoadData(FighterDefinition& info) {
     SetText(buyHP, Decimal(info.goldNeededToUpgradeHP));
     SetText(buyToughness, Decimal(info.goldNeededToUpgradeToughness));
     SetText(buyEnergyFuse, Decimal(info.energyNeededToFuse));
+    ShowWhatIsMissing(info, manager.GetGold(), manager.GetEnergy());
     LoadCardData(info);
 }
 
@@ -244,6 +245,55 @@ const UpgradeRule kHealth{"life-points", &FighterDefinition::goldNeededToUpgrade
                           &FighterDefinition::maxHP, nullptr, StatStep{.life = kUpgradeLifeStep}};
 
 }  // namespace
+
+namespace {
+
+// A whole number with a comma between thousands: 1500 -> "1,500".
+std::string Grouped(std::int64_t n) {
+    std::string digits = std::to_string(n);
+    const std::size_t sign = n < 0 ? 1 : 0;
+    for (auto i = static_cast<std::ptrdiff_t>(digits.size()) - 3;
+         i > static_cast<std::ptrdiff_t>(sign); i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
+}
+
+// "Need N unit" for what the wallet lacks of `price`, "" when it holds enough. A negative
+// price (an edited save), which every purchase refuses, reads "Unavailable".
+std::string Shortfall(std::int32_t price, std::int32_t held, const char* unit) {
+    if (price < 0) return "Unavailable";
+    const std::int64_t missing = std::int64_t{price} - held;
+    return missing <= 0 ? "" : "Need " + Grouped(missing) + " " + unit;
+}
+
+void ShowNeed(const BehaviourRef<Label>& label, std::string text) {
+    Label* l = label.Get();
+    if (l == nullptr) return;
+    if (GameObject* parent = l->gameObject().parent()) {
+        if (auto* button = parent->GetBehaviour<Button>()) button->dimmed = !text.empty();
+    }
+    l->text = std::move(text);
+}
+
+}  // namespace
+
+void CharacterPool::ShowWhatIsMissing(const FighterDefinition& f, std::int32_t gold,
+                                      std::int32_t energyHeld) {
+    const std::pair<const UpgradeRule*, const BehaviourRef<Label>*> upgrades[] = {
+        {&kAttack, &attackNeed},
+        {&kSpecialAttack, &specialAttackNeed},
+        {&kToughness, &toughnessNeed},
+        {&kHealth, &healthNeed}};
+    for (const auto& [rule, need] : upgrades) {
+        if (!need->Get()) continue;
+        // The same tests the purchase makes, in its order of importance to the player.
+        ShowNeed(*need, !CapAllows(f, *rule) ? "Max" : Shortfall(f.*rule->price, gold, "gold"));
+    }
+    if (fuseNeed.Get()) {
+        ShowNeed(fuseNeed,
+                 FuseAtTop(f) ? "Max" : Shortfall(f.energyNeededToFuse, energyHeld, "energy"));
+    }
+}
 
 bool CharacterPool::CapAllows(const FighterDefinition& f, const UpgradeRule& rule) const {
     const std::int32_t cap = f.*rule.cap;

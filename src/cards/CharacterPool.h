@@ -66,6 +66,13 @@ class CharacterPool : public Behaviour {
     BehaviourRef<Label> buyHP;
     BehaviourRef<Label> buyToughness;
     BehaviourRef<Label> buyEnergyFuse;
+    // On each upgrade button and the fuse button, what it lacks before it can act ("Need
+    // 1,500 gold", "Max"), empty when it can; the button is drawn dimmed meanwhile. Optional.
+    BehaviourRef<Label> attackNeed;
+    BehaviourRef<Label> specialAttackNeed;
+    BehaviourRef<Label> toughnessNeed;
+    BehaviourRef<Label> healthNeed;
+    BehaviourRef<Label> fuseNeed;
     BehaviourRef<Label> energy;
     BehaviourRef<Label> coin;
 
@@ -138,6 +145,8 @@ class CharacterPool : public Behaviour {
     void LoadData(FighterDefinition& info);
     void Purchase(const UpgradeRule& rule);
     bool CapAllows(const FighterDefinition& f, const UpgradeRule& rule) const;
+    // Shows on each button what it lacks to act now, from the wallet and the figures shown.
+    void ShowWhatIsMissing(const FighterDefinition& f, std::int32_t gold, std::int32_t energy);
     // The number of fighters the screen pages through: cards that have a roster entry.
     std::size_t FighterCount() const;
     FighterDefinition* Shown() const;

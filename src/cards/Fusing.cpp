@@ -17,6 +17,10 @@ float FuseStep(std::int32_t fuseLevel) {
     return 0.0f;
 }
 
+bool FuseAtTop(const FighterDefinition& fighter) {
+    return fighter.fuseLevel > 2;
+}
+
 bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t offsetIndex) {
     if (offsetIndex >= kRosterSize) {
         throw std::out_of_range("fuse: roster index " + std::to_string(offsetIndex) +
@@ -24,7 +28,7 @@ bool FuseFighter(GameManager& manager, FighterDefinition& fighter, std::size_t o
     }
     const std::int64_t left = std::int64_t{manager.GetEnergy()} - fighter.energyNeededToFuse;
     // A negative cost (an edited save) is refused like one the wallet cannot pay.
-    if (fighter.energyNeededToFuse < 0 || left < 0 || fighter.fuseLevel > 2) return false;
+    if (fighter.energyNeededToFuse < 0 || left < 0 || FuseAtTop(fighter)) return false;
     CheckMoveGroups(fighter);
 
     // The payment and the fuse are saved together, or neither is.

@@ -25,6 +25,9 @@ struct FighterDefinition;
 // The damage step of a fuse from `fuseLevel` (meaningful below level 3).
 float FuseStep(std::int32_t fuseLevel);
 
+// True when `fighter` can be fused no further (its fuse level is above 2).
+bool FuseAtTop(const FighterDefinition& fighter);
+
 // Fuses `fighter` with the manager's in-memory wallet (the wallet file is not re-read).
 // Returns false, with nothing changed or saved, when the energy falls short (or the cost is
 // negative), the fuse level is above 2, or the save fails (GameManager::Transact). Throws

@@ -488,6 +488,57 @@ TEST_F(CharacterPoolTest, ResetToBaseStatsWritesTheFixedValuesAndSavesNothing) {
 
 // --- fusing ---
 
+// Before any press, each button shows what it lacks (and is drawn dimmed) from the state: the
+// wallet's shortfall, or "Max" at a cap or the top fuse level.
+TEST_F(CharacterPoolTest, EachButtonShowsWhatItLacksBeforeItIsPressed) {
+    struct Need {
+        const char* label;
+        const char* button;
+    };
+    const Need needs[] = {{"attackNeed", "OnUpgradeAttack"},
+                          {"specialAttackNeed", "OnUpgradeSpecialAttack"},
+                          {"toughnessNeed", "OnUpgradeToughness"},
+                          {"healthNeed", "OnUpgradeHP"}};
+    auto dimmed = [&](const char* button) { return Widget<Button>(button)->dimmed; };
+    auto refresh = [&] {
+        pool->OnNext();
+        pool->OnPrev();
+    };
+    SetWallet(500, 3);
+    OpenPool();
+    for (const Need& n : needs) {
+        EXPECT_EQ(Text(n.label), "Need 1,500 gold") << n.label;
+        EXPECT_TRUE(dimmed(n.button)) << n.button;
+    }
+    EXPECT_EQ(Text("fuseNeed"), "Need 7 energy");
+    EXPECT_TRUE(dimmed("OnClickFuse"));
+    // A dimmed button still takes the press, which refuses as before.
+    pool->OnUpgradeAttack();
+    EXPECT_EQ(gm().GetGold(), 500);
+
+    SetWallet(2000, 10);
+    refresh();
+    for (const Need& n : needs) {
+        EXPECT_EQ(Text(n.label), "") << n.label;
+        EXPECT_FALSE(dimmed(n.button)) << n.button;
+    }
+    EXPECT_EQ(Text("fuseNeed"), "");
+
+    roster[0]->maxAttack = 40;  // the shown figure, 41, is past it
+    roster[0]->fuseLevel = 3;
+    roster[0]->goldNeededToUpgradeHP = -1;
+    SetWallet(1234567, 10);
+    refresh();
+    EXPECT_EQ(Text("attackNeed"), "Max");
+    EXPECT_TRUE(dimmed("OnUpgradeAttack"));
+    EXPECT_EQ(Text("fuseNeed"), "Max");
+    EXPECT_EQ(Text("healthNeed"), "Unavailable");
+    EXPECT_EQ(Text("specialAttackNeed"), "");
+    roster[0]->goldNeededToUpgradeSpecialAttack = 2000000;
+    refresh();
+    EXPECT_EQ(Text("specialAttackNeed"), "Need 765,433 gold");
+}
+
 TEST_F(CharacterPoolTest, FusingRaisesTheFuseLevelTwiceThenRefuses) {
     OpenPool();
     SetWallet(0, 25);

@@ -84,19 +84,21 @@ TEST_F(WidgetsRegistrationTest, CreditsPagesChangeUnderTheBordersAndTheTitleAndB
     std::vector<std::size_t> pictures, borders, title, back;
     for (std::size_t i = 0; i < renderer.calls.size(); ++i) {
         const auto [kind, n] = renderer.calls[i];
-        if (kind == Kind::Picture) pictures.push_back(i);
+        // The pages are the wide pictures; the narrower ones are the pieces of Back's face.
+        if (kind == Kind::Picture && renderer.pictures[n].rect.width >= 900.0f)
+            pictures.push_back(i);
+        if (kind == Kind::Picture && renderer.pictures[n].rect.width < 900.0f) back.push_back(i);
         if (kind == Kind::Fill && renderer.fills[n].rect.width == 2160.0f) {
             EXPECT_EQ(renderer.fills[n].color.a, 1.0f);  // opaque, so they mask the pages
             borders.push_back(i);
         }
-        if (kind == Kind::Fill && renderer.fills[n].rect.width == 440.0f) back.push_back(i);
         if (kind == Kind::Text && renderer.texts[n] == "Back") back.push_back(i);
         if (kind == Kind::Text && renderer.texts[n] == "Credits") title.push_back(i);
     }
     ASSERT_EQ(pictures.size(), 2u);  // the old page and the new, both on the move
     ASSERT_EQ(borders.size(), 2u);
     ASSERT_EQ(title.size(), 1u);
-    ASSERT_EQ(back.size(), 2u);  // its face and its caption
+    ASSERT_EQ(back.size(), 10u);  // its face in nine pieces and its caption
     EXPECT_LT(pictures.back(), borders.front());
     EXPECT_LT(borders.back(), title.front());
     EXPECT_LT(borders.back(), back.front());

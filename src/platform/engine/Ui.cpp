@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/ButtonFace.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/UiSystem.h"
 
@@ -13,9 +14,6 @@ namespace {
 Rect ToRenderer(const Rect& canvasUp) {
     return {canvasUp.x, kCanvasHeight - (canvasUp.y + canvasUp.height), canvasUp.width,
             canvasUp.height};
-}
-Color Darker(Color c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
 }
 }  // namespace
 
@@ -74,11 +72,11 @@ void Button::Click() {
 }
 
 void Button::Draw(Renderer& renderer, const Rect& r) {
-    Color c = color;
-    if (!interactable) c = {0.35f, 0.35f, 0.38f, color.a};
-    if (pressed()) c = Darker(c, 0.7f);
-    renderer.FillRect(r, Faded(c));
-    renderer.StrokeRect(r, Faded({1.0f, 1.0f, 1.0f, interactable ? 0.55f : 0.2f}), 3.0f);
+    const bool off = !interactable || dimmed;
+    const FaceState state = off         ? FaceState::Dimmed
+                            : pressed() ? FaceState::Pressed
+                                        : FaceState::Up;
+    DrawFace(renderer, r, Faded(off ? DimmedColor(color) : color), state);
 }
 
 void Animator::SetBool(const std::string& name, bool value) {

@@ -108,6 +108,9 @@ class Button : public UiWidget {
     // Plays the engine's tap sound when it acts (off for controls that have sounds of their
     // own).
     bool tapSound = true;
+    // Drawn as one that cannot act (grey, flat) while it still takes taps: for an operation
+    // that would refuse now, which its screen shows before the press.
+    bool dimmed = false;
     Color color{0.22f, 0.35f, 0.62f, 1.0f};
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     // Runs the listeners in order, each behind the exception boundary.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Ui.h"
+#include "platform/engine/WalletIcon.h"
 #include "platform/scene/TextureSource.h"
 
 namespace fd {
@@ -193,6 +194,9 @@ void RegisterEngineWidgets(BehaviourCatalog& catalog) {
         .Setting("alignment", &Label::alignment)
         .Setting("font", &Label::font)
         .Setting("alpha", &Label::alpha);
+    catalog.Add<WalletIcon>("WalletIcon")
+        .Setting("energy", &WalletIcon::energy)
+        .Setting("alpha", &WalletIcon::alpha);
     catalog.Add<Slider>("Slider")
         .Setting("value", &Slider::SetValue)
         .Setting("background", &Slider::background)
