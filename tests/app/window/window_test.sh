@@ -105,11 +105,18 @@ xdotool mousemove --window "$win" 270 300 click 1
 wait_for 300 test -s collection.json || fail "the click on the story button did nothing in 30 s"
 grep -q '"screen":"CharacterPool"' collection.json ||
     fail "the card collection was not shown: $(cat collection.json)"
-sleep 0.5
-import -window "$win" png:collection.png || fail "cannot take a screenshot of the window"
-changed=$(differing_pixels menu.png collection.png) || fail "compare failed: $changed"
-# A tenth of the window at least: the whole menu gave way to another screen.
-[ "$changed" -ge 51840 ] || fail "only $changed pixels changed after the click"
+# A tenth of the window at least: the whole menu gave way to another screen. The window shows
+# it once its frames catch up with the dump (slower under the sanitizers or a loaded machine,
+# and a screen change may fade in): look again every half second, for at most 20 s.
+tenths=200
+while :; do
+    sleep 0.5
+    import -window "$win" png:collection.png || fail "cannot take a screenshot of the window"
+    changed=$(differing_pixels menu.png collection.png) || fail "compare failed: $changed"
+    [ "$changed" -ge 51840 ] && break
+    [ "$tenths" -gt 0 ] || fail "only $changed pixels changed after the click"
+    tenths=$((tenths - 5))
+done
 echo "the click changed $changed of 518400 pixels"
 
 # Resized to 960 x 960 the canvas is 540 x 960 in the middle, between black bars 210 wide.
@@ -118,15 +125,23 @@ xdotool windowmove "$win" 0 0
 xdotool windowsize "$win" 960 960
 wait_for 100 sh -c "xdotool getwindowgeometry $win | grep -q 'Geometry: 960x960'" ||
     fail "the window was not resized"
-sleep 0.5
-import -window "$win" png:resized.png || fail "cannot take a screenshot of the window"
-size=$(identify -format '%wx%h' resized.png)
+# The same patience for the first frame drawn at the new size.
+tenths=200
+while :; do
+    sleep 0.5
+    import -window "$win" png:resized.png || fail "cannot take a screenshot of the window"
+    size=$(identify -format '%wx%h' resized.png)
+    left=$(pixel resized.png 100 480)
+    right=$(pixel resized.png 860 480)
+    inside=$(pixel resized.png 480 480)
+    [ "$size" = 960x960 ] && [ "$left" = "srgb(0,0,0)" ] && [ "$right" = "srgb(0,0,0)" ] &&
+        [ "$inside" != "srgb(0,0,0)" ] && break
+    [ "$tenths" -gt 0 ] || break
+    tenths=$((tenths - 5))
+done
 [ "$size" = 960x960 ] || fail "the screenshot of the resized window is $size"
-bar=$(pixel resized.png 100 480)
-[ "$bar" = "srgb(0,0,0)" ] || fail "no black bar at the window's left: $bar"
-bar=$(pixel resized.png 860 480)
-[ "$bar" = "srgb(0,0,0)" ] || fail "no black bar at the window's right: $bar"
-inside=$(pixel resized.png 480 480)
+[ "$left" = "srgb(0,0,0)" ] || fail "no black bar at the window's left: $left"
+[ "$right" = "srgb(0,0,0)" ] || fail "no black bar at the window's right: $right"
 [ "$inside" != "srgb(0,0,0)" ] || fail "the canvas is not drawn in the resized window"
 
 # The card collection's back button's centre is (170, 150) on the canvas: (210 + 85, 885) in
