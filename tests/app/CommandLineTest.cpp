@@ -174,15 +174,23 @@ TEST(CommandLineTest, TheExecutableStopsBeforeWritingWithoutItsData) {
     }
 }
 
-// A copy of the shipped data with one scene file spoiled stops the start at that file's line.
-TEST(CommandLineTest, ADamagedSceneFileStopsTheStartBeforeAnythingIsWritten) {
+// A copy of the shipped game data under `dir` (its pictures linked, not copied).
+std::filesystem::path CopyOfShippedData(const test::TempDir& dir) {
     namespace fs = std::filesystem;
-    test::TempDir dir;
     const fs::path shipped = LocateAssets(std::nullopt, ExecutablePath()).root();
     const fs::path copy = fs::path(dir.path()) / "copy";
     fs::create_directories(copy);
     fs::create_directory_symlink(fs::canonical(shipped / "assets"), copy / "assets");
     fs::copy(shipped / "data", copy / "data", fs::copy_options::recursive);
+    return copy;
+}
+
+// A copy of the shipped data with one scene file spoiled stops the start at that file's line.
+TEST(CommandLineTest, ADamagedSceneFileStopsTheStartBeforeAnythingIsWritten) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path shipped = LocateAssets(std::nullopt, ExecutablePath()).root();
+    const fs::path copy = CopyOfShippedData(dir);
     const std::string data = dir.path() + "/data";
     struct Case {
         const char* file;  // under data/scenes
@@ -242,10 +250,7 @@ TEST(CommandLineTest, HostileDataFilesStopTheStartWithOnePrintableLine) {
     namespace fs = std::filesystem;
     test::TempDir dir;
     const fs::path shipped = LocateAssets(std::nullopt, ExecutablePath()).root();
-    const fs::path copy = fs::path(dir.path()) / "copy";
-    fs::create_directories(copy);
-    fs::create_directory_symlink(fs::canonical(shipped / "assets"), copy / "assets");
-    fs::copy(shipped / "data", copy / "data", fs::copy_options::recursive);
+    const fs::path copy = CopyOfShippedData(dir);
     const std::string data = dir.path() + "/data";
     const fs::path scenes = copy / "data/scenes";
     struct Case {

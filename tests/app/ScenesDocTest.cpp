@@ -2,9 +2,10 @@
 // are loaded and built, and every setting and operation its tables name is registered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,20 @@ struct Block {
     std::string text;
 };
 
-// The fenced blocks of a Markdown text.
+// The fenced blocks of a Markdown text: "```language name" ... "```".
 std::vector<Block> Blocks(const std::string& markdown) {
     std::vector<Block> blocks;
-    const std::regex fence("```(\\w+)[ ]*([^\\n]*)\\n([\\s\\S]*?)```");
-    for (auto it = std::sregex_iterator(markdown.begin(), markdown.end(), fence);
-         it != std::sregex_iterator(); ++it) {
-        blocks.push_back({(*it)[1], (*it)[2], (*it)[3]});
+    const std::string fence = "```";
+    for (std::size_t at = markdown.find(fence); at != std::string::npos;) {
+        const std::size_t eol = markdown.find('\n', at);
+        const std::size_t end = markdown.find(fence, eol);
+        if (eol == std::string::npos || end == std::string::npos) break;
+        const std::string info = markdown.substr(at + fence.size(), eol - at - fence.size());
+        const std::size_t space = info.find(' ');
+        blocks.push_back({info.substr(0, space),
+                          space == std::string::npos ? "" : info.substr(space + 1),
+                          markdown.substr(eol + 1, end - eol - 1)});
+        at = markdown.find(fence, end + fence.size());
     }
     return blocks;
 }
@@ -69,10 +77,16 @@ std::vector<std::vector<std::string>> TableAfter(const std::string& markdown,
 // The names in backticks of a cell: `texture`, `OnBack` (not `"regular"` or `[x, y]`).
 std::vector<std::string> NamesIn(const std::string& cell) {
     std::vector<std::string> names;
-    const std::regex name("`([A-Za-z][A-Za-z0-9]*)`");
-    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), name);
-         it != std::sregex_iterator(); ++it) {
-        names.push_back((*it)[1]);
+    for (std::size_t at = cell.find('`'); at != std::string::npos;) {
+        const std::size_t end = cell.find('`', at + 1);
+        if (end == std::string::npos) break;
+        const std::string quoted = cell.substr(at + 1, end - at - 1);
+        const bool name = !quoted.empty() && std::isalpha(static_cast<unsigned char>(quoted[0])) &&
+                          std::all_of(quoted.begin(), quoted.end(), [](char c) {
+                              return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                          });
+        if (name) names.push_back(quoted);
+        at = cell.find('`', end + 1);
     }
     return names;
 }

@@ -125,14 +125,21 @@ void SceneResolver::WalkExisting(F&& f) const {
     WalkLive(*top, f);
 }
 
-const std::vector<ObjectDesc*>& SceneResolver::Named(std::string_view name) {
+std::span<ObjectDesc* const> SceneResolver::Named(std::string_view name) {
+    struct ByName {
+        bool operator()(const ObjectDesc* a, const ObjectDesc* b) const {
+            return a->name < b->name;
+        }
+        bool operator()(const ObjectDesc* a, std::string_view b) const { return a->name < b; }
+        bool operator()(std::string_view a, const ObjectDesc* b) const { return a < b->name; }
+    };
     if (!named_) {
         named_.emplace();
-        WalkAll(roots_, [&](ObjectDesc& d) { (*named_)[d.name].push_back(&d); });
+        WalkAll(roots_, [&](ObjectDesc& d) { named_->push_back(&d); });
+        std::stable_sort(named_->begin(), named_->end(), ByName());
     }
-    static const std::vector<ObjectDesc*> none;
-    const auto it = named_->find(name);
-    return it != named_->end() ? it->second : none;
+    const auto [first, last] = std::equal_range(named_->begin(), named_->end(), name, ByName());
+    return {first, last};
 }
 
 const std::vector<const ObjectDesc*>& SceneResolver::Carriers(const std::string& type) {
@@ -156,7 +163,7 @@ SceneResolver::Found SceneResolver::Lookup(const ObjectDesc& from, std::string_v
     for (const std::string_view n : names) {
         if (n.empty()) throw SettingError("\"" + std::string(path) + "\" is not a path of names");
     }
-    const std::vector<ObjectDesc*>& named = Named(names.back());
+    const std::span<ObjectDesc* const> named = Named(names.back());
     auto search = [&](const ObjectDesc* top, std::vector<ObjectDesc*>& hits) {
         for (ObjectDesc* d : named) {
             if (EndsWith(names, *d) && (top == nullptr || Below(*d, *top))) hits.push_back(d);

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,7 +47,8 @@ class SceneResolver {
     class References;
 
     Found Lookup(const ObjectDesc& from, std::string_view path);
-    const std::vector<ObjectDesc*>& Named(std::string_view name);
+    // The objects of the build named `name`, in file order.
+    std::span<ObjectDesc* const> Named(std::string_view name);
     const std::vector<const ObjectDesc*>& Carriers(const std::string& type);
     template <class F>
     void WalkExisting(F&& f) const;
@@ -57,7 +59,8 @@ class SceneResolver {
     bool partial_;
     // Indexed on first use, after every object was read, so a build stays linear in its
     // references.
-    std::optional<std::unordered_map<std::string_view, std::vector<ObjectDesc*>>> named_;
+    // Every object of the build, ordered by name (then in file order).
+    std::optional<std::vector<ObjectDesc*>> named_;
     std::map<std::string, std::vector<const ObjectDesc*>, std::less<>> carriers_;
 };
 
