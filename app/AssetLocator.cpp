@@ -1,5 +1,11 @@
 #include "AssetLocator.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#endif
+
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -74,6 +80,18 @@ AssetFolder LocateAssets(const std::optional<std::string>& explicitRoot,
 }
 
 fs::path ExecutablePath() {
+#ifdef __EMSCRIPTEN__
+    // The web build under node is its script; in a browser there is none (the page names the
+    // asset folder).
+    char* script = reinterpret_cast<char*>(EM_ASM_INT({
+        var node = typeof process == "object" && process.argv && process.argv.length > 1;
+        return node ? allocateUTF8(process.argv[1]) : 0;
+    }));
+    if (script == nullptr) return {};
+    fs::path path(script);
+    std::free(script);
+    return path;
+#endif
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : self;

@@ -37,6 +37,10 @@ std::vector<std::filesystem::path> Candidates() {
 }  // namespace
 
 const FrontEnd& LoadFrontEnd() {
+#ifdef FD_FRONTEND_LINKED_IN
+    // A build that cannot load modules (WebAssembly) has the front-end linked in.
+    if (current == nullptr) current = fd_front_end();
+#endif
     if (current != nullptr) return *current;
     std::string tried;
     for (const std::filesystem::path& place : Candidates()) {

@@ -25,8 +25,9 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         urlOpener_ = std::move(urls);
     } else {
         clock_ = std::make_unique<SteadyClock>();
-        urlOpener_ = std::make_unique<DesktopUrlOpener>();
+        if (options_.urlOpener == nullptr) urlOpener_ = std::make_unique<DesktopUrlOpener>();
     }
+    UrlOpener* urls = urlOpener_ != nullptr ? urlOpener_.get() : options_.urlOpener;
     AudioDevice* audio = options_.audio;
     if (audio == nullptr) {
         ownAudio_ = std::make_unique<RecordingAudioDevice>();
@@ -47,7 +48,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     PlatformServices services;
     services.preferences = preferences_.get();
     services.localClock = localClock_.get();
-    services.urlOpener = urlOpener_.get();
+    services.urlOpener = urls;
     services.audio = audio;
     services.textures = textures_.get();
     services.dataDirectory = options_.dataDirectory;

@@ -50,6 +50,9 @@ struct GameOptions {
     // The sound device of a window (not owned; it must outlive the game). None: a recording
     // device that plays nothing.
     AudioDevice* audio = nullptr;
+    // Where a game in a window opens web addresses (not owned; it must outlive the game).
+    // None: the desktop's opener. Headless games only record them.
+    UrlOpener* urlOpener = nullptr;
     // The scene files as the start-up check read and checked them (CheckSceneFiles); none:
     // the game reads and checks them itself.
     std::shared_ptr<SceneFiles> sceneFiles;

@@ -108,23 +108,37 @@ int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& op
     return 0;
 }
 
+}  // namespace
+
+std::optional<GameOptions> PrepareGame(const PlayOptions& options, std::ostream& err) {
+    GameOptions game;
+    // The game's own files first: without them it stops here, before anything is written.
+    try {
+        AssetFolder assets = LocateAssets(options.assets, ExecutablePath());
+        game.stockDataPath = assets.Data("fighters.json").string();
+        game.stockFighters = std::make_shared<const std::vector<FighterDefinition>>(
+            LoadFighterStockData(game.stockDataPath));
+        game.sceneFiles = CheckSceneFiles(assets);
+        game.stages = std::make_shared<const Stages>(ReadStages(assets));
+        UseAssets(std::move(assets));
+    } catch (const std::runtime_error& e) {
+        err << "fightdeck: " << PrintableText(e.what()) << "\n";
+        return std::nullopt;
+    }
+    game.dataDirectory = OpenDataDirectory(options.dataDir, SystemEnvironment);
+    game.seed = options.seed;
+    // Debug lines are for tests and scripts that read the log back, not for the terminal.
+    Log::SetEchoLevel(LogLevel::Warning);
+    return game;
+}
+
+namespace {
+
 int PlayAndQuit(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        GameOptions game;
-        // The game's own files first: without them it stops here, before anything is written.
-        try {
-            AssetFolder assets = LocateAssets(options.assets, ExecutablePath());
-            game.stockDataPath = assets.Data("fighters.json").string();
-            game.stockFighters = std::make_shared<const std::vector<FighterDefinition>>(
-                LoadFighterStockData(game.stockDataPath));
-            game.sceneFiles = CheckSceneFiles(assets);
-            game.stages = std::make_shared<const Stages>(ReadStages(assets));
-            UseAssets(std::move(assets));
-        } catch (const std::runtime_error& e) {
-            err << "fightdeck: " << PrintableText(e.what()) << "\n";
-            return kAssetExit;
-        }
-        game.dataDirectory = OpenDataDirectory(options.dataDir, SystemEnvironment);
+        std::optional<GameOptions> prepared = PrepareGame(options, err);
+        if (!prepared) return kAssetExit;
+        GameOptions& game = *prepared;
         // One game per data directory, and only on save files it can read: otherwise it stops
         // here, before anything is written (the headless demo plays on saves of its own).
         std::optional<DataDirectoryLock> lock;
@@ -144,9 +158,6 @@ int PlayAndQuit(const PlayOptions& options, std::ostream& out, std::ostream& err
                 return 1;
             }
         }
-        game.seed = options.seed;
-        // Debug lines are for tests and scripts that read the log back, not for the terminal.
-        Log::SetEchoLevel(LogLevel::Warning);
         if (!options.headless) {
             std::unique_ptr<FrontEndWindow> window;
             try {

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Draws the game's icon, packaging/fightdeck.png (128x128 RGBA), from plain shapes: two
 fighter cards fanned out, the front one with a gold frame, a red medallion and a white
-lightning bolt. Run it again after changing a shape; the PNG is kept in the tree."""
+lightning bolt. Run it again after changing a shape; the PNG is kept in the tree.
+`make-icon.py OUT SIZE` draws it at another size (the web page's icons: web/page/icon-*.png)."""
 import math
 import struct
 import sys
 import zlib
 
-SIZE = 128
+SIZE = 128  # the shapes' own units
 SAMPLES = 4  # per side, for smooth edges
 
 
@@ -51,12 +52,12 @@ layers = [  # back to front: (shape, RGBA)
 ]
 
 
-def pixel(px, py):
+def pixel(px, py, unit):
     acc = [0.0, 0.0, 0.0, 0.0]
     for sy in range(SAMPLES):
         for sx in range(SAMPLES):
-            x = px + (sx + 0.5) / SAMPLES
-            y = py + (sy + 0.5) / SAMPLES
+            x = (px + (sx + 0.5) / SAMPLES) * unit
+            y = (py + (sy + 0.5) / SAMPLES) * unit
             colour = (0, 0, 0, 0)
             for inside, c in layers:
                 if inside(x, y):
@@ -84,7 +85,8 @@ def png(width, height, rows):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-rows = [b"".join(pixel(x, y) for x in range(SIZE)) for y in range(SIZE)]
 out = sys.argv[1] if len(sys.argv) > 1 else "packaging/fightdeck.png"
+size = int(sys.argv[2]) if len(sys.argv) > 2 else SIZE
+rows = [b"".join(pixel(x, y, SIZE / size) for x in range(size)) for y in range(size)]
 with open(out, "wb") as f:
-    f.write(png(SIZE, SIZE, rows))
+    f.write(png(size, size, rows))

@@ -15,14 +15,13 @@ namespace {
 constexpr int kMusicChannel = 0;  // reserved: sounds never take it
 constexpr int kChannels = 16;
 constexpr float kPi = 3.14159265358979f;
+// The loudest a clip is made, and the loudest a mix of them may get.
+constexpr float kClipPeak = 0.9f;
+constexpr float kMixCeiling = 0.97f;
 
 float Volume01(float v) {
     return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
 }  // NaN gives 0
-
-int MixVolume(float v) {
-    return static_cast<int>(std::lround(Volume01(v) * MIX_MAX_VOLUME));
-}
 
 // Deterministic noise, so every run sounds the same.
 struct Noise {
@@ -184,6 +183,7 @@ SdlAudio::SdlAudio() {
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
+    playing_.assign(kChannels, nullptr);
     Mix_ReserveChannels(1);
     Synthesise();
     ApplyVolumes();
@@ -203,8 +203,13 @@ void SdlAudio::Add(std::vector<Clip>& to, std::vector<float> mono, std::string n
     Clip clip;
     clip.name = std::move(name);
     clip.samples.resize(mono.size() * 2);
+    float peak = 0.0f;
+    for (const float v : mono) peak = std::max(peak, std::fabs(v));
+    // Made loud as designed, but never at full scale: a clip of its own never clips.
+    const float gain = peak > kClipPeak ? kClipPeak / peak : 1.0f;
+    clip.peak = std::min(peak * gain, 1.0f);
     for (std::size_t i = 0; i < mono.size(); ++i) {
-        const float v = std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f;
+        const float v = std::clamp(mono[i] * gain, -1.0f, 1.0f) * 32767.0f;
         const auto s = static_cast<std::int16_t>(std::lround(v));
         clip.samples[2 * i] = s;
         clip.samples[2 * i + 1] = s;
@@ -255,15 +260,35 @@ void SdlAudio::Synthesise() {
     Add(sounds_, Sweep(r, 880.0f, 870.0f, 0.7f, 5.0f, 0.35f), "time");
     Add(sounds_, Mixed(Sweep(r, 620.0f, 70.0f, 0.9f, 3.0f, 0.5f), Burst(r, 0.45f, 7.0f, 8u)), "ko");
     Add(sounds_, Notes(r, {523.25f, 659.26f, 783.99f, 1046.5f}, 0.14f, 0.7f), "victory");
+    // A falling minor line over a low drone: the fight is lost.
+    Add(sounds_,
+        Mixed(Notes(r, {392.0f, 349.23f, 311.13f, 261.63f}, 0.22f, 0.9f),
+              Sweep(r, 98.0f, 92.0f, 1.6f, 2.2f, 0.25f)),
+        "game_over");
     Add(music_, Pattern(rate_, 220.0f, major), "menu");
     Add(music_, FightLoop(rate_), "fight");
 }
 
-void SdlAudio::ApplyVolumes() {
+void SdlAudio::ApplyVolumes(const Clip* starting, bool music) {
     if (!open_) return;
-    // All channels first, then the music channel on its own: the order matters.
-    Mix_Volume(-1, MixVolume(soundVolume_));
-    Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+    // The peaks of what plays, at the volumes asked for, add up to `sum`; the whole mix is
+    // scaled so that the sum stays under the ceiling. The new clip counts before it starts.
+    float sum = 0.0f;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        const Clip* c = playing_[static_cast<std::size_t>(ch)];
+        if (c == nullptr || Mix_Playing(ch) == 0) continue;
+        if (music && ch == kMusicChannel) continue;  // about to be replaced
+        sum += c->peak * (ch == kMusicChannel ? musicVolume_ : soundVolume_);
+    }
+    if (starting != nullptr) sum += starting->peak * (music ? musicVolume_ : soundVolume_);
+    const float scale = sum > kMixCeiling ? kMixCeiling / sum : 1.0f;
+    // Rounded down, so the scaled volumes never add up past the ceiling. All channels first,
+    // then the music channel on its own: the order matters.
+    auto mixVolume = [scale](float v) {
+        return static_cast<int>(std::floor(Volume01(v) * scale * MIX_MAX_VOLUME));
+    };
+    Mix_Volume(-1, mixVolume(soundVolume_));
+    Mix_Volume(kMusicChannel, mixVolume(musicVolume_));
 }
 
 void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
@@ -272,7 +297,10 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
     Mix_HaltChannel(kMusicChannel);
     looping_.clear();
     const Clip* c = clip.empty() ? nullptr : Choose(music_, clip);
+    playing_[kMusicChannel] = nullptr;
     if (c == nullptr) return;
+    ApplyVolumes(c, true);
+    playing_[kMusicChannel] = c;
     Mix_PlayChannel(kMusicChannel, c->chunk, loop ? -1 : 0);
     if (loop) looping_ = clip;
 }
@@ -280,7 +308,11 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
 void SdlAudio::PlaySound(const std::string& clip) {
     if (!open_) return;
     // With every channel busy the sound is dropped, as a busy mixer would.
-    if (const Clip* c = Choose(sounds_, clip)) Mix_PlayChannel(-1, c->chunk, 0);
+    const Clip* c = Choose(sounds_, clip);
+    if (c == nullptr) return;
+    ApplyVolumes(c);
+    const int ch = Mix_PlayChannel(-1, c->chunk, 0);
+    if (ch >= 0 && ch < kChannels) playing_[static_cast<std::size_t>(ch)] = c;
 }
 
 void SdlAudio::StopAllSounds() {

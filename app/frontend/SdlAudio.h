@@ -6,6 +6,10 @@
 // hash of the name), so different clips sound different. Music asked for again while it loops
 // goes on without restarting.
 //
+// Mixed sound never clips: every clip is made with its peak under full scale, and before a
+// clip starts the volumes of all channels are set so that the peaks of everything playing,
+// at their volumes, add up to less than full scale (louder mixes play a little quieter).
+//
 // When no audio device can be opened the constructor logs a warning and the device stays
 // silent; it never stops the game.
 #pragma once
@@ -47,14 +51,17 @@ class SdlAudio final : public AudioDevice {
     struct Clip {
         std::vector<std::int16_t> samples;  // interleaved stereo; outlives `chunk`
         Mix_Chunk* chunk = nullptr;
-        std::string name;  // empty: one of the generic clips
+        std::string name;   // empty: one of the generic clips
+        float peak = 0.0f;  // the largest sample, 0..1 of full scale
     };
     static const Clip* Named(const std::vector<Clip>& clips, std::string_view name);
     static const Clip* Choose(const std::vector<Clip>& clips, std::string_view name);
 
     void Synthesise();
     void Add(std::vector<Clip>& to, std::vector<float> mono, std::string name = {});
-    void ApplyVolumes();
+    // Sets the channels' volumes so that what plays, and `starting` on a sound channel (or
+    // on the music channel), cannot add up past full scale.
+    void ApplyVolumes(const Clip* starting = nullptr, bool music = false);
 
     bool open_ = false;
     int rate_ = 44100;
@@ -63,6 +70,8 @@ class SdlAudio final : public AudioDevice {
     std::vector<Clip> sounds_;
     std::vector<Clip> music_;
     std::string looping_;
+    // What each channel plays (or last played): its peak counts while it is playing.
+    std::vector<const Clip*> playing_;
 };
 
 }  // namespace fd

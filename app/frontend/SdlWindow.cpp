@@ -96,9 +96,9 @@ SdlWindow::SdlWindow(const Options& options) {
         size = FitToDesktop(usable.w, usable.h);
     }
 
-    made.window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         size.width, size.height, SDL_WINDOW_RESIZABLE);
+    made.window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+        size.height, SDL_WINDOW_RESIZABLE | (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
     if (made.window == nullptr) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
@@ -113,7 +113,9 @@ SdlWindow::SdlWindow(const Options& options) {
 
     // The window manager may not grant the size asked for.
     int w = 0, h = 0;
-    SDL_GetWindowSize(made.window, &w, &h);
+    if (!options.highDpi || SDL_GetRendererOutputSize(made.renderer, &w, &h) != 0) {
+        SDL_GetWindowSize(made.window, &w, &h);
+    }
     SoftwareRenderer::Options ro;
     ro.assets = options.assets;
     ro.width = std::clamp(w, 1, SoftwareRenderer::kMaxOutputSize);
@@ -128,6 +130,7 @@ SdlWindow::SdlWindow(const Options& options) {
     made.video = false;
     made.controllers = nullptr;
     id_ = SDL_GetWindowID(window_);
+    highDpi_ = options.highDpi;
 }
 
 SdlWindow::~SdlWindow() {
@@ -167,12 +170,23 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     }
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != id_) return;
     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Resize(event.window.data1, event.window.data2);
+        // The event counts window units; a high-density output has more pixels.
+        int w = event.window.data1, h = event.window.data2;
+        if (highDpi_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+        Resize(w, h);
     }
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         showAgain_ = true;
     }
+}
+
+float SdlWindow::pixelRatio() const {
+    int windowWidth = 0, h = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &h);
+    return windowWidth > 0
+               ? static_cast<float>(renderer_->width()) / static_cast<float>(windowWidth)
+               : 1.0f;
 }
 
 void SdlWindow::Present() {

@@ -41,6 +41,9 @@ class SdlWindow {
         // The game's assets folder (see SoftwareRenderer::Options).
         std::filesystem::path assets;
         bool vsync = true;
+        // Draw at the display's own pixels where they are finer than the window's units
+        // (a browser's device pixel ratio): the renderer follows the output size.
+        bool highDpi = false;
     };
 
     // "540x960" (or "540X960"); each side 1 .. SoftwareRenderer::kMaxOutputSize. Throws
@@ -57,6 +60,9 @@ class SdlWindow {
     SoftwareRenderer& renderer() { return *renderer_; }
     const Viewport& viewport() const { return renderer_->viewport(); }
     std::uint32_t id() const { return id_; }
+    // Output pixels per window unit (1 unless highDpi made them finer); mouse positions come
+    // in window units.
+    float pixelRatio() const;
 
     // Follows this window's size changes; every other event is ignored.
     void HandleEvent(const SDL_Event& event);
@@ -77,6 +83,7 @@ class SdlWindow {
     std::optional<SoftwareRenderer> renderer_;
     std::uint32_t id_ = 0;
     bool controllers_ = false;
+    bool highDpi_ = false;
     // The frame the window shows, and whether it must be shown again whatever changed.
     std::vector<std::uint8_t> shown_;
     bool showAgain_ = true;

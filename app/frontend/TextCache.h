@@ -51,7 +51,8 @@ class TextCache {
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
             return std::hash<std::string_view>{}(k.text) ^
-                   (static_cast<std::size_t>(k.pixelSize) * std::size_t{0x9E3779B97F4A7C15}) ^
+                   (static_cast<std::size_t>(k.pixelSize) *
+                    static_cast<std::size_t>(0x9E3779B97F4A7C15ULL)) ^
                    (static_cast<std::size_t>(k.face) << 1U);
         }
     };

@@ -337,6 +337,7 @@ void Fight::Resolve(int player) {
         return;
     }
     if (!inReach()) {
+        me.combo = 0;
         lastBlow_ = {player, special, false,   true,       false,
                      false,  0.0f,    other.x, move.index, lastBlow_.number + 1};
         return;
@@ -377,8 +378,25 @@ void Fight::Land(int attacker, const Move& move, bool special, float x) {
         // A blow on the guard is the moment to answer.
         other.nextChoice = std::min(other.nextChoice, std::max<std::int64_t>(skill_.reaction, 1));
     }
-    lastBlow_ = {attacker, special, blocked, false,      move.projectile,
-                 heavy,    damage,  x,       move.index, lastBlow_.number + 1};
+    Side& me = side(attacker);
+    if (blocked) {
+        me.combo = 0;
+    } else {
+        me.combo = me.combo > 0 && tick_ - me.lastHit <= Ticks(kComboSeconds) ? me.combo + 1 : 1;
+        me.lastHit = tick_;
+        other.combo = 0;
+    }
+    lastBlow_ = {attacker,
+                 special,
+                 blocked,
+                 false,
+                 move.projectile,
+                 heavy,
+                 damage,
+                 x,
+                 move.index,
+                 lastBlow_.number + 1,
+                 blocked ? 0 : me.combo};
     CheckEnd();
 }
 
@@ -531,6 +549,8 @@ void Fight::CheckEnd() {
         return;
     }
     knockOut_ = true;
+    // The fight is over: the knockout's own freeze belongs to the ending (FightSession).
+    hitStop_ = 0;
     SetPose(side(winner_), FighterPose::Win);
     SetPose(side(3 - winner_), FighterPose::KnockedOut);
     for (Shot& s : shots_) s = {};

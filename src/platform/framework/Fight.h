@@ -8,7 +8,7 @@
 // right, player 2 `startGap` further right facing left. A fighter steps forward (never
 // closer than `closestGap`) or back (never off the stage).
 //
-// The round opens with `introSeconds` in which nobody acts (the screen shows "Round 1" and
+// The round opens with `introSeconds` in which nobody acts (the screen shows "Ready?" and
 // "Fight!"); the round clock starts after it. With `timed` off (training) there is no clock.
 //
 // Moves come straight from the fighter records, read once at construction. With L attack
@@ -131,7 +131,11 @@ class Fight {
         int move = -1;
         // Counts the blows of the fight: 1 for the first.
         std::uint32_t number = 0;
+        // The attacker's hits in a row with this one (0 when it did not land): each within
+        // kComboSeconds of the last, none blocked or missed between, none taken.
+        int combo = 0;
     };
+    static constexpr double kComboSeconds = 1.5;
 
     struct Shot {
         int owner = 0;  // 0: none in flight
@@ -155,7 +159,7 @@ class Fight {
     void Advance(double seconds);
 
     bool over() const { return winner_ != 0; }
-    // Nobody may act yet: "Round 1", then "Fight!".
+    // Nobody may act yet: "Ready?", then "Fight!".
     bool opening() const { return !over() && tick_ < introTicks_; }
     double openingLeft() const;
     // 1 or 2 once the round is over, 0 before.
@@ -234,6 +238,8 @@ class Fight {
         Move pending;
         bool pendingSpecial = false;
         int lastMove = -1;
+        int combo = 0;
+        std::int64_t lastHit = 0;
         FighterPose pose = FighterPose::Idle;
         std::int64_t poseStart = 0;
     };

@@ -14,7 +14,7 @@ FightSession::FightSession(Rosters& rosters, std::mt19937& random)
     : rosters_(rosters), random_(random) {}
 
 bool FightSession::Begin(const FightRules& fightRules) {
-    endingLeft_ = slowMotionLeft_ = 0.0;
+    endingLeft_ = slowMotionLeft_ = freezeLeft_ = 0.0;
     FighterDefinition* p1 = rosters_.GetPlayerCharacter(1);
     FighterDefinition* p2 = rosters_.GetPlayerCharacter(2);
     if (p1 == nullptr || p2 == nullptr) {
@@ -32,6 +32,10 @@ bool FightSession::Begin(const FightRules& fightRules) {
 void FightSession::Advance(double seconds) {
     if (ending()) {
         if (!(seconds > 0.0)) return;
+        if (freezeLeft_ > 0.0) {
+            freezeLeft_ = std::max(0.0, freezeLeft_ - seconds);
+            return;
+        }
         slowMotionLeft_ = std::max(0.0, slowMotionLeft_ - seconds);
         endingLeft_ -= seconds;
         if (endingLeft_ <= 0.0) Finish(fight_->winner());
@@ -52,7 +56,7 @@ bool FightSession::Act(int player, FightAction action) {
 void FightSession::Abandon() {
     if (running_ || ending()) fight_.reset();
     running_ = false;
-    endingLeft_ = slowMotionLeft_ = 0.0;
+    endingLeft_ = slowMotionLeft_ = freezeLeft_ = 0.0;
 }
 
 bool FightSession::End(int winner, float player1Life) {
@@ -61,7 +65,7 @@ bool FightSession::End(int winner, float player1Life) {
         return false;
     }
     running_ = false;
-    endingLeft_ = slowMotionLeft_ = 0.0;
+    endingLeft_ = slowMotionLeft_ = freezeLeft_ = 0.0;
     rosters_.SetCurrentLifePoints(1, std::isnan(player1Life) ? 0.0f : std::max(player1Life, 0.0f));
     if (finished_) finished_(winner);
     return true;
@@ -74,6 +78,7 @@ void FightSession::Sync() {
     running_ = false;
     if (fight_->knockOut()) {
         slowMotionLeft_ = kSlowMotionSeconds;
+        freezeLeft_ = kKnockoutFreezeSeconds;
         endingLeft_ = kSlowMotionSeconds + kWinnerPoseSeconds;
     } else {
         endingLeft_ = kTimeUpSeconds;
@@ -81,7 +86,7 @@ void FightSession::Sync() {
 }
 
 void FightSession::Finish(int winner) {
-    endingLeft_ = slowMotionLeft_ = 0.0;
+    endingLeft_ = slowMotionLeft_ = freezeLeft_ = 0.0;
     if (finished_) finished_(winner);
 }
 

@@ -30,6 +30,10 @@ class FightSession {
     // after a knockout, the hold after the clock ran out.
     static constexpr double kSlowMotionSeconds = 0.25;
     static constexpr double kSlowMotionScale = 0.25;
+    // The knockout blow's hit-stop opens the slow motion: kKnockoutFreezeSeconds of game
+    // time at kKnockoutFreezeScale (about a third of a second on the screen).
+    static constexpr double kKnockoutFreezeSeconds = 0.015;
+    static constexpr double kKnockoutFreezeScale = 0.05;
     static constexpr double kWinnerPoseSeconds = 1.2;
     static constexpr double kTimeUpSeconds = 1.5;
 
@@ -55,8 +59,13 @@ class FightSession {
     bool ending() const { return fight_ != nullptr && endingLeft_ > 0.0; }
     // In slow motion after a knockout.
     bool slowMotion() const { return ending() && slowMotionLeft_ > 0.0; }
-    // The time scale the ending asks for: kSlowMotionScale in slow motion, else 1.
-    double timeScale() const { return slowMotion() ? kSlowMotionScale : 1.0; }
+    // Standing still on the knockout blow, before the slow motion.
+    bool knockoutFreeze() const { return ending() && freezeLeft_ > 0.0; }
+    // The time scale the ending asks for: kKnockoutFreezeScale on the knockout blow,
+    // kSlowMotionScale in slow motion, else 1.
+    double timeScale() const {
+        return knockoutFreeze() ? kKnockoutFreezeScale : slowMotion() ? kSlowMotionScale : 1.0;
+    }
     FightRules rules;
 
   private:
@@ -69,6 +78,7 @@ class FightSession {
     bool running_ = false;
     double endingLeft_ = 0.0;
     double slowMotionLeft_ = 0.0;
+    double freezeLeft_ = 0.0;
 };
 
 }  // namespace fd

@@ -34,6 +34,10 @@ FrameworkAudio::FrameworkAudio(AudioDevice* device, PreferenceStore* preferences
     }
 }
 
+void FrameworkAudio::StopMusic() {
+    if (device_ != nullptr) device_->PlayMusic("", false);
+}
+
 void FrameworkAudio::PlayMusic(const std::string& clip) {
     if (device_ != nullptr && !clip.empty()) device_->PlayMusic(clip, true);
 }

@@ -17,6 +17,8 @@ class FrameworkAudio {
     FrameworkAudio(AudioDevice* device, PreferenceStore* preferences);
 
     void PlayMusic(const std::string& clip);
+    // The music stops (an empty name to the device).
+    void StopMusic();
     void PlaySound(const std::string& clip);
     void StopAllSounds();
     void SetMusicVolume(float v);

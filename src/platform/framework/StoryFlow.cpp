@@ -12,12 +12,21 @@ void StoryFlow::Prepare() {
     const auto roster = f.rosters().GetStoryModeRoster();
     if (f.rosters().GetPlayerCharacter(1) == nullptr && !roster.empty())
         f.rosters().SetPlayerCharacter(1, roster[0]);
+    FighterDefinition* player = f.rosters().GetPlayerCharacter(1);
+    // A story left between fights (for the store, the main menu, or from a lost fight) goes on
+    // at its next opponent with the same fighter; another fighter starts it over.
+    if (underWay() && player == fighter_) return;
+    fighter_ = player;
     opponents_.clear();
     for (FighterDefinition* fighter : roster) {
         if (opponents_.size() == 3) break;
-        if (fighter != f.rosters().GetPlayerCharacter(1)) opponents_.push_back(fighter);
+        if (fighter != player) opponents_.push_back(fighter);
     }
     stage_ = 0;
+}
+
+bool StoryFlow::underWay() const {
+    return stage_ > 0 && static_cast<std::size_t>(stage_) < opponents_.size();
 }
 
 void StoryFlow::Start() {
@@ -56,9 +65,15 @@ void StoryFlow::FightFinished(int winner) {
         f.screenFlow().Show(ScreenRole::GameOver);
         return;
     }
-    f.screenFlow().Show(ScreenRole::Victory, [this, &f] {
-        ++stage_;
-        if (static_cast<std::size_t>(stage_) < opponents_.size()) {
+    // The win counts now: leaving from the victory screen keeps it.
+    ++stage_;
+    const bool last = static_cast<std::size_t>(stage_) >= opponents_.size();
+    if (last) {
+        stage_ = 0;
+        fighter_ = nullptr;
+    }
+    f.screenFlow().Show(ScreenRole::Victory, [this, &f, last] {
+        if (!last) {
             ShowNextFight();
         } else {
             f.screenFlow().Show(ScreenRole::Congratulations, [&f] {

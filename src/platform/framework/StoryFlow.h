@@ -18,7 +18,8 @@ class StoryFlow {
     explicit StoryFlow(Framework& framework) : framework_(framework) {}
 
     // Story mode, its opponents (the first three of the story roster that are not player 1's
-    // fighter) and the first stage, without changing screen.
+    // fighter) and the first stage, without changing screen. A story under way with the same
+    // fighter is kept: it goes on at its next opponent.
     void Prepare();
     // Prepare(), then the story opening.
     void Start();
@@ -32,11 +33,17 @@ class StoryFlow {
     void LeaveFight();
 
     const std::vector<FighterDefinition*>& opponents() const { return opponents_; }
+    // The opponent the story is at (0 for the first); a win moves it on at once, the last
+    // one back to 0.
     int stage() const { return stage_; }
+    // Won at least one fight and not yet finished.
+    bool underWay() const;
 
   private:
     Framework& framework_;
     std::vector<FighterDefinition*> opponents_;
+    // The fighter the story is played with.
+    FighterDefinition* fighter_ = nullptr;
     int stage_ = 0;
 };
 

@@ -15,6 +15,12 @@ namespace fd {
 
 namespace {
 
+DurableChangeListener durableChangeListener = nullptr;
+
+void Changed(const std::string& path) {
+    if (durableChangeListener != nullptr) durableChangeListener(path);
+}
+
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::size_t kTempSuffix = 6;
 constexpr std::string_view kTempAlphabet =
@@ -212,6 +218,7 @@ void WriteFileDurably(const std::string& path, std::span<const std::uint8_t> byt
     if (::rename(tmp.path.c_str(), path.c_str()) != 0) throw Failure(path, "cannot replace");
     tmp.keep = true;
     SyncDirectoryOf(path);
+    Changed(path);
 }
 
 void RemoveFileDurably(const std::string& path) {
@@ -221,6 +228,7 @@ void RemoveFileDurably(const std::string& path) {
         throw Failure(path, "cannot remove");
     }
     SyncDirectoryOf(path);
+    Changed(path);
 }
 
 bool IsNonRegularFile(const std::string& path) {
@@ -230,6 +238,10 @@ bool IsNonRegularFile(const std::string& path) {
 
 void SetFileStepHook(FileStepHook hook) {
     stepHook = hook;
+}
+
+void SetDurableChangeListener(DurableChangeListener listener) {
+    durableChangeListener = listener;
 }
 
 void WriteFileDurably(const std::string& path, std::string_view text) {
@@ -261,6 +273,7 @@ std::string MoveAside(const std::string& path) {
         Step("move-aside", path);
         if (RenameNoReplace(path, target)) {
             SyncDirectoryOf(path);
+            Changed(path);
             return target;
         }
         if (errno != EEXIST && errno != ENOTEMPTY) {

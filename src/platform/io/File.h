@@ -39,6 +39,12 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::size_t m
 void WriteFileDurably(const std::string& path, std::span<const std::uint8_t> bytes);
 void WriteFileDurably(const std::string& path, std::string_view text);
 
+// Called with the path once a durable change is in place: a file replaced by
+// WriteFileDurably, removed by RemoveFileDurably or moved aside by MoveAside; none by default.
+// Where the files are a mirror of other storage (the browser's), the listener copies them out.
+using DurableChangeListener = void (*)(const std::string& path);
+void SetDurableChangeListener(DurableChangeListener listener);
+
 // Removes what interrupted durable writes of `path` left: its temporary files, named as
 // WriteFileDurably names them (and "<path>.tmp", the name older versions used). Nothing else
 // is touched; failures are ignored. Returns how many were removed.

@@ -145,10 +145,12 @@ std::span<ObjectDesc* const> SceneResolver::Named(std::string_view name) {
 const std::vector<const ObjectDesc*>& SceneResolver::Carriers(const std::string& type) {
     const auto [it, added] = carriers_.try_emplace(type);
     if (added) {
+        // Named, since the web build's compiler (clang 14) captures no structured binding.
+        std::vector<const ObjectDesc*>& found = it->second;
         WalkAll(roots_, [&](ObjectDesc& o) {
             for (const BehaviourDesc& b : o.behaviours) {
                 if (b.type->IsA(type)) {
-                    it->second.push_back(&o);
+                    found.push_back(&o);
                     break;
                 }
             }

@@ -190,6 +190,31 @@ TEST(FightTest, HitStopFreezesTheFightForItsFrames) {
     }
 }
 
+TEST(FightTest, HitsInARowCountAsACombo) {
+    const auto a = MakeFighter("A", 1000);
+    FightRules r = Instant();
+    r.reach = 2000.0f;  // the knockback never takes the other out of reach
+    Fight fight(*a, *a, 1, r, kHuman, kHuman);
+    auto strike = [&](int player) {
+        EXPECT_TRUE(fight.Act(player, FightAction::Attack));
+        fight.Advance(r.attackRecovery);
+        return fight.lastBlow().combo;
+    };
+    EXPECT_EQ(strike(1), 1);
+    EXPECT_EQ(strike(1), 2);
+    EXPECT_EQ(strike(1), 3);
+    // A blow on the guard ends the run (and counts nothing)...
+    ASSERT_TRUE(fight.Act(2, FightAction::Block));
+    EXPECT_EQ(strike(1), 0);
+    fight.Advance(r.blockedRecoil + r.blockSeconds);
+    EXPECT_EQ(strike(1), 1);
+    // ...and so does a hit taken, or a pause longer than kComboSeconds.
+    EXPECT_EQ(strike(2), 1);
+    EXPECT_EQ(strike(1), 1);
+    fight.Advance(Fight::kComboSeconds);
+    EXPECT_EQ(strike(1), 1);
+}
+
 TEST(FightTest, FightersNeverOverlap) {
     const auto a = MakeFighter("A", 2000, 12.0f, 6.0f);
     const auto b = MakeFighter("B", 2000, 11.0f, 5.0f);

@@ -196,12 +196,54 @@ TEST_F(StoryFlowTest, ALossShowsGameOverAndRetryFightsTheSameOpponent) {
     Tap("OnNext");
     ToTheFight();
     ASSERT_EQ(f().rosters().GetPlayerCharacter(2), roster[2]);
+    audio.Clear();
     f().fightSession().End(2, 0.0f);
     ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::GameOver)));
+    // The fight's loop stops and the loss plays its own sound.
+    bool stopped = false;
+    bool lost = false;
+    for (const auto& e : audio.events()) {
+        using Kind = RecordingAudioDevice::Event::Kind;
+        stopped = stopped || (e.kind == Kind::Music && e.clip.empty());
+        lost = lost || (e.kind == Kind::Sound && e.clip == "game_over");
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(lost);
     Tap("OnRetry");
     ToTheFight();
     EXPECT_EQ(f().rosters().GetPlayerCharacter(2), roster[2]);
     EXPECT_EQ(f().story().stage(), 1);
+}
+
+TEST_F(StoryFlowTest, AStoryLeftBetweenFightsResumesAtTheNextOpponent) {
+    const auto roster = UseFighters(5);
+    f().rosters().SetPlayerCharacter(1, roster[0]);
+    f().story().Start();
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening)));
+    EXPECT_EQ(Widget<Label>("storyProgress")->text, "Fight 1 of 3");
+    Tap("OnContinue");
+    ToTheFight();
+    f().fightSession().End(1, 10.0f);
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Victory)));
+    // Off to the store to spend the gold, then story mode again: the second opponent.
+    Show(f().screenFlow().NameOf(ScreenRole::Store));
+    f().story().Start();
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening)));
+    EXPECT_EQ(Widget<Label>("storyProgress")->text, "Fight 2 of 3");
+    Tap("OnContinue");
+    ToTheFight();
+    EXPECT_EQ(f().rosters().GetPlayerCharacter(2), roster[2]);
+    // Quitting the fight (from pause) keeps the place too, and so does a lost fight.
+    Show(f().screenFlow().NameOf(ScreenRole::MainMenu));
+    f().story().Start();
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening)));
+    EXPECT_EQ(Widget<Label>("storyProgress")->text, "Fight 2 of 3");
+    // Another fighter starts the story over.
+    f().rosters().SetPlayerCharacter(1, roster[4]);
+    f().story().Start();
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening)));
+    EXPECT_EQ(Widget<Label>("storyProgress")->text, "Fight 1 of 3");
+    EXPECT_EQ(f().story().opponents()[0], roster[0]);
 }
 
 TEST_F(StoryFlowTest, AStoryEnteredThroughTheOpeningHasItsOpponents) {

@@ -37,6 +37,27 @@ TEST(FileTest, DurableWriteReplacesWholeFile) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
 }
 
+// The listener copies finished saves elsewhere (the browser's storage): it must see the new
+// file in place, and hear nothing of a write that failed.
+std::vector<std::string> heard;
+void Hear(const std::string& path) {
+    heard.push_back(path + "=" + ReadText(path));
+}
+
+TEST(FileTest, TheDurableChangeListenerHearsOfEachReplacedFileOnceItIsInPlace) {
+    TempDir dir;
+    const std::string path = dir / "save.dat";
+    heard.clear();
+    SetDurableChangeListener(Hear);
+    WriteFileDurably(path, std::string_view("first"));
+    std::filesystem::create_directories(dir / "blocked/x");
+    EXPECT_THROW(WriteFileDurably(dir / "blocked", std::string_view("no")), IoError);
+    WriteFileDurably(path, std::string_view("second"));
+    SetDurableChangeListener(nullptr);
+    WriteFileDurably(path, std::string_view("unheard"));
+    EXPECT_EQ(heard, (std::vector<std::string>{path + "=first", path + "=second"}));
+}
+
 TEST(FileTest, AFailedDurableWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     TempDir dir;
     const std::string path = dir / "save.dat";

@@ -25,19 +25,20 @@ const char* NameOf(const FighterDefinition* f, int player) {
 
 // How long "Fight!" stays up once the fighters may act.
 constexpr double kFightBannerSeconds = 0.6;
-// The opening's last stretch says "Fight!"; before it, "Round 1".
+// The opening's last stretch says "Fight!"; before it, "Ready?".
 constexpr double kFightCallSeconds = 0.8;
-constexpr double kFlashSeconds = 0.12;
 }  // namespace
 
 void FightScreen::Register(BehaviourCatalog& catalog) {
     FighterFigure::Register(catalog);
     StageBackdrop::Register(catalog);
     FightEffects::Register(catalog);
+    LifeBar::Register(catalog);
     using S = FightScreen;
     using LabelRef = BehaviourRef<Label>;
     using ImageRef = BehaviourRef<Image>;
     using SliderRef = BehaviourRef<Slider>;
+    using LifeRef = BehaviourRef<LifeBar>;
     using FigureRef = BehaviourRef<FighterFigure>;
     catalog.Add<S>("FightScreen")
         .Setting<ImageRef>("background", [](S& s, const auto& r) { s.background_ = r; })
@@ -46,9 +47,9 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<LabelRef>("player2Name", [](S& s, const auto& r) { s.names_[1] = r; })
         .Required()
-        .Setting<SliderRef>("player1Life", [](S& s, const auto& r) { s.lives_[0] = r; })
+        .Setting<LifeRef>("player1Life", [](S& s, const auto& r) { s.lives_[0] = r; })
         .Required()
-        .Setting<SliderRef>("player2Life", [](S& s, const auto& r) { s.lives_[1] = r; })
+        .Setting<LifeRef>("player2Life", [](S& s, const auto& r) { s.lives_[1] = r; })
         .Required()
         .Setting<FigureRef>("player1Figure", [](S& s, const auto& r) { s.figures_[0] = r; })
         .Required()
@@ -56,7 +57,7 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<LabelRef>("roundClock", [](S& s, const auto& r) { s.clock_ = r; })
         .Required()
-        .Setting<LabelRef>("fightMessage", [](S& s, const auto& r) { s.message_ = r; })
+        .Setting<LabelRef>("comboCounter", [](S& s, const auto& r) { s.combo_ = r; })
         .Required()
         .Setting<BehaviourRef<Button>>("specialButton", [](S& s, const auto& r) { s.special_ = r; })
         .Required()
@@ -105,7 +106,7 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
 
 void FightScreen::Awake() {
     // Room for the longest texts up front, so a running fight never allocates for them.
-    message_->text.reserve(96);
+    combo_->text.reserve(96);
     roundBanner_->text.reserve(16);
     clock_->text.reserve(16);
 }
@@ -129,15 +130,18 @@ void FightScreen::OnShow() {
     SetShown(koBanner_, false);
     SetShown(pausePanel_, false);
     SetShown(fightResult_, false);
+    SetShown(roundBanner_.object(), true);
     SetShown(controls_, true);
     SetShown(pauseButton_, true);
     const bool training = f.gameMode == GameMode::TrainingRoom;
     SetShown(trainingBack_, training);
     SetShown(clock_.object(), !training);
-    message_->text = f.BeginFight() ? "" : "No fight: a fighter is missing";
+    combo_->text = f.BeginFight() ? "" : "No fight: a fighter is missing";
+    comboLeft_ = 0.0;
     f.audio().PlayMusic("fight");
     if (f.fightSession().fight() != nullptr) f.audio().PlaySound("round");
     Refresh();
+    for (const auto& life : lives_) life->Reset();
 }
 
 void FightScreen::OnHide() {
@@ -147,9 +151,23 @@ void FightScreen::OnHide() {
 
 void FightScreen::DoFixedUpdate() {
     ReadControls();
-    if (!paused_) framework().fightSession().Advance(engine().time().deltaTime());
+    const double dt = engine().time().deltaTime();
+    if (!paused_) framework().fightSession().Advance(dt);
     ApplyTimeScale();
     Refresh();
+    if (comboLeft_ > 0.0 && (comboLeft_ -= dt) <= 0.0) combo_->text.clear();
+    Shake(dt);
+}
+
+void FightScreen::Shake(double dt) {
+    GameObject* arena = arena_.Get();
+    if (arena == nullptr) return;
+    shake_ = std::max(0.0, shake_ - dt);
+    const float k = static_cast<float>(shake_ / kShakeSeconds) * kShakePixels;
+    ++shakeStep_;
+    const float phase = static_cast<float>(shakeStep_ % 64U);
+    arena->transform.position.x = k * std::sin(phase * 2.1f);
+    arena->transform.position.y = k * std::cos(phase * 1.7f);
 }
 
 void FightScreen::ApplyTimeScale() {
@@ -262,6 +280,9 @@ bool FightScreen::ShowFightResult(int winner) {
     SetShown(controls_, false);
     SetShown(pauseButton_, false);
     SetShown(fightResult_, true);
+    // The panel takes the banners' place: "Time" or "K.O." would only show around it.
+    SetShown(roundBanner_.object(), false);
+    SetShown(koBanner_, false);
     // A mirror match names the winner by side.
     const char* name = NameOf(f.rosters().GetPlayerCharacter(winner), winner);
     const bool mirror = std::strcmp(NameOf(f.rosters().GetPlayerCharacter(1), 1),
@@ -284,32 +305,30 @@ void FightScreen::ShowBlow() {
     const int target = 3 - blow.attacker;
     FighterFigure* victim = figures_[target - 1].Get();
     const float height = victim->gameObject().transform.size.y;
-    const float y = effects_->ground + (blow.projectile ? 250.0f : height * 0.62f);
-    const bool heavy = !blow.blocked && (blow.damage >= kHeavyDamage || blow.special);
+    const float y =
+        effects_->ground + (blow.projectile ? FightEffects::kShotHeight : height * 0.62f);
     if (blow.missed) {
         f.audio().PlaySound("whiff");
     } else {
-        effects_->Spark(blow.x, y, blow.blocked, heavy, blow.damage);
-        if (!blow.blocked) victim->flash = kFlashSeconds;
-        if (heavy) {
+        effects_->Spark(blow.x, y, blow.blocked, blow.heavy, blow.damage);
+        if (!blow.blocked) victim->flash = FighterFigure::kFlashSeconds;
+        if (blow.heavy) {
             shake_ = kShakeSeconds;
             f.audio().PlaySound("heavy_hit");
         } else {
             f.audio().PlaySound(blow.blocked ? "block" : "hit");
         }
     }
-    // The message is written into a fixed buffer, so the label reuses its storage.
-    char line[96];
-    if (blow.missed) {
-        std::snprintf(line, sizeof line, "%s: missed",
-                      NameOf(f.rosters().GetPlayerCharacter(blow.attacker), blow.attacker));
-    } else {
-        std::snprintf(line, sizeof line, "%s: %s%s %.0f",
-                      NameOf(f.rosters().GetPlayerCharacter(blow.attacker), blow.attacker),
-                      blow.special ? "special" : "hit", blow.blocked ? " (blocked)" : "",
-                      static_cast<double>(blow.damage));
-    }
-    message_->text.assign(line);
+    if (blow.combo < 2) return;
+    // Hits in a row: the count, on the striker's side, in its colour. Written into a fixed
+    // buffer, so the label reuses its storage.
+    char line[32];
+    std::snprintf(line, sizeof line, "%d hits", blow.combo);
+    combo_->text.assign(line);
+    combo_->color =
+        blow.attacker == 1 ? Color{1.0f, 0.8f, 0.3f, 1.0f} : Color{0.5f, 0.85f, 1.0f, 1.0f};
+    combo_->alignment = blow.attacker == 1 ? TextAlign::Left : TextAlign::Right;
+    comboLeft_ = Fight::kComboSeconds;
 }
 
 void FightScreen::Refresh() {
@@ -320,6 +339,8 @@ void FightScreen::Refresh() {
         special_->interactable = false;
         return;
     }
+    // The hit-stop of a blow, the knockout's included: the figures and sparks hold too.
+    const bool frozen = fight->frozen() || f.fightSession().knockoutFreeze();
     for (int p = 0; p < 2; ++p) {
         const float max = fight->maxLife(p + 1);
         lives_[p]->SetValue(max > 0.0f ? fight->life(p + 1) / max : 0.0f);
@@ -329,7 +350,10 @@ void FightScreen::Refresh() {
         figure.pose = fight->pose(p + 1);
         figure.poseTime = fight->poseTime(p + 1);
         figure.move = fight->currentMove(p + 1);
+        figure.frozen = frozen;
+        figure.windup = fight->windupShare(p + 1);
     }
+    effects_->frozen = frozen;
     if (StageBackdrop* stage = stage_.Get())
         stage->focus = (fight->position(1) + fight->position(2)) * 0.5f;
     // A round longer than an int of seconds shows the largest one.
@@ -347,7 +371,8 @@ void FightScreen::Refresh() {
 
     const char* banner = "";
     if (fight->opening()) {
-        banner = fight->openingLeft() > kFightCallSeconds ? "Round 1" : "Fight!";
+        // One round a fight: no round number to call.
+        banner = fight->openingLeft() > kFightCallSeconds ? "Ready?" : "Fight!";
         if (!announcedFight_ && fight->openingLeft() <= kFightCallSeconds) {
             announcedFight_ = true;
             f.audio().PlaySound("fight");
@@ -366,23 +391,8 @@ void FightScreen::Refresh() {
     }
     if (fight->over() && !shownEnd_) {
         shownEnd_ = true;
-        const int w = fight->winner();
-        char line[96];
-        std::snprintf(line, sizeof line, "%s%s wins", fight->knockOut() ? "" : "Time! ",
-                      NameOf(f.rosters().GetPlayerCharacter(w), w));
-        message_->text.assign(line);
         f.audio().PlaySound(fight->knockOut() ? "ko" : "time");
-        if (w == 1) f.audio().PlaySound("victory");
-    }
-
-    if (GameObject* arena = arena_.Get()) {
-        const double dt = engine().time().deltaTime();
-        shake_ = std::max(0.0, shake_ - dt);
-        const float k = static_cast<float>(shake_ / kShakeSeconds) * kShakePixels;
-        ++shakeStep_;
-        const float phase = static_cast<float>(shakeStep_ % 64U);
-        arena->transform.position.x = k * std::sin(phase * 2.1f);
-        arena->transform.position.y = k * std::cos(phase * 1.7f);
+        if (fight->winner() == 1) f.audio().PlaySound("victory");
     }
 }
 

@@ -1,10 +1,10 @@
-// The fight: both fighters' names and life bars, the round clock, the two fighters drawn as
-// moving figures on the stage with the blows' sparks and damage figures, a line telling the
-// last blow, and the player's buttons (step back and forward, attack, special with its
-// meter, block, pause). On the desktop the arrows step, the attack, special and block keys
-// strike and Escape pauses.
+// The fight: both fighters' names and life bars (the damage just taken trails behind), the
+// round clock, the two fighters drawn as moving figures on the stage with the blows' sparks,
+// damage figures and hit-stop, the count of hits in a row (`comboCounter`), and the player's
+// buttons (step back and forward, attack, special with its meter, block, pause). On the
+// desktop the arrows step, the attack, special and block keys strike and Escape pauses.
 //
-// The round opens with "Round 1", then "Fight!" (nobody acts yet); a knockout shows
+// A fight is one round. It opens with "Ready?", then "Fight!" (nobody acts yet); a knockout shows
 // `KOBanner` in slow motion and the winner's pose, a round ended by the clock "Time"; then the
 // flow goes on. Outside story mode the screen shows the result over the stage (`FightResult`
 // with `OnRematch` and `OnBack`) instead. `OnPause` opens `PausePanel` (`OnResume`,
@@ -30,6 +30,7 @@ class FighterFigure;
 class StageBackdrop;
 class Image;
 class Label;
+class LifeBar;
 class Slider;
 enum class FightAction;
 
@@ -42,8 +43,6 @@ class FightScreen : public FrameworkScreen {
     // How long the camera shakes after a heavy blow, and how far.
     static constexpr double kShakeSeconds = 0.25;
     static constexpr float kShakePixels = 14.0f;
-    // A blow of at least this much damage (or a special that lands) counts as heavy.
-    static constexpr float kHeavyDamage = 45.0f;
     // A strike pressed while the fighter is busy is kept this long and goes once it is free.
     static constexpr double kBufferSeconds = 0.25;
 
@@ -75,14 +74,16 @@ class FightScreen : public FrameworkScreen {
     void ReadControls();
     void Refresh();
     void ShowBlow();
+    void Shake(double dt);
     void ApplyTimeScale();
     BehaviourRef<Image> background_;
     BehaviourRef<Label> names_[2];
-    BehaviourRef<Slider> lives_[2];
+    BehaviourRef<LifeBar> lives_[2];
     BehaviourRef<FighterFigure> figures_[2];
     BehaviourRef<StageBackdrop> stage_;
     BehaviourRef<Label> clock_;
-    BehaviourRef<Label> message_;
+    BehaviourRef<Label> combo_;
+    double comboLeft_ = 0.0;
     BehaviourRef<Button> special_;
     BehaviourRef<Button> stepBack_;
     BehaviourRef<Button> stepForward_;

@@ -62,6 +62,7 @@ void FightEffects::Clear() {
 }
 
 void FightEffects::Update() {
+    if (frozen) return;
     const double dt = engine().time().deltaTime();
     for (Burst& b : bursts_) {
         if (b.age < 0.0) continue;
@@ -75,17 +76,11 @@ void FightEffects::Draw(Renderer& renderer, const Rect& r) {
     auto at = [&](float x, float y) { return Vec2{r.x + x, r.y + kCanvasHeight - y}; };
     if (fight != nullptr) {
         for (const Fight::Shot& s : fight->shots()) {
-            if (s.owner == 0) continue;
-            const Vec2 p = at(s.x, ground + 250.0f);
-            const Color c =
-                s.owner == 1 ? Color{1.0f, 0.6f, 0.2f, 0.95f} : Color{0.4f, 0.8f, 1.0f, 0.95f};
-            renderer.FillRect({p.x - 34.0f, p.y - 22.0f, 68.0f, 44.0f},
-                              Faded({c.r, c.g, c.b, 0.35f}));
-            const float spin = s.x * 2.0f;
-            for (int i = 0; i < 2; ++i)
-                Bone(renderer, p, spin + 90.0f * static_cast<float>(i), 26.0f, 40.0f, Faded(c),
-                     1.0f);
-            renderer.FillRect({p.x - 12.0f, p.y - 12.0f, 24.0f, 24.0f}, Faded({1, 1, 0.9f, 1}));
+            if (s.owner != 0) DrawShot(renderer, at(s.x, ground + kShotHeight), s.owner, s.x);
+        }
+        if (cuePlayer != 0 && fight->windingUp(cuePlayer)) {
+            DrawCue(renderer, at(fight->position(cuePlayer), ground + kCueHeight),
+                    fight->windupShare(cuePlayer));
         }
     }
     for (const Burst& b : bursts_) {
@@ -118,6 +113,75 @@ void FightEffects::Draw(Renderer& renderer, const Rect& r) {
         renderer.DrawText(b.figure, {p.x - 120.0f, p.y - 140.0f - 130.0f * rise, 240.0f, px * 1.2f},
                           px, Faded(text), TextAlign::Center);
     }
+}
+
+void FightEffects::DrawShot(Renderer& renderer, Vec2 p, int owner, float spin) {
+    // A bright core in a wide glow with a tail behind it, large enough to read at a glance.
+    const Color c = owner == 1 ? Color{1.0f, 0.55f, 0.15f, 1.0f} : Color{0.35f, 0.8f, 1.0f, 1.0f};
+    const float back = owner == 1 ? -1.0f : 1.0f;
+    for (int i = 3; i >= 1; --i) {
+        const float k = static_cast<float>(i);
+        renderer.FillRect(
+            {p.x + back * 46.0f * k - 30.0f, p.y - 26.0f + 4.0f * k, 60.0f, 52.0f - 8.0f * k},
+            Faded({c.r, c.g, c.b, 0.5f - 0.12f * k}));
+    }
+    renderer.FillRect({p.x - 80.0f, p.y - 58.0f, 160.0f, 116.0f}, Faded({c.r, c.g, c.b, 0.3f}));
+    for (int i = 0; i < 2; ++i) {
+        Bone(renderer, p, spin * 2.0f + 90.0f * static_cast<float>(i), 52.0f, 70.0f, Faded(c),
+             1.0f);
+    }
+    renderer.FillRect({p.x - 26.0f, p.y - 26.0f, 52.0f, 52.0f}, Faded({1.0f, 1.0f, 0.92f, 1.0f}));
+}
+
+void FightEffects::DrawCue(Renderer& renderer, Vec2 p, float share) {
+    // A warning over the fighter's head that swells and brightens until the blow goes.
+    const float k = std::clamp(share, 0.0f, 1.0f);
+    const float size = 56.0f + 40.0f * k;
+    const Color glow{1.0f, 0.35f + 0.45f * k, 0.15f, 0.35f + 0.5f * k};
+    renderer.FillRect({p.x - size * 0.5f, p.y - size * 0.5f, size, size}, Faded(glow));
+    renderer.StrokeRect({p.x - size * 0.5f, p.y - size * 0.5f, size, size},
+                        Faded({1.0f, 1.0f, 0.85f, 0.9f}), 5.0f);
+    renderer.DrawText("!", {p.x - size * 0.5f, p.y - size * 0.55f, size, size}, size * 0.9f,
+                      Faded({1.0f, 1.0f, 1.0f, 1.0f}), TextAlign::Center, FontStyle::Bold);
+}
+
+void LifeBar::Register(BehaviourCatalog& catalog) {
+    catalog.Add<LifeBar>("LifeBar")
+        .Setting("value", &LifeBar::SetValue)
+        .Setting("background", &LifeBar::background)
+        .Setting("fill", &LifeBar::fill)
+        .Setting("trail", &LifeBar::trail)
+        .Setting("mirrored", &LifeBar::mirrored);
+}
+
+void LifeBar::Reset() {
+    trailing_ = last_ = value();
+    hold_ = 0.0;
+}
+
+void LifeBar::Update() {
+    const float v = value();
+    if (v > trailing_) trailing_ = v;  // healed, or a fresh fight
+    if (v < last_) hold_ = kTrailHoldSeconds;
+    last_ = v;
+    const double dt = engine().time().deltaTime();
+    if (hold_ > 0.0) {
+        hold_ = std::max(0.0, hold_ - dt);
+        return;
+    }
+    trailing_ = std::max(v, trailing_ - kDrainPerSecond * static_cast<float>(dt));
+}
+
+void LifeBar::Draw(Renderer& renderer, const Rect& r) {
+    renderer.FillRect(r, Faded(background));
+    const float w = r.width;
+    auto span = [&](float from, float to, Color c) {
+        if (to <= from) return;
+        const float x = mirrored ? r.x + w * (1.0f - to) : r.x + w * from;
+        renderer.FillRect({x, r.y, w * (to - from), r.height}, Faded(c));
+    };
+    span(value(), trailing_, trail);
+    span(0.0f, value(), fill);
 }
 
 }  // namespace fd

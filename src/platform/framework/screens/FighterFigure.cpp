@@ -26,6 +26,7 @@ void FighterFigure::Register(BehaviourCatalog& catalog) {
 }
 
 void FighterFigure::Update() {
+    if (frozen) return;
     const double dt = engine().time().deltaTime();
     if (pose != shownPose_ || poseTime != shownPoseTime_) {
         shownPose_ = pose;
@@ -65,7 +66,8 @@ void FighterFigure::Draw(Renderer& renderer, const Rect& r) {
     const float cx = r.x + r.width * 0.5f;
     renderer.DrawTexture(Shadow(), {cx - r.width * 0.4f, foot - 12.0f, r.width * 0.8f, 22.0f},
                          Faded({1, 1, 1, 1}), Matrix4x4::Identity());
-    const float white = flash > 0.0 ? static_cast<float>(std::min(flash / 0.12, 1.0)) : 0.0f;
+    const float white =
+        flash > 0.0 ? static_cast<float>(std::min(flash / kFlashSeconds, 1.0)) : 0.0f;
     Art().Draw(renderer, r, angles_, facing, Faded({1, 1, 1, 1}), white);
 }
 

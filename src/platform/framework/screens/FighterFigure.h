@@ -25,8 +25,13 @@ class FighterFigure : public UiWidget {
     FighterPose pose = FighterPose::Idle;
     double poseTime = 0.0;
     int move = -1;
-    // Seconds of the white flash of a blow taken.
+    // Seconds of the white flash of a blow taken (kFlashSeconds when it lands).
+    static constexpr double kFlashSeconds = 0.12;
     double flash = 0.0;
+    // The fight stands still for a blow (hit-stop): the figure holds its pose and flash.
+    bool frozen = false;
+    // 0 .. 1 while the fighter winds up a blow (the cue a player reacts to), else 0.
+    float windup = 0.0f;
 
     void Update() override;
     void Draw(Renderer& renderer, const Rect& r) override;

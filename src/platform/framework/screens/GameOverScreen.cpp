@@ -17,6 +17,9 @@ void GameOverScreen::Register(BehaviourCatalog& catalog) {
 
 void GameOverScreen::OnShow() {
     FrameworkScreen::OnShow();
+    // The fight's loop stops; the loss has a sound of its own.
+    framework().audio().StopMusic();
+    framework().audio().PlaySound("game_over");
     const FighterDefinition* rival = framework().rosters().GetPlayerCharacter(2);
     gameOverMessage->text = rival != nullptr ? "You lost to " + rival->characterName : "You lost";
 }

@@ -1,5 +1,7 @@
 #include "platform/framework/screens/StoryModeOpeningScreen.h"
 
+#include <string>
+
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
@@ -15,6 +17,7 @@ void StoryModeOpeningScreen::Register(BehaviourCatalog& catalog) {
         .Setting<BehaviourRef<Label>>("storyOpponents",
                                       [](S& s, const auto& r) { s.opponents_ = r; })
         .Required()
+        .Setting<BehaviourRef<Label>>("storyProgress", [](S& s, const auto& r) { s.progress_ = r; })
         .Operation("OnContinue", &S::OnContinue)
         .Operation("OnBack", &S::OnBack);
 }
@@ -31,6 +34,12 @@ void StoryModeOpeningScreen::OnShow() {
         names += o->characterName;
     }
     opponents_->text = "Rivals: " + (names.empty() ? std::string("none") : names);
+    if (Label* progress = progress_.Get()) {
+        const auto count = f.story().opponents().size();
+        progress->text = count == 0 ? std::string()
+                                    : "Fight " + std::to_string(f.story().stage() + 1) + " of " +
+                                          std::to_string(count);
+    }
 }
 
 void StoryModeOpeningScreen::OnContinue() {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/framework/FrameworkFixture.h"
 #include "platform/framework/screens/FightScreen.h"
 #include "platform/framework/screens/FightView.h"
+#include "platform/framework/screens/FighterFigure.h"
 
 namespace fd {
 namespace {
@@ -174,8 +176,6 @@ TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
     EXPECT_FLOAT_EQ(fight().life(2), 100.0f - blow.damage);
     EXPECT_FLOAT_EQ(f().rosters().GetCurrentLifePoints(2), fight().life(2));
     EXPECT_FLOAT_EQ(Widget<Slider>("player2Life")->value(), fight().life(2) / 100.0f);
-    EXPECT_EQ(Widget<Label>("fightMessage")->text,
-              blow.blocked ? "F0: hit (blocked) 2" : "F0: hit 10");
     EXPECT_EQ(Widget<FightEffects>("effects")->liveSparks(), 1);
     EXPECT_TRUE(audio.events().back().clip == "hit" || audio.events().back().clip == "block");
     Run(0.5);
@@ -192,8 +192,38 @@ TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
     EXPECT_LT(Widget<Slider>("specialMeter")->value(), 0.1f);
 }
 
+TEST_F(FightScreenTest, TheLifeBarTrailsTheDamageAndTheComboCounts) {
+    f().fightSession().rules.computerAttacks = false;
+    f().fightSession().rules.difficulty = 0;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    auto* bar = Widget<LifeBar>("player2Life");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->trailing(), 1.0f);
+    // Strikes until two land in a row.
+    for (int i = 0; i < 40 && fight().lastBlow().combo < 2; ++i) {
+        Tap("OnAttack");
+        Run(fight().rules().attackRecovery + fight().rules().blockedRecoil);
+    }
+    ASSERT_GE(fight().lastBlow().combo, 2);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%d hits", fight().lastBlow().combo);
+    EXPECT_EQ(Widget<Label>("comboCounter")->text, expected);
+    // The damage segment lags behind the life left, then drains down to it.
+    Tap("OnAttack");
+    Run(0.3);
+    const float life = bar->value();
+    ASSERT_LT(life, 1.0f);
+    EXPECT_GT(bar->trailing(), life);
+    Run(LifeBar::kTrailHoldSeconds + 1.0 / LifeBar::kDrainPerSecond);
+    EXPECT_FLOAT_EQ(bar->trailing(), bar->value());
+    // The count goes once the run is over.
+    Run(Fight::kComboSeconds);
+    EXPECT_EQ(Widget<Label>("comboCounter")->text, "");
+}
+
 TEST_F(FightScreenTest, NobodyActsDuringRoundOneAndFight) {
-    EXPECT_EQ(Widget<Label>("roundBanner")->text, "Round 1");
+    EXPECT_EQ(Widget<Label>("roundBanner")->text, "Ready?");
     EXPECT_FALSE(Widget<Button>("OnSpecial")->interactable);
     Tap("OnAttack");
     Tap("OnSpecial");
@@ -226,8 +256,16 @@ TEST_F(FightScreenTest, AKnockOutPlaysSlowlyThenShowsTheResult) {
     EXPECT_TRUE(Shown("KOBanner"));
     EXPECT_EQ(fight().pose(1), FighterPose::Win);
     EXPECT_EQ(fight().pose(2), FighterPose::KnockedOut);
+    // The knockout blow stands still a third of a second (the figures hold with it)...
+    EXPECT_DOUBLE_EQ(engine.time().timeScale(), FightSession::kKnockoutFreezeScale);
+    EXPECT_TRUE(Widget<FighterFigure>("player2Figure")->frozen);
+    Run(0.25);
+    EXPECT_TRUE(f().fightSession().knockoutFreeze());
+    Run(0.1);
+    EXPECT_FALSE(f().fightSession().knockoutFreeze());
+    EXPECT_FALSE(Widget<FighterFigure>("player2Figure")->frozen);
     EXPECT_DOUBLE_EQ(engine.time().timeScale(), FightSession::kSlowMotionScale);
-    // About a second of slow motion, then the winner's pose, and only then the result.
+    // ...then about a second of slow motion, the winner's pose, and only then the result.
     Run(0.9);
     EXPECT_TRUE(f().fightSession().slowMotion());
     EXPECT_FALSE(Shown("FightResult"));
@@ -333,6 +371,7 @@ TEST_F(FightScreenTest, TheResultOffersARematchAndTheWayBack) {
     Step();
     EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
     EXPECT_TRUE(Shown("FightResult"));
+    EXPECT_FALSE(Shown("roundBanner"));  // the panel takes the banner's place
     EXPECT_FALSE(Shown("OnAttack"));
     EXPECT_EQ(Widget<Label>("resultText")->text, "F0 wins");
     EXPECT_FLOAT_EQ(f().rosters().GetCurrentLifePoints(1), 33.0f);
@@ -342,6 +381,7 @@ TEST_F(FightScreenTest, TheResultOffersARematchAndTheWayBack) {
     EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
     EXPECT_TRUE(f().fightSession().running());
     EXPECT_FALSE(Shown("FightResult"));
+    EXPECT_TRUE(Shown("roundBanner"));
     f().fightSession().End(2, 0.0f);
     Step();
     EXPECT_EQ(Widget<Label>("resultText")->text, "F1 wins");

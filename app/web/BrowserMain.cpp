@@ -1,0 +1,103 @@
+// The game in a browser page (the web build's entry; see web/page/index.html).
+//
+// The page has mounted the player's saves (the browser's IndexedDB, as /saves) and read them
+// in before main runs; the game's own files are preloaded at /fightdeck. main opens the canvas
+// as a window at the page's device pixel ratio and hands the frames to the browser: each
+// animation frame polls the input, runs one frame of the game and shows it. Every durable save
+// is copied out to IndexedDB at once, so a tab closed right after a save keeps it.
+//
+// What the page may call (JS `Module.ccall`): fd_dump() returns the game's state as the
+// script command `dump` writes it (the page's tests find objects by name through it).
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "AssetLocator.h"
+#include "FrontEnd.h"
+#include "Game.h"
+#include "Play.h"
+#include "StateDump.h"
+#include "frontend/web/BrowserWindow.h"
+#include "platform/io/File.h"
+
+namespace fd {
+
+namespace {
+
+constexpr const char* kAssetRoot = "/fightdeck";
+constexpr const char* kSaveFolder = "/saves";
+
+struct Running {
+    std::unique_ptr<FrontEndWindow> window;
+    std::unique_ptr<UrlOpener> urls;
+    std::unique_ptr<Game> game;
+    bool firstFrameShown = false;
+};
+
+Running* running = nullptr;
+
+void CopySavesOut(const std::string& /*path*/) {
+    EM_ASM({
+        if (Module.fdSyncSaves) Module.fdSyncSaves();
+    });
+}
+
+void Step(void* /*unused*/) {
+    Game& game = *running->game;
+    if (game.quit()) return;
+    running->window->Poll(game.engine().input());
+    game.Frame();
+    running->window->Present();
+    if (!running->firstFrameShown) {
+        running->firstFrameShown = true;
+        EM_ASM({
+            if (Module.fdFirstFrame) Module.fdFirstFrame();
+        });
+    }
+}
+
+int Start() {
+    PlayOptions play;
+    play.assets = kAssetRoot;
+    play.dataDir = kSaveFolder;
+    std::optional<GameOptions> options = PrepareGame(play, std::cerr);
+    if (!options) return kAssetExit;
+    running = new Running;  // lives as long as the page
+    running->window = OpenBrowserWindow(Assets().root() / "assets");
+    running->urls = MakeBrowserUrlOpener();
+    options->headless = false;
+    options->audio = &running->window->audio();
+    options->urlOpener = running->urls.get();
+    running->game = std::make_unique<Game>(*options);
+    running->game->engine().SetRenderer(&running->window->renderer());
+    SetDurableChangeListener(CopySavesOut);
+    // The browser calls Step once per displayed frame.
+    emscripten_set_main_loop_arg(Step, nullptr, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace fd
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* fd_dump() {
+    static std::string text;
+    if (fd::running == nullptr || fd::running->game == nullptr) return "null";
+    text = fd::DumpState(*fd::running->game).dump();
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    try {
+        return fd::Start();
+    } catch (const std::exception& e) {
+        std::cerr << "fightdeck: " << e.what() << "\n";
+        return 1;
+    }
+}
