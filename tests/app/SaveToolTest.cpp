@@ -225,6 +225,31 @@ TEST_F(SaveToolTest, ShowReadsOnlyRegularFilesOfBoundedSize) {
     }
 }
 
+TEST_F(SaveToolTest, DeepNestingAndHugeObjectsAreRefusedWithOneLine) {
+    const std::string deepArrays = R"({"gold":)" + std::string(100000, '[') +
+                                   std::string(100000, ']') +
+                                   R"(,"type":"GameCurrency","energy":2,"x":1,"y":2})";
+    std::string deepObjects = R"({"type":"CharacterList","characters":[)";
+    for (int i = 0; i < 100000; ++i) deepObjects += R"({"a":)";
+    deepObjects += "1" + std::string(100000, '}') + "]}";
+    std::string wide = R"({"type":"GameCurrency","gold":1,"energy":2)";
+    for (int i = 0; i < 100000; ++i) wide += ",\"m" + std::to_string(i) + "\":0";
+    wide += "}";
+    const struct {
+        const std::string& json;
+        const char* message;
+    } cases[] = {{deepArrays, "the document nests deeper than 16 levels"},
+                 {deepObjects, "the document nests deeper than 16 levels"},
+                 {wide, "an object with more than 64 members"}};
+    for (const auto& c : cases) {
+        const ToolRun w = Save({"write", WriteJson(c.json), Path("out.dat")});
+        EXPECT_EQ(w.code, 1) << c.message;
+        EXPECT_NE(w.err.find(c.message), std::string::npos) << w.err;
+        EXPECT_EQ(Lines(w.err), 1u) << w.err;
+        EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
+    }
+}
+
 TEST_F(SaveToolTest, WriteRefusesAnOutputThatIsNotARegularFile) {
     const std::string in = WriteJson(R"({"type":"GameCurrency","gold":1,"energy":2})");
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
