@@ -13,19 +13,8 @@ namespace fd {
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;  // 0..255 each
-};
-
-int ToByte(float v) {
-    if (!(v > 0.0f)) return 0;  // also NaN
-    if (v >= 1.0f) return 255;
-    return static_cast<int>(std::lround(v * 255.0f));
-}
-
-Rgba ToRgba(Color c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
+using canvas::Rgba;
+using canvas::ToRgba;
 
 // Float to int for a pixel coordinate already known to be finite; clamps to lo .. hi first so
 // the conversion is always in range.

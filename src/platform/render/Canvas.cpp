@@ -16,19 +16,8 @@ namespace {
 
 using canvas::Pixel;
 
-struct Rgba {
-    int r, g, b, a;  // 0..255 each
-};
-
-int ToByte(float v) {
-    if (!(v > 0.0f)) return 0;  // also NaN
-    if (v >= 1.0f) return 255;
-    return static_cast<int>(std::lround(v * 255.0f));
-}
-
-Rgba ToRgba(Color c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
+using canvas::Rgba;
+using canvas::ToRgba;
 
 // x / 255, rounded, for x in 0 .. 255 * 255.
 int Div255(int x) {
@@ -455,5 +444,23 @@ void Canvas::DrawCoverage(const std::uint8_t* coverage, int width, int height, i
         kernels_->coverage(RawRow(y) + x0, x1 - x0, cov, src, k.a);
     }
 }
+
+namespace canvas {
+
+namespace {
+
+int ToByte(float v) {
+    if (!(v > 0.0f)) return 0;  // also NaN
+    if (v >= 1.0f) return 255;
+    return static_cast<int>(std::lround(v * 255.0f));
+}
+
+}  // namespace
+
+Rgba ToRgba(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+}  // namespace canvas
 
 }  // namespace fd

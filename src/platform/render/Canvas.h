@@ -33,7 +33,13 @@ namespace fd {
 
 namespace canvas {
 struct Kernels;
-}
+
+// A colour as the bytes 0..255 the canvas draws it with (each channel clamped, NaN as 0).
+struct Rgba {
+    int r, g, b, a;
+};
+Rgba ToRgba(Color c);
+}  // namespace canvas
 
 class Canvas {
   public:
