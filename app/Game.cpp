@@ -63,6 +63,8 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
                                                                   : options_.stockDataPath));
 
     framework_->SetStages(options_.stages != nullptr ? *options_.stages : ReadStages(Assets()));
+    engine_->input().SetActions(options_.bindings != nullptr ? *options_.bindings
+                                                             : ReadBindings(Assets()));
     if (options_.sceneFiles != nullptr) framework_->scenes().UseFiles(options_.sceneFiles);
     RegisterScreens(*framework_);
     RegisterOpeningScene(*framework_);

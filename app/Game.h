@@ -61,6 +61,8 @@ struct GameOptions {
     std::shared_ptr<SceneFiles> sceneFiles;
     // The stages as the start read and checked them (ReadStages); none: the game reads them.
     std::shared_ptr<const Stages> stages;
+    // The bindings as the start read and checked them (ReadBindings); none: the game reads them.
+    std::shared_ptr<const ActionMap> bindings;
 };
 
 class Game {

@@ -68,6 +68,25 @@ int PlayDemo(GameOptions game, const PlayOptions& options, std::ostream& out, st
     return status;
 }
 
+// Holds a window's frames to 60 a second: presenting does not wait for the display, so a
+// loop that only presented would spin (and a script's frames would race the real clock).
+class FramePacer {
+  public:
+    void Wait() {
+        next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(Game::kFrameSeconds));
+        const auto now = std::chrono::steady_clock::now();
+        if (next_ > now) {
+            std::this_thread::sleep_until(next_);
+        } else {
+            next_ = now;
+        }
+    }
+
+  private:
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
 int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& options,
                  std::ostream& out, std::ostream& err) {
     game.headless = false;
@@ -76,8 +95,9 @@ int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& op
         // The script drives the frames; the window shows them and may stop the run.
         ScriptRunner::Hooks hooks;
         hooks.started = [&window](Game& g) { g.engine().SetRenderer(&window.renderer()); };
-        hooks.afterFrame = [&window](Game& g) {
+        hooks.afterFrame = [&window, pacer = std::make_shared<FramePacer>()](Game& g) {
             window.Present();
+            pacer->Wait();
             window.Poll(g.engine().input());
             if (window.quitRequested()) g.Quit();
         };
@@ -86,22 +106,13 @@ int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& op
     }
     Game running(game);
     running.engine().SetRenderer(&window.renderer());
-    // Presenting waits for the display's refresh; where it does not, frames are held to
-    // 60 per second so the loop does not spin.
-    auto next = std::chrono::steady_clock::now();
+    FramePacer pacer;
     while (!running.quit()) {
         window.Poll(running.engine().input());
         if (window.quitRequested()) break;
         running.Frame();
         window.Present();
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(Game::kFrameSeconds));
-        const auto now = std::chrono::steady_clock::now();
-        if (next > now) {
-            std::this_thread::sleep_until(next);
-        } else {
-            next = now;
-        }
+        pacer.Wait();
     }
     running.Quit();
     return 0;
@@ -119,6 +130,7 @@ std::optional<GameOptions> PrepareGame(const PlayOptions& options, std::ostream&
             LoadFighterStockData(game.stockDataPath));
         game.sceneFiles = CheckSceneFiles(assets);
         game.stages = std::make_shared<const Stages>(ReadStages(assets));
+        game.bindings = std::make_shared<const ActionMap>(ReadBindings(assets));
         UseAssets(std::move(assets));
     } catch (const std::runtime_error& e) {
         err << "fightdeck: " << PrintableText(e.what()) << "\n";

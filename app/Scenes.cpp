@@ -13,6 +13,7 @@
 #include "platform/framework/FrameworkScreens.h"
 #include "platform/framework/GameRegistry.h"
 #include "platform/framework/Stages.h"
+#include "platform/scene/ActionMapFile.h"
 #include "platform/scene/TextureSource.h"
 #include "widgets/WidgetsRegistration.h"
 
@@ -52,6 +53,14 @@ std::optional<Wallet> GameManagerWallet() {
 Stages ReadStages(const AssetFolder& assets) {
     try {
         return Stages::Read(assets.Data("stages.json").string(), "data/stages.json");
+    } catch (const SceneError& e) {
+        throw AssetError("the game data in " + assets.root().string() + " is damaged: " + e.what());
+    }
+}
+
+ActionMap ReadBindings(const AssetFolder& assets) {
+    try {
+        return ReadActionMap(assets.Data("bindings.json").string(), "data/bindings.json");
     } catch (const SceneError& e) {
         throw AssetError("the game data in " + assets.root().string() + " is damaged: " + e.what());
     }

@@ -18,6 +18,7 @@ namespace fd {
 class AssetFolder;
 class Framework;
 struct FighterDefinition;
+class ActionMap;
 class Stages;
 
 inline constexpr const char* kOpeningScene = "Opening";
@@ -43,6 +44,9 @@ std::optional<Wallet> GameManagerWallet();
 // The game's stages, data/stages.json of the asset folder. Throws AssetError naming the
 // folder and "data/stages.json:LINE: why" when the file does not check.
 Stages ReadStages(const AssetFolder& assets);
+// The key and controller bindings (data/bindings.json), read and checked; throws AssetError
+// ("... is damaged: data/bindings.json:LINE: why") for a file that does not check.
+ActionMap ReadBindings(const AssetFolder& assets);
 
 // Where the fighters' stock data is read from: data/fighters.json of the game's asset folder
 // (see AssetLocator.h). Throws AssetError when there is no usable folder.

@@ -20,7 +20,7 @@
 //                    bordered panels, 60 text labels of five sizes and 10 turned, tinted card
 //                    textures; the text cache is warm.
 //   BM_WindowFightFrame  a whole game frame of a running versus fight in a real window,
-//                    shown with Present() (no vsync), when a display is there; skipped
+//                    shown with Present(), when a display is there; skipped
 //                    otherwise. The window draws at its own size.
 //
 // Targets: every screen within 5x the memset on the baseline build, within 3x with wider
@@ -328,7 +328,6 @@ void BM_WindowFightFrame(benchmark::State& state) {
     o.assets = fd::Assets().root() / "assets";
     o.size =
         fd::SdlWindow::Size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-    o.vsync = false;
     std::optional<fd::SdlWindow> window;
     try {
         window.emplace(o);

@@ -3,66 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "frontend/SdlWindow.h"
 
 namespace fd {
 
 namespace {
-
-// Arrows move, Z / J attack, X / K special, C / L block (Space blocks too), Escape pauses.
-std::optional<Key> GameKey(SDL_Keycode sym) {
-    switch (sym) {
-        case SDLK_LEFT:
-            return Key::Left;
-        case SDLK_RIGHT:
-            return Key::Right;
-        case SDLK_UP:
-            return Key::Up;
-        case SDLK_DOWN:
-            return Key::Down;
-        case SDLK_z:
-        case SDLK_j:
-            return Key::Attack;
-        case SDLK_x:
-        case SDLK_k:
-            return Key::Special;
-        case SDLK_c:
-        case SDLK_l:
-        case SDLK_SPACE:
-            return Key::Block;
-        case SDLK_ESCAPE:
-            return Key::Escape;
-        default:
-            return std::nullopt;
-    }
-}
-
-// The pad moves, A attacks, B blocks, X / Y special, Start pauses.
-std::optional<Key> ControllerKey(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return Key::Right;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return Key::Down;
-        case SDL_CONTROLLER_BUTTON_A:
-            return Key::Attack;
-        case SDL_CONTROLLER_BUTTON_B:
-            return Key::Block;
-        case SDL_CONTROLLER_BUTTON_X:
-        case SDL_CONTROLLER_BUTTON_Y:
-            return Key::Special;
-        case SDL_CONTROLLER_BUTTON_START:
-            return Key::Escape;
-        default:
-            return std::nullopt;
-    }
-}
 
 int MouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
@@ -200,27 +146,27 @@ void SdlInput::Handle(const SDL_Event& e, const Viewport& viewport, Input& input
             FingerUp(e.tfinger.fingerId, viewport.NormalizedToInput(e.tfinger.x, e.tfinger.y),
                      input);
             break;
+        // Keys and buttons press the actions the game's bindings give them; any other counts
+        // as "any key" only.
         case SDL_KEYDOWN:
             if (e.key.repeat != 0) break;
-            if (const auto k = GameKey(e.key.keysym.sym)) {
-                input.PressKey(*k);
-            } else {
-                input.PressKey();
-            }
+            input.PressAction(input.actions().ForKey(SDL_GetKeyName(e.key.keysym.sym)));
             break;
         case SDL_KEYUP:
-            if (const auto k = GameKey(e.key.keysym.sym)) input.ReleaseKey(*k);
+            input.ReleaseAction(input.actions().ForKey(SDL_GetKeyName(e.key.keysym.sym)));
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (const auto k = ControllerKey(e.cbutton.button)) {
-                input.PressKey(*k);
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name = SDL_GameControllerGetStringForButton(
+                static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            const int action = input.actions().ForButton(name != nullptr ? name : "");
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                input.PressAction(action);
             } else {
-                input.PressKey();
+                input.ReleaseAction(action);
             }
             break;
-        case SDL_CONTROLLERBUTTONUP:
-            if (const auto k = ControllerKey(e.cbutton.button)) input.ReleaseKey(*k);
-            break;
+        }
         case SDL_QUIT:
             quit_ = true;
             break;

@@ -5,7 +5,9 @@
 //   mouse buttons: left = 0, right = 1, middle = 2; motion sets the mouse position
 //   fingers: touches with small finger ids (the lowest free one, from 0), canvas positions,
 //            deltas and the phases Began / Moved / Ended
-//   key or controller button down: PressKey;  window closed: quitRequested()
+//   key or controller button: the action the input's bindings give it (PressAction /
+//   ReleaseAction), by the key's desktop name or the button's short name; window closed:
+//   quitRequested()
 //
 // Positions are canvas pixels, origin bottom-left, y up. A finger that goes down and up within
 // one frame is reported Began in that frame and Ended in the next, so no tap is lost.

@@ -24,11 +24,9 @@ std::optional<int> ParseSide(std::string_view s) {
 // Releases what the constructor made so far when a later step throws.
 struct Cleanup {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     bool video = false;
     bool* controllers = nullptr;
     ~Cleanup() {
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
         if (controllers != nullptr && *controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -102,19 +100,21 @@ SdlWindow::SdlWindow(const Options& options) {
     if (made.window == nullptr) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
-    const Uint32 vsync = options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
-    made.renderer =
-        SDL_CreateRenderer(made.window, -1, static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | vsync);
-    if (made.renderer == nullptr) made.renderer = SDL_CreateRenderer(made.window, -1, vsync);
-    if (made.renderer == nullptr) made.renderer = SDL_CreateRenderer(made.window, -1, 0);
-    if (made.renderer == nullptr) {
+    // On X11 the window's surface can be put straight into the window (shared memory); SDL
+    // would otherwise go through GL, which a software driver pays for on every frame. Where
+    // there is no such path (Wayland), SDL's GL one serves.
+    if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(made.window) == nullptr) {
         throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
     }
 
     // The window manager may not grant the size asked for.
     int w = 0, h = 0;
-    if (!options.highDpi || SDL_GetRendererOutputSize(made.renderer, &w, &h) != 0) {
-        SDL_GetWindowSize(made.window, &w, &h);
+    SDL_GetWindowSize(made.window, &w, &h);
+    if (options.highDpi) {
+        const SDL_Surface* pixels = SDL_GetWindowSurface(made.window);
+        w = pixels->w;
+        h = pixels->h;
     }
     SoftwareRenderer::Options ro;
     ro.assets = options.assets;
@@ -123,10 +123,7 @@ SdlWindow::SdlWindow(const Options& options) {
     renderer_.emplace(ro);
 
     window_ = made.window;
-    sdlRenderer_ = made.renderer;
-    MakeTexture();  // may throw; the destructor of `made` still owns everything until below
     made.window = nullptr;
-    made.renderer = nullptr;
     made.video = false;
     made.controllers = nullptr;
     id_ = SDL_GetWindowID(window_);
@@ -134,24 +131,9 @@ SdlWindow::SdlWindow(const Options& options) {
 }
 
 SdlWindow::~SdlWindow() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
     SDL_DestroyWindow(window_);
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-void SdlWindow::MakeTexture() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                 renderer_->width(), renderer_->height());
-    if (texture_ == nullptr) {
-        throw std::runtime_error(std::string("cannot create the window's frame texture: ") +
-                                 SDL_GetError());
-    }
-    // A new texture holds nothing yet: the next frame goes up whole.
-    shown_.clear();
-    showAgain_ = true;
 }
 
 void SdlWindow::Resize(int width, int height) {
@@ -159,20 +141,20 @@ void SdlWindow::Resize(int width, int height) {
     const int h = std::clamp(height, 1, SoftwareRenderer::kMaxOutputSize);
     if (w == renderer_->width() && h == renderer_->height()) return;
     renderer_->Resize(w, h);
-    MakeTexture();
+    shown_.clear();  // the window's surface is a new one: the next frame goes whole
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
-    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-        shown_.clear();  // the texture's contents may be gone
-        showAgain_ = true;
-        return;
-    }
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != id_) return;
     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         // The event counts window units; a high-density output has more pixels.
         int w = event.window.data1, h = event.window.data2;
-        if (highDpi_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+        if (highDpi_) {
+            if (const SDL_Surface* pixels = SDL_GetWindowSurface(window_)) {
+                w = pixels->w;
+                h = pixels->h;
+            }
+        }
         Resize(w, h);
     }
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -190,39 +172,49 @@ float SdlWindow::pixelRatio() const {
 }
 
 void SdlWindow::Present() {
-    const SDL_Surface* s = renderer_->surface();
+    SDL_Surface* s = renderer_->surface();
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return;  // the window is being remade; the next frame goes whole
+    if (target != target_ || target->w != s->w || target->h != s->h) {
+        target_ = target;
+        shown_.clear();
+    }
+    // The frame is copied, not blended, onto the window.
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    const int width = std::min(s->w, target->w), height = std::min(s->h, target->h);
     const auto pitch = static_cast<std::size_t>(s->pitch);
-    const auto rowBytes = static_cast<std::size_t>(s->w) * 4;
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
     const auto* pixels = static_cast<const std::uint8_t*>(s->pixels);
     const bool whole = shown_.size() != pitch * static_cast<std::size_t>(s->h);
     if (whole) shown_.assign(pitch * static_cast<std::size_t>(s->h), 0);
-    bool changed = false;
-    // Each run of rows that differ from the shown frame goes up as one rectangle.
-    for (int y = 0; y < s->h;) {
+    changed_.clear();
+    // Each run of rows that differ from the shown frame goes to the window as one rectangle.
+    for (int y = 0; y < height;) {
         const auto at = [&](int row) { return static_cast<std::size_t>(row) * pitch; };
         if (!whole && std::memcmp(pixels + at(y), shown_.data() + at(y), rowBytes) == 0) {
             ++y;
             continue;
         }
         int end = y + 1;
-        while (end < s->h &&
+        while (end < height &&
                (whole || std::memcmp(pixels + at(end), shown_.data() + at(end), rowBytes) != 0)) {
             ++end;
         }
-        const SDL_Rect rows{0, y, s->w, end - y};
-        SDL_UpdateTexture(texture_, &rows, pixels + at(y), s->pitch);
+        SDL_Rect rows{0, y, width, end - y};
+        changed_.push_back(rows);
+        SDL_BlitSurface(s, &rows, target, &rows);
         std::memcpy(shown_.data() + at(y), pixels + at(y), at(end) - at(y));
         uploadedRows_ += static_cast<std::uint64_t>(end - y);
-        changed = true;
         y = end;
     }
-    if (!changed && !showAgain_) return;
+    if (changed_.empty() && !showAgain_) return;
     showAgain_ = false;
     ++presentedFrames_;
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(sdlRenderer_);
+    if (changed_.empty()) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
+    }
 }
 
 }  // namespace fd

@@ -6,10 +6,14 @@
 // Construction throws std::runtime_error when there is no display, so the caller can fall back
 // to running headless.
 //
-// Presenting sends the window only what changed: the frame is compared row by row with the one
-// shown last, the rows that differ go to the window's texture, and a frame with none (a screen
-// standing still) is not presented at all, unless the window was resized or uncovered.
+// The frames go to the window's own surface (no GL: on X11 the rows are put straight into the
+// window), and only what changed: the frame is compared row by row with the one shown last,
+// the rows that differ are copied and updated, and a frame with none (a screen standing still)
+// is not presented at all, unless the window was resized or uncovered. Frames are paced by the
+// caller (60 a second); nothing waits for the display's refresh.
 #pragma once
+
+#include <SDL_rect.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -22,8 +26,7 @@
 #include "frontend/Viewport.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace fd {
@@ -40,7 +43,6 @@ class SdlWindow {
         std::string title = "fightdeck";
         // The game's assets folder (see SoftwareRenderer::Options).
         std::filesystem::path assets;
-        bool vsync = true;
         // Draw at the display's own pixels where they are finer than the window's units
         // (a browser's device pixel ratio): the renderer follows the output size.
         bool highDpi = false;
@@ -69,17 +71,15 @@ class SdlWindow {
     // Shows the renderer's current frame.
     void Present();
 
-    // Frames presented and rows sent to the window's texture so far.
+    // Frames presented and rows sent to the window so far.
     std::uint64_t presentedFrames() const { return presentedFrames_; }
     std::uint64_t uploadedRows() const { return uploadedRows_; }
 
   private:
     void Resize(int width, int height);
-    void MakeTexture();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // the window's surface the frame went to last
     std::optional<SoftwareRenderer> renderer_;
     std::uint32_t id_ = 0;
     bool controllers_ = false;
@@ -87,6 +87,7 @@ class SdlWindow {
     // The frame the window shows, and whether it must be shown again whatever changed.
     std::vector<std::uint8_t> shown_;
     bool showAgain_ = true;
+    std::vector<SDL_Rect> changed_;
     std::uint64_t presentedFrames_ = 0;
     std::uint64_t uploadedRows_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/screens/FighterPortrait.h"
+#include "platform/render/Contrast.h"
 
 namespace fd {
 
@@ -75,6 +76,10 @@ void UpdateCardStats::LoadData(const FighterDefinition& info) {
     SetText(healthPoint, std::to_string(info.lifePoints));
     if (const char* numeral = FuseNumeral(info.fuseLevel)) SetText(fuseLevel, numeral);
     SetText(nameText, info.characterName);
+    // The name lies on the frame's colour, a quarter darker under its plate: drawn in whichever
+    // of light and dark reads there.
+    const Color plate{info.color.r * 0.75f, info.color.g * 0.75f, info.color.b * 0.75f, 1.0f};
+    if (Label* name = nameText.Get()) name->color = ReadableOn(plate);
     if (Image* frame = cardFrame.Get()) frame->color = info.color;
     if (FighterPortrait* face = portrait.Get()) face->Show(&info);
 }

@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <array>
+#include <ranges>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
@@ -51,16 +52,8 @@ struct RegionalDateFormat::Reading {
     std::tm Tm() const {
         const LocalDateTime t{year.value_or(2000), month.value_or(1),  day.value_or(1),
                               Hour().value_or(0),  minute.value_or(0), second.value_or(0)};
-        std::tm tm = IsValid(t) ? ToTm(t) : std::tm{};
-        if (!IsValid(t)) {
-            tm.tm_year = t.year - 1900;
-            tm.tm_mon = t.month - 1;
-            tm.tm_mday = t.day;
-            tm.tm_hour = t.hour;
-            tm.tm_min = t.minute;
-            tm.tm_sec = t.second;
-            tm.tm_isdst = -1;
-        }
+        // A day past its month (read before the month) only gives a weekday of no meaning.
+        std::tm tm = ToTm(t);
         if (weekday) tm.tm_wday = *weekday;
         return tm;
     }
@@ -229,38 +222,37 @@ bool RegionalDateFormat::Match(std::size_t token, std::string_view rest, Reading
         r = next;
         return true;
     };
-    const auto range = [&](std::optional<std::int32_t> Reading::*field, std::int32_t first,
-                           std::int32_t last) {
+    // Tries the values a field may take, in order; only the one read before, where it was.
+    const auto values = [&](std::optional<std::int32_t> Reading::*field, const auto& candidates) {
         if ((r.*field).has_value()) {
             const std::int32_t known = *(r.*field);
             return attempt([&](Reading& n) { n.*field = known; });
         }
-        for (std::int32_t v = first; v <= last; ++v) {
+        for (const std::int32_t v : candidates) {
             if (attempt([&](Reading& n) { n.*field = v; })) return true;
         }
         return false;
     };
+    struct Span {
+        Field field;
+        std::optional<std::int32_t> Reading::*member;
+        std::int32_t first;
+        std::int32_t last;
+    };
+    static constexpr Span kSpans[] = {
+        {Field::Day, &Reading::day, 1, 31},        {Field::Month, &Reading::month, 1, 12},
+        {Field::Minute, &Reading::minute, 0, 59},  {Field::Second, &Reading::second, 0, 59},
+        {Field::Weekday, &Reading::weekday, 0, 6}, {Field::Hour24, &Reading::hour24, 0, 23},
+        {Field::Hour12, &Reading::hour12, 1, 12},
+    };
+    for (const Span& span : kSpans) {
+        if (span.field == t.field) {
+            return values(span.member, std::views::iota(span.first, span.last + 1));
+        }
+    }
     switch (t.field) {
-        case Field::Day:
-            return range(&Reading::day, 1, 31);
-        case Field::Month:
-            return range(&Reading::month, 1, 12);
-        case Field::Minute:
-            return range(&Reading::minute, 0, 59);
-        case Field::Second:
-            return range(&Reading::second, 0, 59);
-        case Field::Weekday:
-            return range(&Reading::weekday, 0, 6);
-        case Field::Hour24:
-            return range(&Reading::hour24, 0, 23);
-        case Field::Hour12:
-            return range(&Reading::hour12, 1, 12);
         case Field::Year:
-            if (r.year) return range(&Reading::year, *r.year, *r.year);
-            for (const std::int32_t y : YearCandidates()) {
-                if (attempt([y](Reading& n) { n.year = y; })) return true;
-            }
-            return false;
+            return values(&Reading::year, YearCandidates());
         case Field::AmPm:
             for (const bool pm : {false, true}) {
                 if (r.pm && *r.pm != pm) continue;
@@ -270,10 +262,9 @@ bool RegionalDateFormat::Match(std::size_t token, std::string_view rest, Reading
             return false;
         case Field::Constant:
             return attempt([](Reading&) {});
-        case Field::Literal:
-            break;
+        default:  // the literals, and the fields of the spans above
+            return false;
     }
-    return false;
 }
 
 std::optional<LocalDateTime> RegionalDateFormat::ParseRegional(std::string_view text) const {

@@ -15,13 +15,16 @@ add_test(NAME locales.build
 set_tests_properties(locales.build PROPERTIES FIXTURES_SETUP shipped_locales TIMEOUT 1800)
 
 add_test(NAME locales.dates COMMAND fightdeck_tests --gtest_filter=ShippedLocales.*)
+# The sanitizer build's leak check is told of the C library's own leak under LOCPATH.
+set(fd_locale_lsan "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
 set_tests_properties(locales.dates PROPERTIES FIXTURES_REQUIRED shipped_locales
-  ENVIRONMENT "LOCPATH=${FD_TEST_LOCALES}" TIMEOUT 600)
+  ENVIRONMENT "LOCPATH=${FD_TEST_LOCALES};${fd_locale_lsan}" TIMEOUT 600)
 
 foreach(name ${fd_play_locales})
   set(locale ${name}.UTF-8)
   add_test(NAME locales.daily_reward.${locale}
-    COMMAND ${CMAKE_COMMAND} -E env FD_EXE=$<TARGET_FILE:fightdeck> LOCPATH=${FD_TEST_LOCALES} LC_ALL=${locale}
+    COMMAND ${CMAKE_COMMAND} -E env FD_EXE=$<TARGET_FILE:fightdeck> LOCPATH=${FD_TEST_LOCALES}
+            LC_ALL=${locale} ${fd_locale_lsan}
             sh ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run_script.sh ${CMAKE_CURRENT_LIST_DIR}/daily_reward_region.fds
                ${CMAKE_CURRENT_BINARY_DIR}/scripts/daily_reward.${locale})
   set_tests_properties(locales.daily_reward.${locale} PROPERTIES FIXTURES_REQUIRED shipped_locales)

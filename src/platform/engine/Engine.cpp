@@ -253,6 +253,7 @@ void Engine::BuildScene(const std::string& name) {
     }
     FreeDestroyed();
     activeScene_ = name;
+    curtain_ = kSceneFadeSeconds;
     buildingScene_ = true;
     const SceneBuilder build = scenes_[name];
     Guard("building scene \"" + name + "\"", nullptr, [&] { build(*this); });
@@ -459,8 +460,15 @@ void Engine::DrawUi() {
     }
     if (renderer_ != nullptr) {
         ui_->Draw(*renderer_, true);
+        // A new scene comes up out of black, over the first frames it is shown. Drawing only:
+        // the scene runs, and takes taps, from its first frame.
+        if (curtain_ > 0.0) {
+            const auto a = static_cast<float>(std::min(curtain_ / kSceneFadeSeconds, 1.0));
+            renderer_->FillRect({0.0f, 0.0f, kCanvasWidth, kCanvasHeight}, {0.0f, 0.0f, 0.0f, a});
+        }
         renderer_->EndFrame();
     }
+    curtain_ = std::max(0.0, curtain_ - time_.unscaledDeltaTime());
 }
 
 void Engine::Quit() {

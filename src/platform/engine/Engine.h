@@ -60,6 +60,8 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     // --- time, input, drawing ---
+    // How long a new scene takes to come up out of black (drawn only; no timing waits on it).
+    static constexpr double kSceneFadeSeconds = 0.25;
     const Time& time() const { return time_; }
     Time& time() { return time_; }
     Input& input() { return input_; }
@@ -193,6 +195,8 @@ class Engine {
     Time time_;
     Input input_;
     Renderer* renderer_ = nullptr;
+    // Seconds left of the fade a new scene comes up with.
+    double curtain_ = 0.0;
     Gui gui_;
     std::unique_ptr<UiSystem> ui_;
 

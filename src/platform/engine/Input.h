@@ -6,18 +6,15 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
+#include "platform/engine/ActionMap.h"
 #include "platform/render/Geometry.h"
 
 namespace fd {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
-
-// The keys (and controller buttons) the game gives a meaning; any other key only counts as
-// "any key".
-enum class Key { Left, Right, Up, Down, Attack, Special, Block, Escape };
-inline constexpr int kKeyCount = 8;
 
 struct Touch {
     int fingerId = 0;
@@ -42,8 +39,13 @@ class Input {
     }
     const std::vector<Touch>& Touches() const { return touches_; }
     bool AnyKeyDown() const { return anyKeyDown_; }
-    bool GetKey(Key k) const { return keyHeld_[KeyIndex(k)]; }
-    bool GetKeyDown(Key k) const { return keyDown_[KeyIndex(k)]; }
+    // The game's actions (see ActionMap): held, and pressed this frame. An index out of range
+    // (ActionMap::kNone) is never held.
+    bool GetAction(int action) const { return Holds(action, heldActions_); }
+    bool GetActionDown(int action) const { return Holds(action, downActions_); }
+    // The actions the keys and buttons are bound to; the front-end reads them.
+    const ActionMap& actions() const { return actions_; }
+    void SetActions(ActionMap map) { actions_ = std::move(map); }
 
     // --- written by the front-end ---
     void SetMousePosition(Vec2 p) { mousePosition_ = p; }
@@ -70,19 +72,24 @@ class Input {
         if (t.phase == TouchPhase::Began) anyKeyDown_ = true;
     }
     void PressKey() { anyKeyDown_ = true; }
-    void PressKey(Key k) {
-        if (!keyHeld_[KeyIndex(k)]) keyDown_[KeyIndex(k)] = true;
-        keyHeld_[KeyIndex(k)] = true;
+    // A key or button bound to `action` went down (or up); out of range only counts as any key.
+    void PressAction(int action) {
         anyKeyDown_ = true;
+        if (!InRange(action)) return;
+        const auto i = static_cast<std::size_t>(action);
+        if (!heldActions_[i]) downActions_[i] = true;
+        heldActions_[i] = true;
     }
-    void ReleaseKey(Key k) { keyHeld_[KeyIndex(k)] = false; }
+    void ReleaseAction(int action) {
+        if (InRange(action)) heldActions_[static_cast<std::size_t>(action)] = false;
+    }
 
     // Called by the engine after each frame: clears the edges and the touches that ended.
     void EndFrame() {
         down_.fill(false);
         up_.fill(false);
         anyKeyDown_ = false;
-        keyDown_.fill(false);
+        downActions_.fill(false);
         std::erase_if(touches_, [](const Touch& t) {
             return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         });
@@ -95,9 +102,10 @@ class Input {
   private:
     static bool Valid(int b) { return b >= 0 && b < kMouseButtons; }
     static std::size_t Index(int b) { return static_cast<std::size_t>(b); }
-    static std::size_t KeyIndex(Key k) {
-        const auto i = static_cast<std::size_t>(k);
-        return i < kKeyCount ? i : 0U;
+    static bool InRange(int action) { return action >= 0 && action < ActionMap::kMaxActions; }
+    using Actions = std::array<bool, ActionMap::kMaxActions>;
+    static bool Holds(int action, const Actions& set) {
+        return InRange(action) && set[static_cast<std::size_t>(action)];
     }
 
     Vec2 mousePosition_;
@@ -106,8 +114,9 @@ class Input {
     std::array<bool, kMouseButtons> up_{};
     std::vector<Touch> touches_;
     bool anyKeyDown_ = false;
-    std::array<bool, kKeyCount> keyHeld_{};
-    std::array<bool, kKeyCount> keyDown_{};
+    Actions heldActions_{};
+    Actions downActions_{};
+    ActionMap actions_;
 };
 
 }  // namespace fd

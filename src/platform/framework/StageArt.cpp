@@ -299,7 +299,7 @@ TexturePtr Preview(const StageArt& art, const std::string& name) {
     lay(*art.floor, kStageFloorY - 10, kStageFloorBottom);
     p.VerticalGradient({0, static_cast<float>(height) * 0.3f, static_cast<float>(kWidth),
                         static_cast<float>(height) * 0.4f},
-                       {0, 0, 0, 0.35f}, {0, 0, 0, 0.6f});
+                       {0, 0, 0, 0.6f}, {0, 0, 0, 0.72f});
     return p.ToTexture(name + " preview");
 }
 

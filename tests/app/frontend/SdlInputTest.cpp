@@ -4,6 +4,7 @@
 #include "FrontendTestSupport.h"
 #include "frontend/SdlInput.h"
 #include "frontend/SdlWindow.h"
+#include "platform/scene/ActionMapFile.h"
 
 namespace fd::test {
 namespace {
@@ -53,6 +54,10 @@ class SdlInputTest : public ::testing::Test {
         sdl.BeginFrame(input);
         for (const SDL_Event& e : events) sdl.Handle(e, v, input);
     }
+    SdlInputTest() {
+        input.SetActions(ReadActionMap(FD_SOURCE_DIR "/data/bindings.json", "bindings.json"));
+    }
+    int Action(const char* name) const { return input.actions().Find(name); }
     Input input;
     SdlInput sdl;
 };
@@ -232,37 +237,39 @@ TEST_F(SdlInputTest, KeysAndControllerButtonsCountAsAnyKey) {
     EXPECT_TRUE(sdl.quitRequested());
 }
 
-TEST_F(SdlInputTest, TheFightsKeysAndButtonsAreHeldUntilLetGo) {
+TEST_F(SdlInputTest, TheBoundKeysAndButtonsHoldTheirActionsUntilLetGo) {
     const Viewport v = Viewport::Fit(540, 960);
     struct Case {
         SDL_Keycode sym;
-        Key key;
+        const char* action;
     };
-    for (const Case& c : {Case{SDLK_RIGHT, Key::Right}, Case{SDLK_LEFT, Key::Left},
-                          Case{SDLK_z, Key::Attack}, Case{SDLK_x, Key::Special},
-                          Case{SDLK_SPACE, Key::Block}, Case{SDLK_ESCAPE, Key::Escape}}) {
+    for (const Case& c :
+         {Case{SDLK_RIGHT, "right"}, Case{SDLK_LEFT, "left"}, Case{SDLK_z, "attack"},
+          Case{SDLK_x, "special"}, Case{SDLK_SPACE, "block"}, Case{SDLK_ESCAPE, "pause"}}) {
         SDL_Event down = Simple(SDL_KEYDOWN);
         down.key.keysym.sym = c.sym;
         SDL_Event up = Simple(SDL_KEYUP);
         up.key.keysym.sym = c.sym;
+        const int a = Action(c.action);
+        ASSERT_NE(a, ActionMap::kNone) << c.action;
         Frame({down}, v);
-        EXPECT_TRUE(input.GetKeyDown(c.key)) << c.sym;
+        EXPECT_TRUE(input.GetActionDown(a)) << c.sym;
         EXPECT_TRUE(input.AnyKeyDown());
         Frame({}, v);
-        EXPECT_FALSE(input.GetKeyDown(c.key)) << c.sym;
-        EXPECT_TRUE(input.GetKey(c.key)) << c.sym;
+        EXPECT_FALSE(input.GetActionDown(a)) << c.sym;
+        EXPECT_TRUE(input.GetAction(a)) << c.sym;
         Frame({up}, v);
-        EXPECT_FALSE(input.GetKey(c.key)) << c.sym;
+        EXPECT_FALSE(input.GetAction(a)) << c.sym;
     }
     SDL_Event start = Simple(SDL_CONTROLLERBUTTONDOWN);
     start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
     Frame({start}, v);
-    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+    EXPECT_TRUE(input.GetActionDown(Action("pause")));
     SDL_Event other = Simple(SDL_KEYDOWN);
-    other.key.keysym.sym = SDLK_q;  // no meaning in a fight: only "any key"
+    other.key.keysym.sym = SDLK_q;  // bound to nothing: only "any key"
     Frame({other}, v);
     EXPECT_TRUE(input.AnyKeyDown());
-    EXPECT_FALSE(input.GetKeyDown(Key::Attack));
+    EXPECT_FALSE(input.GetActionDown(Action("attack")));
 }
 
 // Through SDL's own queue, with a real (dummy-driver) window.

@@ -249,6 +249,37 @@ TEST_F(EngineTest, PersistentObjectsSurviveSceneChanges) {
     EXPECT_EQ(engine.activeScene(), "two");
 }
 
+// A new scene comes up out of black: the frames of its first quarter second end with a black
+// cover over the whole canvas, fading, and no frame after it has one; the scene runs all along.
+TEST_F(EngineTest, ANewSceneFadesInOverItsFirstQuarterSecond) {
+    test::RecordingRenderer renderer;
+    engine.SetRenderer(&renderer);
+    engine.RegisterScene("one", [](Engine& e) { e.CreateObject("panel").AddBehaviour<Image>(); });
+    auto cover = [&]() -> float {
+        renderer.Clear();
+        Step();
+        if (renderer.fills.empty()) return 0.0f;
+        const auto& last = renderer.fills.back();
+        const bool whole = last.rect == Rect{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};
+        return whole && last.color.r == 0.0f ? last.color.a : 0.0f;
+    };
+    engine.LoadScene("one");
+    float previous = 1.01f;
+    int covered = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const float a = cover();
+        if (a > 0.0f) {
+            ++covered;
+            EXPECT_LT(a, previous) << "frame " << frame;
+            previous = a;
+        }
+    }
+    // 0.25 s of frames at the fixture's frame time, give or take the frame that ends it.
+    EXPECT_NEAR(covered, static_cast<int>(Engine::kSceneFadeSeconds * 60.0), 1);
+    EXPECT_EQ(cover(), 0.0f);
+    engine.SetRenderer(nullptr);
+}
+
 TEST_F(EngineTest, QuitRunsEveryQuitHook) {
     std::vector<std::string>& j = journal;
     engine.CreateObject("a").AddBehaviour<Recorder>(j, "a");

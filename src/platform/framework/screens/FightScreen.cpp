@@ -125,6 +125,9 @@ void FightScreen::OnShow() {
             figures_[p]->look = fighter->figure;
         }
     }
+    const ActionMap& map = engine().input().actions();
+    actions_ = {map.Find("left"),    map.Find("right"), map.Find("down"), map.Find("attack"),
+                map.Find("special"), map.Find("block"), map.Find("pause")};
     paused_ = resultShown_ = shownEnd_ = announcedFight_ = false;
     buffered_ = kNothingBuffered;
     SetShown(koBanner_, false);
@@ -176,7 +179,7 @@ void FightScreen::ApplyTimeScale() {
 
 void FightScreen::ReadControls() {
     const Input& in = engine().input();
-    if (in.GetKeyDown(Key::Escape) && !resultShown_) {
+    if (in.GetActionDown(actions_.pause) && !resultShown_) {
         if (paused_) {
             OnResume();
         } else {
@@ -197,11 +200,12 @@ void FightScreen::ReadControls() {
     }
     // Player 1 faces right: right steps in, left steps away. Held (a key or a finger on the
     // button), the steps go on and the guard stays up.
-    if (in.GetKey(Key::Right) || stepForward_->pressed()) Act(FightAction::StepForward);
-    if (in.GetKey(Key::Left) || stepBack_->pressed()) Act(FightAction::StepBack);
-    if (in.GetKey(Key::Block) || in.GetKey(Key::Down) || block_->pressed()) Act(FightAction::Block);
-    if (in.GetKeyDown(Key::Attack)) Press(FightAction::Attack);
-    if (in.GetKeyDown(Key::Special)) Press(FightAction::Special);
+    const Controls& a = actions_;
+    if (in.GetAction(a.right) || stepForward_->pressed()) Act(FightAction::StepForward);
+    if (in.GetAction(a.left) || stepBack_->pressed()) Act(FightAction::StepBack);
+    if (in.GetAction(a.block) || in.GetAction(a.down) || block_->pressed()) Act(FightAction::Block);
+    if (in.GetActionDown(a.attack)) Press(FightAction::Attack);
+    if (in.GetActionDown(a.special)) Press(FightAction::Special);
 }
 
 bool FightScreen::Act(FightAction action) {

@@ -1,8 +1,9 @@
 // The fight: both fighters' names and life bars (the damage just taken trails behind), the
 // round clock, the two fighters drawn as moving figures on the stage with the blows' sparks,
 // damage figures and hit-stop, the count of hits in a row (`comboCounter`), and the player's
-// buttons (step back and forward, attack, special with its meter, block, pause). On the
-// desktop the arrows step, the attack, special and block keys strike and Escape pauses.
+// buttons (step back and forward, attack, special with its meter, block, pause). Keys and
+// controller buttons act through the game's actions (left, right, down, attack, special,
+// block, pause), whatever the bindings press them with.
 //
 // A fight is one round. It opens with "Ready?", then "Fight!" (nobody acts yet); a knockout shows
 // `KOBanner` in slow motion and the winner's pose, a round ended by the clock "Time"; then the
@@ -88,6 +89,11 @@ class FightScreen : public FrameworkScreen {
     BehaviourRef<Button> stepBack_;
     BehaviourRef<Button> stepForward_;
     BehaviourRef<Button> block_;
+    // The game's actions the fight reads (ActionMap::kNone for one the bindings lack).
+    struct Controls {
+        int left, right, down, attack, special, block, pause;
+    };
+    Controls actions_{-1, -1, -1, -1, -1, -1, -1};
     int buffered_ = kNothingBuffered;
     double bufferLeft_ = 0.0;
     BehaviourRef<Slider> specialMeter_;

@@ -8,6 +8,7 @@
 #include "platform/framework/screens/FightScreen.h"
 #include "platform/framework/screens/FightView.h"
 #include "platform/framework/screens/FighterFigure.h"
+#include "platform/scene/ActionMapFile.h"
 
 namespace fd {
 namespace {
@@ -18,6 +19,8 @@ using test::FrameworkFixture;
 class FightScreenTest : public FrameworkFixture {
   protected:
     FightScreenTest() {
+        engine.input().SetActions(
+            ReadActionMap(FD_SOURCE_DIR "/data/bindings.json", "data/bindings.json"));
         roster = UseFighters(3);
         f().rosters().SetPlayerCharacter(1, roster[0]);
         f().rosters().SetPlayerCharacter(2, roster[1]);
@@ -51,6 +54,13 @@ class FightScreenTest : public FrameworkFixture {
         return false;
     }
     const Fight& fight() { return *f().fightSession().fight(); }
+    // A key bound to the action goes down, or up.
+    void Press(const char* action) {
+        engine.input().PressAction(engine.input().actions().Find(action));
+    }
+    void Release(const char* action) {
+        engine.input().ReleaseAction(engine.input().actions().Find(action));
+    }
     // A finger goes down on the object at `path` (in the next frame), or lifts.
     void FingerDown(int finger, const std::string& path) {
         GameObject* o = Find(path);
@@ -102,13 +112,13 @@ TEST_F(FightScreenTest, AHeldBlockGuardsForItsWholeHoldOnTouchAndKeys) {
     }
     FingerUp(3);
     Step();
-    engine.input().PressKey(Key::Block);
+    Press("block");
     Step();
     for (double t = 0.0; t < hold; t += 1.0 / 60.0) {
         ASSERT_TRUE(fight().blocking(1) || fight().pose(1) == FighterPose::Hit) << t;
         Step();
     }
-    engine.input().ReleaseKey(Key::Block);
+    Release("block");
 }
 
 TEST_F(FightScreenTest, TwoFingersDriveTwoControlsInTheSameFrames) {
@@ -328,12 +338,12 @@ TEST_F(FightScreenTest, PauseStopsGameTime) {
     Run(0.5);
     EXPECT_GT(fight().elapsed(), elapsed);
     // Escape does the same on the desktop.
-    engine.input().PressKey(Key::Escape);
+    Press("pause");
     Step();
     EXPECT_TRUE(Shown("PausePanel"));
-    engine.input().ReleaseKey(Key::Escape);
+    Release("pause");
     Step();
-    engine.input().PressKey(Key::Escape);
+    Press("pause");
     Step();
     EXPECT_FALSE(Shown("PausePanel"));
     Tap("OnPause");
@@ -408,18 +418,18 @@ TEST_F(FightScreenTest, APressBegunOnTheLoadingScreenNeverActsOnTheFight) {
 TEST_F(FightScreenTest, TheKeysStepAndStrike) {
     SkipOpening();
     const float start = fight().position(1);
-    engine.input().PressKey(Key::Left);
+    Press("left");
     Run(0.5);
-    engine.input().ReleaseKey(Key::Left);
+    Release("left");
     EXPECT_LT(fight().position(1), start - fight().rules().stepDistance);
-    engine.input().PressKey(Key::Right);
+    Press("right");
     Run(1.0);
-    engine.input().ReleaseKey(Key::Right);
+    Release("right");
     EXPECT_TRUE(fight().inReach());
     Run(0.5);
-    engine.input().PressKey(Key::Special);
+    Press("special");
     Step();
-    engine.input().ReleaseKey(Key::Special);
+    Release("special");
     Run(FightScreen::kBufferSeconds);  // in case a blow of the computer held it back
     EXPECT_FALSE(fight().specialCharged(1));
 }
