@@ -28,6 +28,7 @@
 #include "platform/framework/Stages.h"
 #include "platform/io/DataDirectory.h"
 #include "platform/io/PrintableText.h"
+#include "platform/io/SaveFolder.h"
 
 namespace fd {
 
@@ -150,6 +151,25 @@ int PlayAndQuit(const PlayOptions& options, std::ostream& out, std::ostream& err
         std::optional<GameOptions> prepared = PrepareGame(options, err);
         if (!prepared) return kAssetExit;
         GameOptions& game = *prepared;
+        // One game per data directory, and only on save files it can read: otherwise it stops
+        // here, before anything is written (the headless demo plays on saves of its own).
+        std::optional<DataDirectoryLock> lock;
+        if (options.script || options.dataDir || !options.headless) {
+            lock = DataDirectoryLock::TryTake(game.dataDirectory, true);
+            if (!lock) {
+                err << "fightdeck: the saves in " << PrintableText(game.dataDirectory)
+                    << " are in use by another fightdeck; close it first\n";
+                return 1;
+            }
+            try {
+                CheckSaveFiles(game.dataDirectory, kSaveFileNames);
+            } catch (const IoError& e) {
+                err << "fightdeck: cannot play on the saves in "
+                    << PrintableText(game.dataDirectory) << ": " << PrintableText(e.what())
+                    << "; nothing was changed (move the file away, or fix its permissions)\n";
+                return 1;
+            }
+        }
         if (!options.headless) {
             std::unique_ptr<FrontEndWindow> window;
             try {

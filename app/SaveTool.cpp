@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "core/SaveRecords.h"
 #include "platform/io/File.h"
 #include "platform/io/PrintableText.h"
+#include "platform/io/SaveFolder.h"
 
 namespace fd {
 
@@ -55,12 +57,16 @@ Json ToJson(const GameCurrency& wallet) {
     return j;
 }
 
-Json ToJson(const CharacterList& roster) {
-    Json j;
-    j["type"] = "CharacterList";
-    j["capacity"] = roster.capacity;
-    j["version"] = roster.version;
-    Json records = Json::array();
+// Written record by record, so that the output never stands whole in memory.
+void WriteJson(std::ostream& out, const CharacterList& roster) {
+    Json head;
+    head["type"] = "CharacterList";
+    head["capacity"] = roster.capacity;
+    head["version"] = roster.version;
+    std::string text = head.dump();
+    text.pop_back();  // the closing brace: the records follow
+    out << text << ",\"characters\":[";
+    bool first = true;
     for (const Characters& c : roster.characterList) {
         Json r;
         r["characterName"] = c.characterName ? Json(*c.characterName) : Json(nullptr);
@@ -68,10 +74,15 @@ Json ToJson(const CharacterList& roster) {
             r[std::string(f.name)] =
                 f.int32 != nullptr ? Json(c.*f.int32) : FloatToJson(c.*f.single);
         }
-        records.push_back(std::move(r));
+        if (!first) out << ',';
+        first = false;
+        out << r.dump();
     }
-    j["characters"] = std::move(records);
-    return j;
+    out << "]}";
+}
+
+void WriteJson(std::ostream& out, const GameCurrency& wallet) {
+    out << ToJson(wallet).dump();
 }
 
 // What a value is, for a message: a number or literal as written, a string or container by
@@ -177,38 +188,38 @@ GameCurrency WalletFromJson(const Json& j) {
     return {Int32Of(j, "gold", ""), Int32Of(j, "energy", "")};
 }
 
-CharacterList RosterFromJson(const Json& j) {
+Characters RecordFromJson(const Json& r, const std::string& context) {
+    RequireMembers(r, RecordMemberNames(), {}, context);
+    Characters c;
+    const Json& name = r.at("characterName");
+    if (name.is_string()) {
+        c.characterName = name.get<std::string>();
+    } else if (!name.is_null()) {
+        throw ShapeError(Where(context, "characterName") + " must be a string or null, found " +
+                         Found(name));
+    }
+    for (const CharacterField& f : CharacterNumberFields()) {
+        if (f.int32 != nullptr) {
+            c.*f.int32 = Int32Of(r, f.name, context);
+        } else {
+            c.*f.single = FloatOf(r, f.name, context);
+        }
+    }
+    return c;
+}
+
+// The roster's top-level members; its records were read already, one by one.
+CharacterList RosterFromJson(const Json& j, std::vector<Characters> records) {
     static constexpr std::string_view kRoster[] = {"type", "characters"};
     static constexpr std::string_view kRosterOptional[] = {"capacity", "version"};
     RequireMembers(j, kRoster, kRosterOptional, "");
     RequireType(j, "CharacterList");
-    const Json& records = j.at("characters");
-    if (!records.is_array()) {
-        throw ShapeError("member 'characters' must be an array, found " + Found(records));
+    const Json& list = j.at("characters");
+    if (!list.is_array()) {
+        throw ShapeError("member 'characters' must be an array, found " + Found(list));
     }
     CharacterList roster;
-    roster.characterList.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string context = "characters[" + std::to_string(i) + "]";
-        const Json& r = records[i];
-        RequireMembers(r, RecordMemberNames(), {}, context);
-        Characters c;
-        const Json& name = r.at("characterName");
-        if (name.is_string()) {
-            c.characterName = name.get<std::string>();
-        } else if (!name.is_null()) {
-            throw ShapeError(Where(context, "characterName") + " must be a string or null, found " +
-                             Found(name));
-        }
-        for (const CharacterField& f : CharacterNumberFields()) {
-            if (f.int32 != nullptr) {
-                c.*f.int32 = Int32Of(r, f.name, context);
-            } else {
-                c.*f.single = FloatOf(r, f.name, context);
-            }
-        }
-        roster.characterList.push_back(std::move(c));
-    }
+    roster.characterList = std::move(records);
     if (roster.characterList.size() >
         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw ShapeError("too many characters");
@@ -226,43 +237,140 @@ CharacterList RosterFromJson(const Json& j) {
     return roster;
 }
 
-std::vector<std::uint8_t> EncodeJsonDocument(const Json& j) {
+// Reads the document without recursion, refusing what no save file's JSON holds: a member
+// given twice in one object (which a parser would otherwise settle silently, keeping one of
+// the values), nesting deeper than kMaxDepth, more than kMaxMembers members in one object. The
+// roster's records are turned into Characters as each one ends, so memory grows with the
+// records, not with the text, and each record is looked at once.
+class SaveJsonReader : public nlohmann::json_sax<Json> {
+  public:
+    static constexpr std::size_t kMaxDepth = 16;
+    static constexpr std::size_t kMaxMembers = 64;
+
+    Json root;
+    std::vector<Characters> records;
+
+    bool null() override { return Value(nullptr); }
+    bool boolean(bool v) override { return Value(v); }
+    bool number_integer(number_integer_t v) override { return Value(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Value(v); }
+    bool string(string_t& v) override { return Value(std::move(v)); }
+    bool binary(binary_t&) override { throw ShapeError("binary values are not JSON"); }
+
+    bool start_object(std::size_t) override {
+        Json* object = nullptr;
+        if (InRecords()) {
+            record_ = Json::object();
+            object = &record_;
+        } else {
+            object = Place(Json::object());
+        }
+        Push(object, false);
+        return true;
+    }
+    bool key(string_t& name) override {
+        Frame& top = stack_.back();
+        if (top.keys.size() == kMaxMembers) {
+            throw ShapeError("an object with more than " + std::to_string(kMaxMembers) +
+                             " members");
+        }
+        if (!top.keys.insert(name).second) {
+            throw ShapeError("member '" + name + "' appears twice in one object");
+        }
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() override {
+        const bool record = stack_.back().value == &record_;
+        stack_.pop_back();
+        if (record) AddRecord(record_);
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (InRecords()) {
+            throw ShapeError(RecordContext() + " must be a JSON object, found an array");
+        }
+        const bool roster = stack_.size() == 1 && key_ == "characters";
+        Push(Place(Json::array()), roster);
+        return true;
+    }
+    bool end_array() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        throw ShapeError(e.what());
+    }
+
+  private:
+    struct Frame {
+        Json* value;
+        bool records;
+        std::set<std::string> keys;
+    };
+
+    bool InRecords() const { return !stack_.empty() && stack_.back().records; }
+    std::string RecordContext() const {
+        return "characters[" + std::to_string(records.size()) + "]";
+    }
+
+    void Push(Json* value, bool roster) {
+        if (stack_.size() == kMaxDepth) {
+            throw ShapeError("the document nests deeper than " + std::to_string(kMaxDepth) +
+                             " levels");
+        }
+        stack_.push_back({value, roster, {}});
+    }
+    // Where a new value goes: the root, the end of an array, or the member just named.
+    Json* Place(Json value) {
+        if (stack_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Json& into = *stack_.back().value;
+        if (into.is_array()) {
+            into.push_back(std::move(value));
+            return &into.back();
+        }
+        Json& slot = into[key_];
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Value(Json value) {
+        if (InRecords()) {
+            AddRecord(value);
+        } else {
+            Place(std::move(value));
+        }
+        return true;
+    }
+    void AddRecord(const Json& r);
+
+    std::vector<Frame> stack_;
+    std::string key_;
+    Json record_;
+};
+
+void SaveJsonReader::AddRecord(const Json& r) {
+    records.push_back(RecordFromJson(r, RecordContext()));
+}
+
+std::vector<std::uint8_t> EncodeJsonDocument(std::string_view text) {
+    SaveJsonReader reader;
+    Json::sax_parse(text.begin(), text.end(), &reader);
+    const Json& j = reader.root;
     if (!j.is_object() || !j.contains("type") || !j.at("type").is_string()) {
         throw ShapeError("expected a JSON object with a string member 'type'");
     }
     const auto& type = j.at("type").get_ref<const std::string&>();
     if (type == "GameCurrency") return EncodeGameCurrency(WalletFromJson(j));
-    if (type == "CharacterList") return EncodeCharacterList(RosterFromJson(j));
+    if (type == "CharacterList") {
+        return EncodeCharacterList(RosterFromJson(j, std::move(reader.records)));
+    }
     throw ShapeError("member 'type' must be \"GameCurrency\" or \"CharacterList\", found \"" +
                      type + "\"");
-}
-
-// Parses the document, refusing a member name given twice in one object (which a parser
-// would otherwise settle silently, keeping one of the values).
-Json ParseJson(std::string_view text) {
-    std::vector<std::set<std::string>> open;
-    const Json::parser_callback_t refuseDuplicates = [&open](int, Json::parse_event_t event,
-                                                             Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                open.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                open.pop_back();
-                break;
-            case Json::parse_event_t::key: {
-                const auto& key = parsed.get_ref<const std::string&>();
-                if (!open.back().insert(key).second) {
-                    throw ShapeError("member '" + key + "' appears twice in one object");
-                }
-                break;
-            }
-            default:
-                break;
-        }
-        return true;
-    };
-    return Json::parse(text.begin(), text.end(), refuseDuplicates);
 }
 
 // Prints one line of error, made safe for the terminal.
@@ -287,8 +395,9 @@ int Show(const std::string& path, std::ostream& out, std::ostream& err) {
     }
     try {
         const auto decoded = DecodeSaveFile(bytes);
-        const Json j = std::visit([](const auto& record) { return ToJson(record); }, decoded);
-        out << j.dump() << '\n';
+        std::vector<std::uint8_t>().swap(bytes);
+        std::visit([&out](const auto& record) { WriteJson(out, record); }, decoded);
+        out << '\n';
     } catch (const NrbfError& e) {
         return Failed(err, path + ": " + e.what());
     }
@@ -312,6 +421,22 @@ int Write(const std::string& jsonPath, const std::string& outPath, std::ostream&
     if (::lstat(outPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         return Failed(err, outPath + ": not a regular file; nothing written");
     }
+    // A game playing on that directory would write its own saves over this one, or this one
+    // under it: the lock of the data directory says whether one is.
+    const auto slash = outPath.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : outPath.substr(0, slash);
+    std::optional<DataDirectoryLock> lock;
+    try {
+        lock = DataDirectoryLock::TryTake(directory, false);
+    } catch (const IoError& e) {
+        return Failed(err, e.what());
+    }
+    if (!lock) {
+        return Failed(err, outPath + ": the saves in " + directory +
+                               " are in use by a running game; quit it first; nothing written");
+    }
     try {
         WriteFileDurably(outPath, std::span<const std::uint8_t>(bytes));
     } catch (const IoError& e) {
@@ -324,7 +449,7 @@ int Write(const std::string& jsonPath, const std::string& outPath, std::ostream&
 
 std::vector<std::uint8_t> SaveFileFromJson(std::string_view text) {
     try {
-        return EncodeJsonDocument(ParseJson(text));
+        return EncodeJsonDocument(text);
     } catch (const Json::exception& e) {
         throw SaveJsonError(e.what());
     } catch (const ShapeError& e) {

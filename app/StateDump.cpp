@@ -58,6 +58,18 @@ WidgetState ReadWidgetState(const GameObject& object) {
     return state;
 }
 
+nlohmann::ordered_json PreferencesJson(const PreferenceStore& store) {
+    // Appended in the store's key order, without the search that adding a member by name makes
+    // (which would make a dump of many keys quadratic): the keys are unique already.
+    nlohmann::ordered_json preferences = nlohmann::ordered_json::object();
+    auto& members = preferences.get_ref<nlohmann::ordered_json::object_t&>();
+    members.reserve(store.entries().size());
+    for (const auto& [key, value] : store.entries()) {
+        std::visit([&, &k = key](const auto& v) { members.emplace_back(k, v); }, value);
+    }
+    return preferences;
+}
+
 nlohmann::ordered_json DumpState(Game& game) {
     Framework& framework = game.framework();
     Engine& engine = game.engine();
@@ -72,11 +84,7 @@ nlohmann::ordered_json DumpState(Game& game) {
     state["time"] = {{"real", engine.time().realtimeSinceStartup()},
                      {"game", engine.time().time()},
                      {"scale", engine.time().timeScale()}};
-    nlohmann::ordered_json preferences = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : game.preferences().entries()) {
-        std::visit([&, &k = key](const auto& v) { preferences[k] = v; }, value);
-    }
-    state["preferences"] = std::move(preferences);
+    state["preferences"] = PreferencesJson(game.preferences());
     const RecordingUrlOpener* urls = game.recordingUrls();
     state["urls"] = urls != nullptr ? nlohmann::ordered_json(urls->opened()) : nullptr;
     state["music"] = Clips(game.recordingAudio(), RecordingAudioDevice::Event::Kind::Music);

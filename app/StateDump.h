@@ -24,8 +24,11 @@ namespace fd {
 
 class Game;
 class GameObject;
+class PreferenceStore;
 
 nlohmann::ordered_json DumpState(Game& game);
+// The "preferences" member: every key in key order, in time linear in the keys.
+nlohmann::ordered_json PreferencesJson(const PreferenceStore& store);
 
 // What a script reads of one object, for `dump` and `expect` alike: whether it is shown, and
 // a label's text, a slider's value and a button's interactable flag where it has them.

@@ -278,6 +278,9 @@ void GameManager::ReportSaveFailure(const std::exception& e, bool completedLater
 }
 
 void GameManager::LoadData() {
+    // A wallet that could not be read is read no more: play goes on with what memory holds
+    // (0 gold and 0 energy from the start) until the next save keeps it aside and replaces it.
+    if (walletDamaged_) return;
     const std::string path = WalletFile();
     if (!FileExists(path)) {
         gold = 0;

@@ -34,6 +34,10 @@ class Framework;
 struct FighterDefinition;
 
 inline constexpr std::size_t kRosterSize = 10;
+
+// Every file the game keeps in its data directory, for the check before it plays on them.
+inline constexpr const char* kSaveFileNames[] = {"Data.dat", "CharacterData1.dat",
+                                                 "preferences.txt", "saves.journal"};
 using StatOffsets = std::array<std::int32_t, kRosterSize>;
 
 class GameManager : public Behaviour {

@@ -24,8 +24,9 @@ namespace fd {
 inline constexpr const char* kGameLibraryName =
     "Fightdeck, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// The largest save file read: far above any the game writes (a roster of ten is 3 kB).
-inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{64} << 20;
+// The largest save file read: far above any the game writes (a roster of ten is 3 kB), and
+// small enough that reading the largest costs a few tens of MiB (about 2.6 bytes a byte).
+inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{16} << 20;
 
 struct GameCurrency {
     std::int32_t gold = 0;

@@ -4,7 +4,6 @@
 #include <locale.h>
 
 #include <array>
-#include <ranges>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
@@ -223,7 +222,8 @@ bool RegionalDateFormat::Match(std::size_t token, std::string_view rest, Reading
         return true;
     };
     // Tries the values a field may take, in order; only the one read before, where it was.
-    const auto values = [&](std::optional<std::int32_t> Reading::*field, const auto& candidates) {
+    const auto values = [&](std::optional<std::int32_t> Reading::*field,
+                            const std::vector<std::int32_t>& candidates) {
         if ((r.*field).has_value()) {
             const std::int32_t known = *(r.*field);
             return attempt([&](Reading& n) { n.*field = known; });
@@ -247,7 +247,9 @@ bool RegionalDateFormat::Match(std::size_t token, std::string_view rest, Reading
     };
     for (const Span& span : kSpans) {
         if (span.field == t.field) {
-            return values(span.member, std::views::iota(span.first, span.last + 1));
+            std::vector<std::int32_t> candidates;
+            for (std::int32_t v = span.first; v <= span.last; ++v) candidates.push_back(v);
+            return values(span.member, candidates);
         }
     }
     switch (t.field) {

@@ -11,6 +11,7 @@
 #include "SaveTool.h"
 #include "core/SaveRecords.h"
 #include "platform/io/File.h"
+#include "platform/io/SaveFolder.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -224,6 +225,31 @@ TEST_F(SaveToolTest, ShowReadsOnlyRegularFilesOfBoundedSize) {
     }
 }
 
+TEST_F(SaveToolTest, DeepNestingAndHugeObjectsAreRefusedWithOneLine) {
+    const std::string deepArrays = R"({"gold":)" + std::string(100000, '[') +
+                                   std::string(100000, ']') +
+                                   R"(,"type":"GameCurrency","energy":2,"x":1,"y":2})";
+    std::string deepObjects = R"({"type":"CharacterList","characters":[)";
+    for (int i = 0; i < 100000; ++i) deepObjects += R"({"a":)";
+    deepObjects += "1" + std::string(100000, '}') + "]}";
+    std::string wide = R"({"type":"GameCurrency","gold":1,"energy":2)";
+    for (int i = 0; i < 100000; ++i) wide += ",\"m" + std::to_string(i) + "\":0";
+    wide += "}";
+    const struct {
+        const std::string& json;
+        const char* message;
+    } cases[] = {{deepArrays, "the document nests deeper than 16 levels"},
+                 {deepObjects, "the document nests deeper than 16 levels"},
+                 {wide, "an object with more than 64 members"}};
+    for (const auto& c : cases) {
+        const ToolRun w = Save({"write", WriteJson(c.json), Path("out.dat")});
+        EXPECT_EQ(w.code, 1) << c.message;
+        EXPECT_NE(w.err.find(c.message), std::string::npos) << w.err;
+        EXPECT_EQ(Lines(w.err), 1u) << w.err;
+        EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
+    }
+}
+
 TEST_F(SaveToolTest, WriteRefusesAnOutputThatIsNotARegularFile) {
     const std::string in = WriteJson(R"({"type":"GameCurrency","gold":1,"energy":2})");
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
@@ -248,6 +274,61 @@ TEST_F(SaveToolTest, WriteRefusesAnOutputThatIsNotARegularFile) {
     // A regular file, or none, is written as before.
     EXPECT_EQ(Save({"write", in, Path("target.dat")}).code, 0);
     EXPECT_EQ(Save({"write", in, Path("new.dat")}).code, 0);
+}
+
+// Runs the executable with `args` (a shell command line) and returns its exit status; what
+// it wrote to standard error goes to `err`.
+int RunGame(const std::string& args, const std::string& errPath, std::string& err) {
+    const int status = std::system((std::string(FD_EXE) + " " + args + " 2>" + errPath).c_str());
+    const auto bytes = ReadFile(errPath);
+    err.assign(bytes.begin(), bytes.end());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SaveToolTest, OneGamePerDataDirectoryAndSaveWriteWaitsForNone) {
+    const std::string data = Path("data");
+    std::filesystem::create_directory(data);
+    WriteFileDurably(Path("quit.fds"), std::string_view("frames 1\n"));
+    const std::string play = "play --headless --assets " + std::string(FD_SOURCE_DIR) +
+                             " --data-dir " + data + " --script " + Path("quit.fds");
+    std::string err;
+    ASSERT_EQ(RunGame(play, Path("err"), err), 0) << err;
+    const auto wallet = ReadFile(data + "/Data.dat");
+    const std::string in = WriteJson(R"({"type":"GameCurrency","gold":1,"energy":2})");
+    {
+        // A game playing there holds the lock.
+        auto running = DataDirectoryLock::TryTake(data, true);
+        ASSERT_TRUE(running);
+        EXPECT_EQ(RunGame(play, Path("err"), err), 1);
+        EXPECT_EQ(err, "fightdeck: the saves in " + data +
+                           " are in use by another fightdeck; close it first\n");
+        const ToolRun w = Save({"write", in, data + "/Data.dat"});
+        EXPECT_EQ(w.code, 1);
+        EXPECT_NE(w.err.find("are in use by a running game"), std::string::npos) << w.err;
+        EXPECT_EQ(ReadFile(data + "/Data.dat"), wallet);
+        // Reading needs no lock.
+        EXPECT_EQ(Save({"show", data + "/Data.dat"}).code, 0);
+    }
+    EXPECT_EQ(Save({"write", in, data + "/Data.dat"}).code, 0);
+}
+
+TEST_F(SaveToolTest, TheGameRefusesSaveFilesItCannotPlayOnAndChangesNothing) {
+    const std::string data = Path("data");
+    std::filesystem::create_directories(data + "/CharacterData1.dat");
+    WriteFileDurably(data + "/Data.dat", EncodeGameCurrency({1500, 7}));
+    WriteFileDurably(Path("quit.fds"), std::string_view("frames 1\n"));
+    std::string err;
+    EXPECT_EQ(RunGame("play --headless --assets " + std::string(FD_SOURCE_DIR) + " --data-dir " +
+                          data + " --script " + Path("quit.fds"),
+                      Path("err"), err),
+              1);
+    EXPECT_NE(err.find("cannot play on the saves in " + data + ": " + data +
+                       "/CharacterData1.dat: not a regular file"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(DecodeGameCurrency(ReadFile(data + "/Data.dat")).gold, 1500);
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/CharacterData1.dat"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/preferences.txt"));
 }
 
 // Output that cannot be written (a full disk) is a failure with one line, not a silent 0.

@@ -411,6 +411,28 @@ TEST_F(CharacterPoolTest, APurchaseWhoseSaveFailsIsUndoneOnDiskAndOnScreen) {
     EXPECT_EQ(DecodeCharacterList(RosterBytes()).characterList[0].goldNeededToUpgradeAttack, 4000);
 }
 
+TEST_F(CharacterPoolTest, ADamagedWalletLeavesTheScreenWorkingWithAnEmptyWallet) {
+    const std::string_view damaged = "not a wallet";
+    WriteFileDurably(gm().WalletFile(), damaged);
+    // As the start found it: logged, kept for the next save to move aside, play on 0 and 0.
+    EXPECT_THROW(gm().LoadData(), std::exception);
+    gm().SetGold(0);
+    gm().SetEnergy(0);
+    OpenPool();
+    EXPECT_EQ(Text("characterName"), "Zahak");
+    EXPECT_EQ(Text("walletBar/coin"), "0");
+    // A reward (as a victory pays) and then a purchase go through.
+    ASSERT_TRUE(gm().Transact([&] {
+        gm().SetGold(5000);
+        gm().SaveData();
+    }));
+    pool->OnUpgradeAttack();
+    EXPECT_EQ(DecodeGameCurrency(WalletBytes()).gold, 3000);
+    EXPECT_EQ(Text("walletBar/coin"), "3000");
+    const auto kept = ReadFile(gm().WalletFile() + ".corrupt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), damaged);
+}
+
 TEST_F(CharacterPoolTest, ResetToBaseStatsWritesTheFixedValuesAndSavesNothing) {
     OpenPool();
     for (std::size_t i : {std::size_t{0}, std::size_t{9}}) {
