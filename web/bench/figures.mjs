@@ -55,6 +55,17 @@ for (let i = 0; i < 7; i++) {
   play.push(await phone.page.evaluate(() => window.fdPlayShownMs));
   await browser.close();
 }
+// The anchor: a page of one small picture from the same server, its first animation frame,
+// in the same browser and run.
+const blank = [];
+for (let i = 0; i < 7; i++) {
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.goto(url + 'icon-192.png');
+  blank.push(await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done(performance.now())))));
+  await browser.close();
+}
+console.log(`anchor: a one-picture page's first frame ${median(blank).toFixed(0)} ms`);
 console.log(`cold start: first frame ${median(first).toFixed(0)} ms (${first.map((x) => x.toFixed(0)).join(' ')}), ` +
   `Play shown ${median(play).toFixed(0)} ms (${play.map((x) => x.toFixed(0)).join(' ')})`);
 
