@@ -86,6 +86,13 @@ std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool ha
     return {static_cast<int>(first), static_cast<int>(end)};
 }
 
+// A texture row copied whole onto a span: the texture row, the span, and the walk.
+struct Copied {
+    int row = -1, x0 = 0, x1 = 0;
+    std::int64_t su = 0, dsu = 0;
+    friend bool operator==(const Copied&, const Copied&) = default;
+};
+
 const canvas::Kernels& Choose(Canvas::Instructions instructions) {
     if (instructions == Canvas::Instructions::Widest) {
         if (const canvas::Kernels* wide = canvas::WideKernels()) return *wide;
@@ -331,6 +338,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     // Inverse mapping: a pixel centre P = O + u * U + v * V is inside when u, v are in [0, 1).
     // Along a row u and v are linear, so the inside pixels form one span; its ends are found
     // exactly, and the texels across it are stepped in 16.16 fixed point.
+    Copied copied;  // the last row copied whole
     const double duX = vy / det, dvX = -uy / det;
     auto uAt = [&](double px, double py) { return (px * vy - py * vx) / det; };
     auto vAt = [&](double px, double py) { return (ux * py - uy * px) / det; };
@@ -392,7 +400,24 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
         // The span reads one texture row: only its visible runs are walked.
         const int row = static_cast<int>(std::clamp<std::int64_t>(walk.sv >> 16, 0, th - 1));
         const std::int64_t su = walk.su;
-        for (const Texture::Run& run : t.VisibleRuns(row)) {
+        const auto runs = t.VisibleRuns(row);
+        const std::uint8_t* rowTexels =
+            texels + static_cast<std::size_t>(row) * static_cast<std::size_t>(tw) * 4;
+        // A row that is one opaque run is copied, whatever lies under it: when the row above
+        // was the same copy (a texture drawn larger than it is), its pixels are taken as they are.
+        if (kind == canvas::Tint::None && runs.size() == 1 && runs[0].opaque &&
+            runs[0].begin == 0 && runs[0].end == tw) {
+            const Copied now{row, x0, x1, su, walk.dsu};
+            if (y > box.y0 && copied == now) {
+                std::memcpy(d, RawRow(y - 1) + x0, static_cast<std::size_t>(n) * sizeof(Pixel));
+            } else {
+                kernels.copy(d, n, rowTexels, su, walk.dsu, tw);
+            }
+            copied = now;
+            continue;
+        }
+        copied = {};
+        for (const Texture::Run& run : runs) {
             // Pixel i reads texel clamp((su + i * dsu) >> 16, 0, tw - 1): inside the run when
             // that is at least run.begin and below run.end (no bound at the texture's edges).
             const auto [first, end] =
@@ -400,7 +425,11 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
                             run.end < tw, std::int64_t{run.end} * 65536);
             if (first >= end) continue;
             walk.su = su + first * walk.dsu;
-            shade(d + first, end - first, walk, tintBytes);
+            if (kind == canvas::Tint::None && run.opaque) {
+                kernels.copy(d + first, end - first, rowTexels, walk.su, walk.dsu, tw);
+            } else {
+                shade(d + first, end - first, walk, tintBytes);
+            }
         }
     }
 }

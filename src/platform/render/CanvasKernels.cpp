@@ -95,6 +95,32 @@ FD_INLINE void CoverageBody(Pixel* d, int n, const std::uint8_t* cov, Pixel src,
     for (; i < n; ++i) d[i] = Over(d[i], src, alpha == 255 ? cov[i] : Div255(cov[i] * alpha));
 }
 
+// Opaque texels need no blending: a gather. In 32 bits where the walk fits (it always does at
+// the sizes a screen uses), which the compiler vectorises.
+FD_INLINE void CopyBody(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
+                        int tw) {
+    const std::int64_t end = su + static_cast<std::int64_t>(n) * dsu;
+    constexpr std::int64_t kLow = -(std::int64_t{1} << 30), kHigh = std::int64_t{1} << 30;
+    if (su > kLow && su < kHigh && end > kLow && end < kHigh) {
+        auto u = static_cast<std::int32_t>(su);
+        const auto du = static_cast<std::int32_t>(dsu);
+        const std::int32_t last = tw - 1;
+        for (int i = 0; i < n; ++i, u += du) {
+            const auto sx = static_cast<std::size_t>(std::clamp(u >> 16, 0, last));
+            Pixel t;
+            std::memcpy(&t, row + sx * 4, 4);
+            d[i] = t | kAlphaByte;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i, su += dsu) {
+        const auto sx = static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw - 1));
+        Pixel t;
+        std::memcpy(&t, row + sx * 4, 4);
+        d[i] = t | kAlphaByte;
+    }
+}
+
 template <Tint kTint>
 FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
     const auto stride = static_cast<std::size_t>(w.tw);
@@ -131,6 +157,9 @@ void Blend(Pixel* d, int n, Pixel src, int alpha) {
 void Coverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
     CoverageBody(d, n, cov, src, alpha);
 }
+void Copy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu, int tw) {
+    CopyBody(d, n, row, su, dsu, tw);
+}
 template <Tint kTint>
 void Texels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
     TexelBody<kTint>(d, n, w, tint);
@@ -147,6 +176,10 @@ FD_WIDE void WideBlend(Pixel* d, int n, Pixel src, int alpha) {
 FD_WIDE void WideCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
     CoverageBody(d, n, cov, src, alpha);
 }
+FD_WIDE void WideCopy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
+                      int tw) {
+    CopyBody(d, n, row, su, dsu, tw);
+}
 template <Tint kTint>
 FD_WIDE void WideTexels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
     TexelBody<kTint>(d, n, w, tint);
@@ -158,7 +191,7 @@ FD_WIDE void WideTexels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
 
 const Kernels& BaselineKernels() {
     static const Kernels kernels{
-        Fill, Blend, Coverage, {Texels<Tint::None>, Texels<Tint::Alpha>, Texels<Tint::Full>}};
+        Fill, Blend, Coverage, Copy, {Texels<Tint::None>, Texels<Tint::Alpha>, Texels<Tint::Full>}};
     return kernels;
 }
 
@@ -168,6 +201,7 @@ const Kernels* WideKernels() {
         WideFill,
         WideBlend,
         WideCoverage,
+        WideCopy,
         {WideTexels<Tint::None>, WideTexels<Tint::Alpha>, WideTexels<Tint::Full>}};
     static const bool available = __builtin_cpu_supports("avx2");
     return available ? &kernels : nullptr;

@@ -40,6 +40,10 @@ struct Kernels {
     void (*blend)(Pixel* d, int n, Pixel src, int alpha);
     // The same with each pixel's alpha scaled by its coverage byte (text).
     void (*coverage)(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha);
+    // Sets n pixels to the opaque texels of one texture row (tw texels) that the walk
+    // su, su + dsu, ... (16.16, clamped to the row) reads.
+    void (*copy)(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
+                 int tw);
     // Blends the walked texels over n pixels; `tint` holds the tint's bytes R, G, B, A.
     void (*texels[3])(Pixel* d, int n, const TexelWalk& walk, const int* tint);
 };

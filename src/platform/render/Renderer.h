@@ -23,10 +23,12 @@ inline constexpr float kCanvasHeight = 1920.0f;
 // A texture: straight (not premultiplied) RGBA8 pixels, row by row from the top.
 class Texture {
   public:
-    // Texels [begin, end) of a row, at least one of them with some alpha.
+    // Texels [begin, end) of a row, at least one of them with some alpha; `opaque`: all of them
+    // fully opaque.
     struct Run {
         int begin;
         int end;
+        bool opaque = false;
         friend bool operator==(const Run&, const Run&) = default;
     };
 

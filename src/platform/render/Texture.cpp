@@ -36,6 +36,16 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
         }
     }
     rowStart_.push_back(static_cast<std::uint32_t>(runs_.size()));
+    for (std::size_t y = 0; y + 1 < rowStart_.size(); ++y) {
+        const std::uint8_t* row = rgba_.data() + y * static_cast<std::size_t>(width_) * 4 + 3;
+        for (std::uint32_t i = rowStart_[y]; i < rowStart_[y + 1]; ++i) {
+            Run& run = runs_[i];
+            run.opaque = true;
+            for (int x = run.begin; x < run.end && run.opaque; ++x) {
+                run.opaque = row[static_cast<std::size_t>(x) * 4] == 255;
+            }
+        }
+    }
 }
 
 std::span<const Texture::Run> Texture::VisibleRuns(int y) const {

@@ -153,6 +153,7 @@ TEST(Texture, VisibleRunsSkipTransparentTexelsAndKeepShortGaps) {
         {{0, 0, 0, 1}, {{3, 4}}},
         {{5, 0, 0, 0, 0, 0, 0, 0, 5}, {{0, 9}}},  // a gap of 7 stays inside
         {{5, 0, 0, 0, 0, 0, 0, 0, 0, 5}, {{0, 1}, {9, 10}}},
+        {{255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 255, 9}, {{0, 2, true}, {10, 12}}},
     };
     for (const Case& k : cases) {
         std::vector<std::uint8_t> rgba;
@@ -173,14 +174,16 @@ TEST(Texture, VisibleRunsSkipTransparentTexelsAndKeepShortGaps) {
 // A texture with holes, gaps and opaque runs, drawn at whole and half scales (mirrored too)
 // with the pixel centres never on a texel edge, so every pixel's texel is plain arithmetic.
 TEST(Canvas, TexturesDrawEveryVisibleTexelAndSkipOnlyTransparentOnes) {
-    // Visible runs far enough apart to stay runs of their own, at the edges and inside.
-    constexpr int kW = 40, kH = 3;
+    // Visible runs far enough apart to stay runs of their own, at the edges and inside; the
+    // last row is opaque across (copied, and repeated when magnified).
+    constexpr int kW = 40, kH = 4;
     auto alphaAt = [](int x, int y) {
         if (y == 0) {
             if ((x >= 2 && x < 4) || x == 14) return 90;
             if ((x >= 25 && x < 30) || x == 39) return 255;
         }
         if (y == 2 && (x == 0 || x == 20)) return 200;
+        if (y == 3) return 255;
         return 0;
     };
     std::vector<std::uint8_t> rgba;
@@ -204,7 +207,7 @@ TEST(Canvas, TexturesDrawEveryVisibleTexelAndSkipOnlyTransparentOnes) {
             // The texture's left edge at x 4.25, its top at y 1.25 (its origin on the right
             // when mirrored).
             const float ox = k.scale > 0 ? 4.25f : 4.25f - w;
-            Canvas c(130, 12, instructions);
+            Canvas c(130, 16, instructions);
             for (int y = 0; y < c.height(); ++y) {
                 for (int x = 0; x < c.width(); ++x) Set(c, x, y, {x, y, 50, 255});
             }
