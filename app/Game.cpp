@@ -49,6 +49,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
     services.preferences = preferences_.get();
     services.localClock = localClock_.get();
     services.urlOpener = urls;
+    services.saveTransfer = options_.saveTransfer;
     services.audio = audio;
     services.textures = textures_.get();
     services.dataDirectory = options_.dataDirectory;

@@ -31,6 +31,7 @@ class PreferenceStore;
 class RecordingAudioDevice;
 class RecordingUrlOpener;
 class Renderer;
+class SaveTransfer;
 class SceneFiles;
 class Stages;
 class TextureSource;
@@ -53,6 +54,8 @@ struct GameOptions {
     // Where a game in a window opens web addresses (not owned; it must outlive the game).
     // None: the desktop's opener. Headless games only record them.
     UrlOpener* urlOpener = nullptr;
+    // Export and import of the saves (not owned); none: the platform offers neither.
+    SaveTransfer* saveTransfer = nullptr;
     // The scene files as the start-up check read and checked them (CheckSceneFiles); none:
     // the game reads and checks them itself.
     std::shared_ptr<SceneFiles> sceneFiles;

@@ -7,12 +7,16 @@
 // is copied out to IndexedDB at once, so a tab closed right after a save keeps it.
 //
 // What the page may call (JS `Module.ccall`): fd_dump() returns the game's state as the
-// script command `dump` writes it (the page's tests find objects by name through it).
+// script command `dump` writes it (the page's tests find objects by name through it);
+// fd_saves_picked(folder, names) hands over the files picked for an import
+// (BrowserSaveTransfer.h); fd_frame_times() the work of each frame since the last call, in
+// ms (web/bench/figures.mjs).
 #include <emscripten.h>
 
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AssetLocator.h"
 #include "FrontEnd.h"
@@ -21,6 +25,7 @@
 #include "StateDump.h"
 #include "frontend/web/BrowserWindow.h"
 #include "platform/io/File.h"
+#include "web/BrowserSaveTransfer.h"
 
 namespace fd {
 
@@ -32,8 +37,11 @@ constexpr const char* kSaveFolder = "/saves";
 struct Running {
     std::unique_ptr<FrontEndWindow> window;
     std::unique_ptr<UrlOpener> urls;
+    std::unique_ptr<BrowserSaveTransfer> saves;
     std::unique_ptr<Game> game;
     bool firstFrameShown = false;
+    // How long each frame's work took (ms), since fd_frame_times last took them.
+    std::vector<double> frameMs;
 };
 
 Running* running = nullptr;
@@ -47,9 +55,11 @@ void CopySavesOut(const std::string& /*path*/) {
 void Step(void* /*unused*/) {
     Game& game = *running->game;
     if (game.quit()) return;
+    const double start = emscripten_get_now();
     running->window->Poll(game.engine().input());
     game.Frame();
     running->window->Present();
+    if (running->frameMs.size() < 100000) running->frameMs.push_back(emscripten_get_now() - start);
     if (!running->firstFrameShown) {
         running->firstFrameShown = true;
         EM_ASM({
@@ -70,6 +80,8 @@ int Start() {
     options->headless = false;
     options->audio = &running->window->audio();
     options->urlOpener = running->urls.get();
+    running->saves = std::make_unique<BrowserSaveTransfer>(options->dataDirectory);
+    options->saveTransfer = running->saves.get();
     running->game = std::make_unique<Game>(*options);
     running->game->engine().SetRenderer(&running->window->renderer());
     SetDurableChangeListener(CopySavesOut);
@@ -89,6 +101,20 @@ EMSCRIPTEN_KEEPALIVE const char* fd_dump() {
     if (fd::running == nullptr || fd::running->game == nullptr) return "null";
     text = fd::DumpState(*fd::running->game).dump();
     return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fd_frame_times() {
+    static std::string text;
+    if (fd::running == nullptr) return "[]";
+    text = nlohmann::json(fd::running->frameMs).dump();
+    fd::running->frameMs.clear();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void fd_saves_picked(const char* folder, const char* names) {
+    if (fd::running != nullptr && fd::running->saves != nullptr) {
+        fd::running->saves->Picked(folder, names);
+    }
 }
 
 }  // extern "C"

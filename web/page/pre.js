@@ -13,13 +13,18 @@ Module['preRun'].push(function () {
   });
 });
 
-// One copy at a time; a save made while one runs is copied by a second one right after.
-// Module.fdSavesCopied counts the copies done (the page's tests wait on it).
+// A save may change several files at once (a journal written, the files replaced, the journal
+// removed), all within one frame of the game: the copy starts once the frame's code has run.
+// One copy runs at a time; a change made while one runs is copied by another right after, and
+// a copy that met a file changing under it is tried again. Module.fdSavesCopied counts the
+// copies done (the page's tests wait on it).
 Module['fdSavesCopied'] = 0;
 (function () {
+  var scheduled = false;
   var running = false;
   var again = false;
-  Module['fdSyncSaves'] = function () {
+  var retried = false;
+  function copy() {
     if (running) {
       again = true;
       return;
@@ -27,13 +32,62 @@ Module['fdSavesCopied'] = 0;
     running = true;
     FS.syncfs(false, function (err) {
       running = false;
-      if (err) console.error('fightdeck: cannot keep the saves in the browser: ' + err);
-      if (again) {
+      if (again || (err && !retried)) {
         again = false;
-        Module['fdSyncSaves']();
+        retried = !!err;
+        copy();
         return;
       }
-      if (!err) Module['fdSavesCopied']++;
+      retried = false;
+      if (err) {
+        console.error('fightdeck: cannot keep the saves in the browser: ' + err);
+      } else {
+        Module['fdSavesCopied']++;
+        // Imported saves are in: the game starts again on them.
+        if (Module['fdReloadAfterCopy']) location.reload();
+      }
+    });
+  }
+  Module['fdSyncSaves'] = function () {
+    if (scheduled) return;
+    scheduled = true;
+    Promise.resolve().then(function () {
+      scheduled = false;
+      copy();
     });
   };
 })();
+
+// The save files' export and import (the options screen's buttons; see BrowserSaveTransfer.h).
+Module['fdDownload'] = function (name, pointer, length) {
+  var blob = new Blob([HEAPU8.slice(pointer, pointer + length)], { type: 'application/octet-stream' });
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+};
+
+Module['fdPickSaves'] = function () {
+  var input = document.createElement('input');
+  input.type = 'file';
+  input.multiple = true;
+  input.accept = '.dat';
+  input.style.display = 'none';
+  document.body.appendChild(input);
+  input.addEventListener('change', function () {
+    var files = Array.prototype.slice.call(input.files);
+    input.remove();
+    Promise.all(files.map(function (f) { return f.arrayBuffer(); })).then(function (contents) {
+      var folder = '/picked';
+      try { FS.mkdir(folder); } catch (e) { /* there already */ }
+      FS.readdir(folder).forEach(function (n) { if (n !== '.' && n !== '..') FS.unlink(folder + '/' + n); });
+      contents.forEach(function (bytes, i) { FS.writeFile(folder + '/' + i, new Uint8Array(bytes)); });
+      var names = files.map(function (f) { return f.name.replace(/[\r\n]/g, ' '); }).join('\n');
+      Module.ccall('fd_saves_picked', null, ['string', 'string'], [folder, names]);
+    });
+  });
+  input.click();
+};

@@ -1,7 +1,9 @@
 // The web version in headless Chromium at a phone's size, played by touch.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { resolve } from 'node:path';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
 
 import { launch, Phone, PHONE } from './phone.mjs';
 import { startServer } from './serve.mjs';
@@ -31,6 +33,41 @@ async function collectDailyReward(phone) {
   await phone.waitFor((s) => !Phone.find(s, 'DailyRewards') && s, 'the reward panel closed');
 }
 
+
+// From the main menu through the card collection to the first story fight, until it starts.
+async function startStoryFight(phone) {
+  await phone.tap('StoryModeButton');
+  await phone.screen('CharacterPool');
+  await phone.tap('OnSelect');
+  await phone.screen('StoryModeOpeningScreen');
+  await phone.tap('OnContinue');
+  await phone.screen('FightScreen', 20);
+  await phone.waitFor((s) => Phone.find(s, 'roundBanner')?.text === 'Fight!', 'the round', 10);
+  await phone.page.waitForTimeout(1200);
+}
+
+// The options screen's export: the files downloaded, saved into `dir`.
+async function exportSaves(phone, dir) {
+  await phone.tap('OptionButton');
+  await phone.screen('OptionsScreen');
+  const downloads = [];
+  phone.page.on('download', (d) => downloads.push(d));
+  await phone.tap('OnExportSaves');
+  await phone.waitFor(() => downloads.length === 2, 'two downloads', 5);
+  const paths = {};
+  for (const d of downloads) {
+    paths[d.suggestedFilename()] = join(dir, d.suggestedFilename());
+    await d.saveAs(paths[d.suggestedFilename()]);
+  }
+  return paths;
+}
+
+// What the story fight's phone exported: a wallet with the victory's gold.
+let exported;
+
+const xOf = (state, name) => Phone.find(state, name).position[0];
+const lifeOf = (state, name) => Phone.find(state, name).value;
+
 describe('the game in a phone browser', () => {
   test('starts full-view and sharp at the device pixel ratio', async () => {
     const phone = await Phone.open(browser, url);
@@ -49,6 +86,97 @@ describe('the game in a phone browser', () => {
     await phone.ctx.close();
   });
 
+  test('a swipe through the card collection pages the fighters', async () => {
+    const phone = await Phone.open(browser, url);
+    await collectDailyReward(phone);
+    await phone.tap('StoryModeButton');
+    await phone.screen('CharacterPool');
+    const name = async () => Phone.find(await phone.dump(), 'characterName').text;
+    await phone.page.waitForTimeout(500);
+    assert.equal(await name(), 'Zahak');
+    await phone.swipe('SwipeCards', -100, 0);
+    await phone.waitFor((s) => Phone.find(s, 'characterName').text === 'Raina', 'Raina shown');
+    await phone.swipe('SwipeCards', -100, 0);
+    await phone.waitFor((s) => Phone.find(s, 'characterName').text === 'Flins', 'Flins shown');
+    await phone.swipe('SwipeCards', 100, 0);
+    await phone.waitFor((s) => Phone.find(s, 'characterName').text === 'Raina', 'Raina again');
+    assert.equal(await phone.page.evaluate(() => window.fdMouseEvents), 0);
+    await phone.ctx.close();
+  });
+
+  test('two fingers at once: one holds the step forward while the other attacks', async () => {
+    const phone = await Phone.open(browser, url);
+    await collectDailyReward(phone);
+    await startStoryFight(phone);
+    const before = await phone.dump();
+    const forward = await phone.where('OnStepForward');
+    const attack = await phone.where('OnAttack');
+    await phone.touch('touchStart', [{ id: 1, ...forward }]);
+    await phone.page.waitForTimeout(700);
+    const walked = await phone.dump();
+    assert.ok(xOf(walked, 'player1Figure') > xOf(before, 'player1Figure'), 'the held step walks');
+    // A blow that lands takes life or, blocked, still pushes the other fighter back.
+    let landed = false;
+    let during;
+    for (let i = 0; i < 20 && !landed; i++) {
+      await phone.touch('touchStart', [{ id: 1, ...forward }, { id: 2, ...attack }]);
+      await phone.page.waitForTimeout(80);
+      await phone.touch('touchMove', [{ id: 1, ...forward }]);
+      await phone.page.waitForTimeout(170);
+      during = await phone.dump();
+      landed = lifeOf(during, 'player2Life') < 1 ||
+        xOf(during, 'player2Figure') > xOf(walked, 'player2Figure') + 1;
+    }
+    await phone.touch('touchEnd', []);
+    assert.ok(landed, 'the attacks landed');
+    assert.ok(xOf(during, 'player1Figure') > xOf(before, 'player1Figure'), 'still forward');
+    assert.equal(await phone.page.evaluate(() => window.fdMouseEvents), 0);
+    await phone.ctx.close();
+  });
+
+  test('a story fight won by taps, its rewards kept over a reload and an offline start', async () => {
+    const phone = await Phone.open(browser, url);
+    await collectDailyReward(phone);
+    await startStoryFight(phone);
+    for (let i = 0; i < 400; i++) {
+      const state = await phone.dump();
+      if (Phone.find(state, 'KOBanner') || state.screen !== 'FightScreen') break;
+      await phone.tap('OnAttack');
+    }
+    await phone.screen('DefaultVictoryScreen', 10);
+    const copied = await phone.savesCopied();
+    await phone.waitFor((s) => s.gold === 1000, 'the victory paid', 5);
+    await phone.waitForSavesCopied(copied);
+    await phone.page.waitForTimeout(300);
+
+    const kept = async () => {
+      const state = await phone.dump();
+      assert.equal(state.gold, 1000);
+      assert.equal(state.energy, 3);
+      await phone.tap('PlayButton');
+      await phone.tap('StoryModeButton');
+      await phone.screen('CharacterPool');
+      await phone.waitFor((s) => Phone.find(s, 'characterCurrentXP')?.text === '100/200',
+        'the fighter\'s experience', 5);
+    };
+    await phone.reload();
+    await phone.shown('PlayButton');
+    await kept();
+
+    // The service worker has kept the page: with the network gone it still starts.
+    await phone.page.evaluate(() => navigator.serviceWorker.ready);
+    await phone.ctx.setOffline(true);
+    await phone.reload();
+    await phone.shown('PlayButton');
+    await kept();
+    assert.deepEqual(phone.errors, []);
+    await phone.ctx.setOffline(false);
+    await phone.tap('GoToMainMenu');
+    await phone.screen('MainMenuScreen');
+    exported = await exportSaves(phone, mkdtempSync(join(tmpdir(), 'fightdeck-saves-')));
+    await phone.ctx.close();
+  });
+
   test('a finger tap on Play and the daily reward pays it exactly once', async () => {
     const phone = await Phone.open(browser, url);
     const copied = await phone.savesCopied();
@@ -58,6 +186,42 @@ describe('the game in a phone browser', () => {
     const state = await phone.dump();
     assert.equal(state.energy, 3);
     assert.equal(await phone.page.evaluate(() => window.fdMouseEvents), 0);
+    await phone.ctx.close();
+  });
+  test('saves exported from one phone import into another; a damaged one is refused', async () => {
+    assert.ok(exported, 'the story fight exported its saves');
+    assert.deepEqual(Object.keys(exported).sort(), ['CharacterData1.dat', 'Data.dat']);
+    const phone = await Phone.open(browser, url);
+    await collectDailyReward(phone);
+    assert.equal((await phone.dump()).gold, 0);
+    const pick = async (files) => {
+      await phone.tap('OptionButton');
+      await phone.screen('OptionsScreen');
+      const chooser = phone.page.waitForEvent('filechooser');
+      await phone.tap('OnImportSaves');
+      await (await chooser).setFiles(files);
+    };
+    const reloaded = phone.page.waitForEvent('load', { timeout: 10000 });
+    await pick(Object.values(exported));
+    // The page starts again on the imported saves.
+    await reloaded;
+    await phone.started();
+    await phone.shown('PlayButton');
+    assert.equal((await phone.dump()).gold, 1000);
+
+    const damaged = join(dirname(exported['Data.dat']), 'damaged.dat');
+    writeFileSync(damaged, readFileSync(exported['Data.dat']).subarray(0, 40));
+    await phone.tap('PlayButton');
+    await pick([damaged, exported['CharacterData1.dat']]);
+    const status = await phone.waitFor((s) => {
+      const text = Phone.find(s, 'saveTransferStatus')?.text;
+      return text && text.startsWith('Not imported: damaged.dat') && text;
+    }, 'the refusal', 5);
+    assert.match(status, /Your saves are unchanged\.$/);
+    await phone.tap('OnBack');
+    await phone.screen('MainMenuScreen');
+    assert.equal((await phone.dump()).gold, 1000);
+    assert.deepEqual(phone.errors, []);
     await phone.ctx.close();
   });
 });

@@ -139,7 +139,8 @@ std::span<ObjectDesc* const> SceneResolver::Named(std::string_view name) {
         std::stable_sort(named_->begin(), named_->end(), ByName());
     }
     const auto [first, last] = std::equal_range(named_->begin(), named_->end(), name, ByName());
-    return {first, last};
+    // As a pointer and a count: the web build's library makes no span of two iterators.
+    return {named_->data() + (first - named_->begin()), static_cast<std::size_t>(last - first)};
 }
 
 const std::vector<const ObjectDesc*>& SceneResolver::Carriers(const std::string& type) {

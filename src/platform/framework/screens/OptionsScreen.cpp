@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/SetShown.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/Framework.h"
+#include "platform/io/SaveTransfer.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -31,7 +33,12 @@ void OptionsScreen::Register(BehaviourCatalog& catalog) {
         .Operation("OnMusicUp", &S::OnMusicUp)
         .Operation("OnSoundDown", &S::OnSoundDown)
         .Operation("OnSoundUp", &S::OnSoundUp)
-        .Operation("OnBack", &S::OnBack);
+        .Setting<ObjectRef>("saveTransfer", [](S& s, const auto& r) { s.transferGroup_ = r; })
+        .Setting<BehaviourRef<Label>>("saveTransferStatus",
+                                      [](S& s, const auto& r) { s.transferStatus_ = r; })
+        .Operation("OnBack", &S::OnBack)
+        .Operation("OnExportSaves", &S::OnExportSaves)
+        .Operation("OnImportSaves", &S::OnImportSaves);
 }
 
 float OptionsScreen::Stepped(float volume, float delta) {
@@ -41,7 +48,21 @@ float OptionsScreen::Stepped(float volume, float delta) {
 
 void OptionsScreen::OnShow() {
     FrameworkScreen::OnShow();
+    SetShown(transferGroup_, framework().services().saveTransfer != nullptr);
     Refresh();
+}
+
+void OptionsScreen::OnExportSaves() {
+    if (SaveTransfer* transfer = framework().services().saveTransfer) transfer->Export();
+}
+
+void OptionsScreen::OnImportSaves() {
+    if (SaveTransfer* transfer = framework().services().saveTransfer) transfer->Import();
+}
+
+void OptionsScreen::Update() {
+    const SaveTransfer* transfer = framework().services().saveTransfer;
+    if (transfer != nullptr && transferStatus_) transferStatus_->text = transfer->status();
 }
 
 void OptionsScreen::OnMusicDown() {

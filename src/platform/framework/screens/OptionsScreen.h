@@ -1,6 +1,9 @@
 // Music and sound volume, each a slider with a down and an up button in steps of 0.1. Every
 // change goes to the framework at once (FrameworkAudio::SetMusicVolume / SetSoundVolume), which
-// keeps it in the preference store when there is one.
+// keeps it in the preference store when there is one. Where the platform can move the save
+// files in and out (PlatformServices::saveTransfer), the `saveTransfer` group offers
+// OnExportSaves and OnImportSaves and its `saveTransferStatus` label says how the last one went;
+// elsewhere the group is hidden.
 #pragma once
 
 #include "platform/framework/FrameworkScreen.h"
@@ -24,6 +27,9 @@ class OptionsScreen : public FrameworkScreen {
     void OnSoundDown();
     void OnSoundUp();
     void OnBack();
+    void OnExportSaves();
+    void OnImportSaves();
+    void Update() override;
 
     // `volume` moved by `delta` and kept on the 0.1 grid within 0..1.
     static float Stepped(float volume, float delta);
@@ -34,6 +40,8 @@ class OptionsScreen : public FrameworkScreen {
     BehaviourRef<Slider> sound_;
     BehaviourRef<Label> musicValue_;
     BehaviourRef<Label> soundValue_;
+    ObjectRef transferGroup_;
+    BehaviourRef<Label> transferStatus_;
 };
 
 }  // namespace fd

@@ -1,0 +1,91 @@
+// The web version's figures, measured in headless Chromium on the built page:
+//   node web/bench/figures.mjs [SITE_DIR]
+// - transfer size: every file the page loads, gzip -9, by part;
+// - cold start (a fresh browser profile each time, no cache, no service worker): the first drawn
+//   frame and the Play button shown, in ms from the navigation's start, median of 7;
+// - frame time: the game's frame (input, logic, drawing into its canvas, showing it) in a story
+//   fight at a phone's 1080 x 1920 pixels (360 x 640 at a device pixel ratio of 3), median over
+//   600 frames. The native build's same frame is bench_render's BM_WindowFightFrame/1080/1920
+//   (run beside it: see the README).
+import { readFileSync, statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { launch, Phone } from '../test/phone.mjs';
+import { startServer } from '../test/serve.mjs';
+
+const site = resolve(process.argv[2] ?? 'build/web/site');
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+const parts = {
+  'game code (fightdeck.wasm)': ['fightdeck.wasm'],
+  'loader (fightdeck.js)': ['fightdeck.js'],
+  'data, scenes, fonts, pictures (fightdeck.data)': ['fightdeck.data'],
+  'page, manifest, service worker, icons': ['index.html', 'manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-512.png'],
+};
+let total = 0;
+console.log('transfer size, gzip -9:');
+for (const [part, files] of Object.entries(parts)) {
+  let raw = 0;
+  let gz = 0;
+  for (const f of files) {
+    const bytes = readFileSync(join(site, f));
+    raw += statSync(join(site, f)).size;
+    gz += gzipSync(bytes, { level: 9 }).length;
+  }
+  total += gz;
+  console.log(`  ${part}: ${(gz / 1e6).toFixed(2)} MB (raw ${(raw / 1e6).toFixed(2)} MB)`);
+}
+console.log(`  total: ${(total / 1e6).toFixed(2)} MB`);
+
+const server = await startServer(site);
+const url = `http://localhost:${server.address().port}/`;
+const first = [];
+const play = [];
+for (let i = 0; i < 7; i++) {
+  const browser = await launch();
+  const phone = await Phone.open(browser, url);
+  first.push(await phone.page.evaluate(() => Module.fdFirstFrameMs));
+  await phone.page.waitForFunction(() => {
+    const s = JSON.parse(Module.ccall('fd_dump', 'string', [], []));
+    const b = s.objects.find((o) => o.shown && o.path.endsWith('/PlayButton'));
+    if (b && window.fdPlayShownMs === undefined) window.fdPlayShownMs = performance.now();
+    return b;
+  }, null, { polling: 'raf', timeout: 20000 });
+  play.push(await phone.page.evaluate(() => window.fdPlayShownMs));
+  await browser.close();
+}
+// The anchor: a page of one small picture from the same server, its first animation frame,
+// in the same browser and run.
+const blank = [];
+for (let i = 0; i < 7; i++) {
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.goto(url + 'icon-192.png');
+  blank.push(await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done(performance.now())))));
+  await browser.close();
+}
+console.log(`anchor: a one-picture page's first frame ${median(blank).toFixed(0)} ms`);
+console.log(`cold start: first frame ${median(first).toFixed(0)} ms (${first.map((x) => x.toFixed(0)).join(' ')}), ` +
+  `Play shown ${median(play).toFixed(0)} ms (${play.map((x) => x.toFixed(0)).join(' ')})`);
+
+const browser = await launch();
+const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+const phone = await Phone.open(browser, url, ctx);
+await phone.shown('PlayButton');
+await phone.tap('PlayButton');
+await phone.tap('day1');
+await phone.tap('StoryModeButton');
+await phone.screen('CharacterPool');
+await phone.tap('OnSelect');
+await phone.screen('StoryModeOpeningScreen');
+await phone.tap('OnContinue');
+await phone.screen('FightScreen', 20);
+await phone.page.waitForTimeout(3000);
+await phone.page.evaluate(() => Module.ccall('fd_frame_times', 'string', [], []));
+await phone.page.waitForTimeout(10000);
+const times = JSON.parse(await phone.page.evaluate(() => Module.ccall('fd_frame_times', 'string', [], [])));
+const canvas = await phone.page.evaluate(() => [canvas.width, canvas.height]);
+console.log(`frame in a fight at ${canvas.join(' x ')}: median ${median(times).toFixed(3)} ms over ${times.length} frames`);
+await browser.close();
+server.close();
