@@ -49,6 +49,15 @@ class FrameworkFixture : public EngineFixture {
     // framework's screens, what `game` registers and stand-ins for the game's roles it left
     // open, installed. Its scene files are the source tree's unless `services` names others.
     void Rebuild(PlatformServices services, const std::function<void(GameRegistry&)>& game = {}) {
+        if (framework) {
+            // The old framework's screens go with it, as they would with its game: a screen
+            // left standing would run its next frame against a framework that is gone.
+            const std::vector<GameObject*> roots = engine.Roots();
+            for (GameObject* root : roots) {
+                if (!root->persistent()) engine.Destroy(*root);
+            }
+            Step();
+        }
         framework.reset();
         services.audio = &audio;
         if (services.sceneDirectory.empty()) services.sceneDirectory = FD_SOURCE_DIR "/data/scenes";
