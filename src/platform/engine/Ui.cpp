@@ -178,12 +178,21 @@ Button* UiSystem::HitTest(Vec2 p) const {
 void UiSystem::ProcessPointer() {
     DropStale();
     Input& in = engine_.input();
-    if (in.GetMouseButtonDown(0)) Down(kMousePointer, in.MousePosition());
-    if (in.GetMouseButtonUp(0)) Up(kMousePointer, in.MousePosition(), true);
+    const Vec2 mouse = in.MousePosition();
+    if (in.GetMouseButtonDown(0)) {
+        Down(kMousePointer, mouse);
+    } else if (in.GetMouseButton(0) && (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y)) {
+        Move(kMousePointer, mouse);
+    }
+    lastMouse_ = mouse;
+    if (in.GetMouseButtonUp(0)) Up(kMousePointer, mouse, true);
     for (const Touch& t : in.Touches()) {
         switch (t.phase) {
             case TouchPhase::Began:
                 Down(t.fingerId, t.position);
+                break;
+            case TouchPhase::Moved:
+                Move(t.fingerId, t.position);
                 break;
             case TouchPhase::Ended:
                 Up(t.fingerId, t.position, true);
@@ -197,13 +206,26 @@ void UiSystem::ProcessPointer() {
     }
 }
 
+void UiSystem::Count(Hold& hold, bool on) {
+    if (hold.counted == on || hold.button == nullptr) return;
+    hold.counted = on;
+    hold.button->holds_ += on ? 1 : -1;
+}
+
 void UiSystem::DropStale() {
-    std::erase_if(holds_, [](const Hold& h) {
+    for (Hold& h : holds_) {
+        if (h.button == nullptr) continue;
         const GameObject* o = h.object.Get();
-        if (o != nullptr && o->activeInHierarchy()) return false;
-        if (o != nullptr) --h.button->holds_;
-        return true;
-    });
+        if (o != nullptr && o->activeInHierarchy()) continue;
+        // A button that died is not touched again; a hidden one stops counting the pointer.
+        if (o != nullptr) Count(h, false);
+        h.button = nullptr;
+        h.object = {};
+        h.counted = false;
+    }
+    // A pointer whose button went away holds nothing now; one that held an ordinary button is
+    // done (its tap can no longer count), one that slides stays followed.
+    std::erase_if(holds_, [](const Hold& h) { return h.button == nullptr && !h.slides; });
 }
 
 void UiSystem::Act(Button& b) {
@@ -215,21 +237,45 @@ void UiSystem::Down(int pointer, Vec2 p) {
     // A pointer that goes down again without having gone up lets go of what it held.
     Up(pointer, p, false);
     Button* b = HitTest(p);
-    if (b == nullptr) return;
     if (holds_.capacity() == 0) holds_.reserve(8);
-    holds_.push_back({pointer, b->objectRef(), b});
-    ++b->holds_;
+    Hold& hold = holds_.emplace_back();
+    hold.pointer = pointer;
+    hold.slides = b == nullptr || b->onPress;
+    if (b == nullptr) return;
+    hold.object = b->objectRef();
+    hold.button = b;
+    Count(hold, true);
     if (b->onPress) Act(*b);
+}
+
+void UiSystem::Move(int pointer, Vec2 p) {
+    const auto it = std::find_if(holds_.begin(), holds_.end(),
+                                 [pointer](const Hold& h) { return h.pointer == pointer; });
+    if (it == holds_.end()) return;
+    Hold& hold = *it;
+    Button* under = HitTest(p);
+    if (!hold.slides) {
+        Count(hold, under == hold.button);
+        return;
+    }
+    if (under != nullptr && !under->onPress) under = nullptr;
+    if (under == hold.button) return;
+    Count(hold, false);
+    hold.button = under;
+    hold.object = under != nullptr ? under->objectRef() : ObjectRef{};
+    if (under == nullptr) return;
+    Count(hold, true);
+    Act(*under);
 }
 
 void UiSystem::Up(int pointer, Vec2 p, bool click) {
     const auto it = std::find_if(holds_.begin(), holds_.end(),
                                  [pointer](const Hold& h) { return h.pointer == pointer; });
     if (it == holds_.end()) return;
-    const Hold hold = *it;
+    Hold hold = *it;
     holds_.erase(it);
-    if (!hold.object.Alive()) return;
-    --hold.button->holds_;
+    if (hold.button == nullptr || !hold.object.Alive()) return;
+    Count(hold, false);
     if (click && !hold.button->onPress && HitTest(p) == hold.button) Act(*hold.button);
 }
 

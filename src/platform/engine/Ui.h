@@ -15,7 +15,9 @@
 // Every pointer counts on its own: the mouse and each finger the input reports press the
 // button under them, so two thumbs hold two buttons at once. A button marked `onPress` runs
 // its listeners when a pointer goes down on it rather than on the release, and reports
-// `pressed()` for as long as any pointer holds it (a control that acts while held).
+// `pressed()` for as long as any pointer holds it (a control that acts while held). A pointer
+// slides from one such control onto the next; on an ordinary button it stays until it goes up
+// (UiSystem.h).
 #pragma once
 
 #include <functional>
