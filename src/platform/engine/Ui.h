@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,8 +76,15 @@ class Label : public UiWidget {
     FontStyle font = FontStyle::Regular;
     // Text wider than the rectangle is drawn smaller, to fit its width, rather than cut off.
     void Draw(Renderer& renderer, const Rect& r) override;
+    // Draws `shown` in place of `text` until DrawOwnText: a figure on its way to the value
+    // `text` already holds. The game, `dump` and scripts read `text` all the while.
+    void DrawInstead(std::string_view shown);
+    void DrawOwnText() { drawsOther_ = false; }
+    const std::string& drawnText() const { return drawsOther_ ? other_ : text; }
 
   private:
+    std::string other_;
+    bool drawsOther_ = false;
     // The size `size` text is drawn at in a rectangle `width` wide; measured again only when
     // the text, the size, the width or the font changed.
     float FittedSize(Renderer& renderer, float size, float width);
@@ -95,9 +103,15 @@ class Slider : public UiWidget {
     Color background{0.15f, 0.15f, 0.2f, 1.0f};
     Color fill{0.3f, 0.75f, 1.0f, 1.0f};
     void Draw(Renderer& renderer, const Rect& r) override;
+    // Draws the bar at `shown` (clamped like a value) until DrawOwnValue; value() stays.
+    void DrawInstead(float shown);
+    void DrawOwnValue() { drawsOther_ = false; }
+    float drawnValue() const { return drawsOther_ ? other_ : value_; }
 
   private:
     float value_ = 0.0f;
+    float other_ = 0.0f;
+    bool drawsOther_ = false;
 };
 
 class Button : public UiWidget {
