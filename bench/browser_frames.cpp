@@ -38,20 +38,20 @@ struct Screen {
 };
 
 std::vector<std::string> FromMainMenu(std::vector<std::string> more) {
-    std::vector<std::string> lines = {"await PlayButton shown", "tap PlayButton",
-                                      "await day1 shown",       "tap day1",
-                                      "await StoryModeButton shown", "wait 1"};
+    std::vector<std::string> lines = {
+        "await PlayButton shown",      "tap PlayButton", "await day1 shown", "tap day1",
+        "await StoryModeButton shown", "wait 1"};
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
 }
 
 std::vector<Screen> Screens() {
-    const std::vector<std::string> toVersus = {
-        "tap FightModeButton", "await screen VersusModeScreen", "tap OnVersusCPU",
-        "await screen DefaultVSModeCharacterSelectionGUI"};
+    const std::vector<std::string> toVersus = {"tap FightModeButton",
+                                               "await screen VersusModeScreen", "tap OnVersusCPU",
+                                               "await screen DefaultVSModeCharacterSelectionGUI"};
     std::vector<std::string> toFight = toVersus;
-    toFight.insert(toFight.end(), {"tap OnFight", "await screen StageSelectionScreen",
-                                   "tap Stage1", "await screen FightScreen", "wait 2"});
+    toFight.insert(toFight.end(), {"tap OnFight", "await screen StageSelectionScreen", "tap Stage1",
+                                   "await screen FightScreen", "wait 2"});
     std::vector<std::string> toSelection = toVersus;
     toSelection.push_back("wait 1");
     return {
