@@ -29,6 +29,10 @@ void Image::Draw(Renderer& renderer, const Rect& r) {
     }
     if (texture) {
         renderer.DrawTexture(*texture, r, Faded(color), Matrix4x4::Identity());
+    } else if (panel) {
+        DrawPanel(renderer, r, {color, borderColor, borderWidth},
+                  std::fabs(gameObject().WorldScale().y), alpha);
+        return;
     } else if (color.a > 0.0f) {
         renderer.FillRect(r, Faded(color));
     }
@@ -36,20 +40,27 @@ void Image::Draw(Renderer& renderer, const Rect& r) {
 }
 
 void Label::Draw(Renderer& renderer, const Rect& r) {
-    if (text.empty()) return;
+    const std::string& shown = drawnText();
+    if (shown.empty()) return;
     // The object's scale grows the text with its rectangle.
     const float scale = std::fabs(gameObject().WorldScale().y);
-    renderer.DrawText(text, r, FittedSize(renderer, fontSize * scale, r.width), Faded(color),
+    renderer.DrawText(shown, r, FittedSize(renderer, fontSize * scale, r.width), Faded(color),
                       alignment, font);
 }
 
+void Label::DrawInstead(std::string_view shown) {
+    other_.assign(shown);  // the same memory from one figure to the next
+    drawsOther_ = true;
+}
+
 float Label::FittedSize(Renderer& renderer, float size, float width) {
-    if (text != fitText_ || size != fitAsked_ || width != fitWidth_ || font != fitFont_) {
-        fitText_ = text;
+    const std::string& shown = drawnText();
+    if (shown != fitText_ || size != fitAsked_ || width != fitWidth_ || font != fitFont_) {
+        fitText_ = shown;
         fitAsked_ = size;
         fitWidth_ = width;
         fitFont_ = font;
-        const float measured = renderer.TextWidth(text, size, font);
+        const float measured = renderer.TextWidth(shown, size, font);
         // A little under the exact ratio: glyphs are measured at whole pixel sizes.
         fitSize_ = measured > width && width > 0.0f ? size * (width / measured) * 0.97f : size;
     }
@@ -62,7 +73,12 @@ void Slider::SetValue(float v) {
 
 void Slider::Draw(Renderer& renderer, const Rect& r) {
     renderer.FillRect(r, Faded(background));
-    renderer.FillRect({r.x, r.y, r.width * value_, r.height}, Faded(fill));
+    renderer.FillRect({r.x, r.y, r.width * drawnValue(), r.height}, Faded(fill));
+}
+
+void Slider::DrawInstead(float shown) {
+    other_ = std::isnan(shown) ? 0.0f : std::clamp(shown, 0.0f, 1.0f);
+    drawsOther_ = true;
 }
 
 void Button::Click() {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,10 @@ class Image : public UiWidget {
     void SetTexture(std::function<TexturePtr()> load);
     Color borderColor{0.0f, 0.0f, 0.0f, 0.0f};
     float borderWidth = 0.0f;
+    // Drawn as a panel (rounded, lit along the top, shaded along the bottom; its border a
+    // rounded rim, both growing with the object's scale) rather than a plain rectangle; a
+    // picture is drawn as it is either way.
+    bool panel = false;
     // Takes the taps that land on it (see above); false lets them through to what lies below.
     bool raycastTarget = true;
     void Draw(Renderer& renderer, const Rect& r) override;
@@ -75,8 +80,15 @@ class Label : public UiWidget {
     FontStyle font = FontStyle::Regular;
     // Text wider than the rectangle is drawn smaller, to fit its width, rather than cut off.
     void Draw(Renderer& renderer, const Rect& r) override;
+    // Draws `shown` in place of `text` until DrawOwnText: a figure on its way to the value
+    // `text` already holds. The game, `dump` and scripts read `text` all the while.
+    void DrawInstead(std::string_view shown);
+    void DrawOwnText() { drawsOther_ = false; }
+    const std::string& drawnText() const { return drawsOther_ ? other_ : text; }
 
   private:
+    std::string other_;
+    bool drawsOther_ = false;
     // The size `size` text is drawn at in a rectangle `width` wide; measured again only when
     // the text, the size, the width or the font changed.
     float FittedSize(Renderer& renderer, float size, float width);
@@ -95,9 +107,15 @@ class Slider : public UiWidget {
     Color background{0.15f, 0.15f, 0.2f, 1.0f};
     Color fill{0.3f, 0.75f, 1.0f, 1.0f};
     void Draw(Renderer& renderer, const Rect& r) override;
+    // Draws the bar at `shown` (clamped like a value) until DrawOwnValue; value() stays.
+    void DrawInstead(float shown);
+    void DrawOwnValue() { drawsOther_ = false; }
+    float drawnValue() const { return drawsOther_ ? other_ : value_; }
 
   private:
     float value_ = 0.0f;
+    float other_ = 0.0f;
+    bool drawsOther_ = false;
 };
 
 class Button : public UiWidget {
