@@ -1,10 +1,10 @@
-#include "platform/framework/screens/FightCamera.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include "platform/framework/screens/FightCamera.h"
 
 namespace fd {
 namespace {
