@@ -9,6 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/render/FrameBlend.h"
+
 namespace fd {
 
 namespace {
@@ -207,6 +209,31 @@ float SoftwareRenderer::TextWidth(std::string_view text, float pixelSize, FontSt
     }
     // Measured at round(pixelSize); scaled to the size asked for.
     return static_cast<float>(widest) * pixelSize / static_cast<float>(size);
+}
+
+bool SoftwareRenderer::KeepFrame() {
+    const int w = width(), h = height();
+    const auto rowPixels = static_cast<std::size_t>(w);
+    kept_.resize(rowPixels * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const Canvas::Pixel* row = canvas_->Row(y);
+        std::copy(row, row + rowPixels, kept_.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    }
+    keptWidth_ = w;
+    keptHeight_ = h;
+    return true;
+}
+
+bool SoftwareRenderer::DrawKeptFrame(float alpha) {
+    const int w = width(), h = height();
+    if (keptWidth_ != w || keptHeight_ != h) return false;
+    Settle();
+    const auto rowPixels = static_cast<std::size_t>(w);
+    for (int y = 0; y < h; ++y) {
+        BlendPicture(canvas_->Row(y), kept_.data() + static_cast<std::size_t>(y) * rowPixels,
+                     rowPixels, alpha);
+    }
+    return true;
 }
 
 std::vector<std::uint8_t> SoftwareRenderer::ReadPixels() const {

@@ -79,6 +79,10 @@ class SoftwareRenderer final : public Renderer {
         Settle();
         canvas_->Flush();
     }
+    // A copy of the output's pixels, kept until the next KeepFrame (its memory is reused);
+    // a Resize makes it unfit, and DrawKeptFrame then draws nothing.
+    bool KeepFrame() override;
+    bool DrawKeptFrame(float alpha) override;
 
     const Viewport& viewport() const { return viewport_; }
     int width() const { return viewport_.outputWidth(); }
@@ -118,6 +122,9 @@ class SoftwareRenderer final : public Renderer {
     FontSet boldFonts_;
     TextCache textCache_;
     std::size_t textRenders_ = 0;
+    std::vector<Canvas::Pixel> kept_;
+    int keptWidth_ = 0;
+    int keptHeight_ = 0;
 };
 
 }  // namespace fd

@@ -13,6 +13,24 @@ Module['preRun'].push(function () {
   });
 });
 
+// Sound starts with the first touch. Browsers let an audio context run only after an event
+// that counts as the player's own activation: the end of a touch, a pointer or key press, not
+// the start of a touch. SDL resumes its context once, on the first touchstart, which is too
+// early on a phone, and the page stops the mouse events a touch would make: so the page
+// resumes the context itself on each such event while it is not running (a phone may also
+// suspend it again, on a call or when the page is hidden).
+(function () {
+  function resume() {
+    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (audio && audio.state !== 'running' && audio.state !== 'closed') {
+      audio.resume().catch(function () { /* not yet allowed: the next touch tries again */ });
+    }
+  }
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resume, true);
+  });
+})();
+
 // A save may change several files at once (a journal written, the files replaced, the journal
 // removed), all within one frame of the game: the copy starts once the frame's code has run.
 // One copy runs at a time; a change made while one runs is copied by another right after, and

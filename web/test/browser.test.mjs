@@ -1,11 +1,11 @@
 // The web version in headless Chromium at a phone's size, played by touch.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 
-import { launch, Phone, PHONE } from './phone.mjs';
+import { launch, launchPersistent, Phone, PHONE } from './phone.mjs';
 import { startServer } from './serve.mjs';
 
 const site = resolve(process.env.FD_SITE ?? 'build/web/site');
@@ -65,17 +65,31 @@ async function exportSaves(phone, dir) {
 // What the story fight's phone exported: a wallet with the victory's gold.
 let exported;
 
+// Taps the object until the label `value` reads `text` (at most 20 taps).
+async function stepTo(phone, button, value, text) {
+  for (let i = 0; i < 20; i++) {
+    if (Phone.find(await phone.dump(), value)?.text === text) return;
+    await phone.tap(button);
+  }
+  throw new Error(`${value} did not reach ${text}`);
+}
+
+// The width and height a PNG file says it has.
+function pngSize(bytes) {
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
 const xOf = (state, name) => Phone.find(state, name).position[0];
 const lifeOf = (state, name) => Phone.find(state, name).value;
 
 describe('the game in a phone browser', () => {
   test('starts full-view and sharp at the device pixel ratio', async () => {
     const phone = await Phone.open(browser, url);
-    const canvas = await phone.page.evaluate(() => {
+    const canvas = await phone.quiet(`(() => {
       const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
       return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height };
-    });
+    })()`);
     assert.deepEqual(canvas, {
       width: PHONE.width * PHONE.deviceScaleFactor,
       height: PHONE.height * PHONE.deviceScaleFactor,
@@ -100,7 +114,7 @@ describe('the game in a phone browser', () => {
     await phone.waitFor((s) => Phone.find(s, 'characterName').text === 'Flins', 'Flins shown');
     await phone.swipe('SwipeCards', 100, 0);
     await phone.waitFor((s) => Phone.find(s, 'characterName').text === 'Raina', 'Raina again');
-    assert.equal(await phone.page.evaluate(() => window.fdMouseEvents), 0);
+    assert.equal(await phone.quiet('window.fdMouseEvents'), 0);
     await phone.ctx.close();
   });
 
@@ -130,7 +144,7 @@ describe('the game in a phone browser', () => {
     await phone.touch('touchEnd', []);
     assert.ok(landed, 'the attacks landed');
     assert.ok(xOf(during, 'player1Figure') > xOf(before, 'player1Figure'), 'still forward');
-    assert.equal(await phone.page.evaluate(() => window.fdMouseEvents), 0);
+    assert.equal(await phone.quiet('window.fdMouseEvents'), 0);
     await phone.ctx.close();
   });
 
@@ -164,7 +178,7 @@ describe('the game in a phone browser', () => {
     await kept();
 
     // The service worker has kept the page: with the network gone it still starts.
-    await phone.page.evaluate(() => navigator.serviceWorker.ready);
+    await phone.quiet('navigator.serviceWorker.ready.then(() => true)');
     await phone.ctx.setOffline(true);
     await phone.reload();
     await phone.shown('PlayButton');
@@ -185,8 +199,90 @@ describe('the game in a phone browser', () => {
     await phone.page.waitForTimeout(500);
     const state = await phone.dump();
     assert.equal(state.energy, 3);
-    assert.equal(await phone.page.evaluate(() => window.fdMouseEvents), 0);
+    assert.equal(await phone.quiet('window.fdMouseEvents'), 0);
     await phone.ctx.close();
+  });
+  test('sound starts with the first touch and follows the options\' volumes', async () => {
+    const phone = await Phone.open(browser, url);
+    await phone.page.waitForTimeout(500);
+    assert.equal(await phone.audioState(), 'suspended', 'no sound before a touch');
+    assert.equal((await phone.audioOver(300)).blocks, 0);
+    await collectDailyReward(phone);
+    assert.equal(await phone.audioState(), 'running', 'the first touch started the sound');
+    await phone.tap('OptionButton');
+    await phone.screen('OptionsScreen');
+    // The menu's music, a two-second loop, at full volume, then half, then none.
+    await stepTo(phone, 'OnMusicUp', 'musicValue', '100%');
+    await phone.page.waitForTimeout(600);
+    const full = await phone.audioOver(2500);
+    assert.ok(full.blocks > 50 && full.peak > 0.05, `the music plays (${JSON.stringify(full)})`);
+    await stepTo(phone, 'OnMusicDown', 'musicValue', '50%');
+    await phone.page.waitForTimeout(600);
+    const half = (await phone.audioOver(2500)).peak / full.peak;
+    assert.ok(half > 0.3 && half < 0.7, `half the music volume, ${half.toFixed(2)} of the level`);
+    await stepTo(phone, 'OnMusicDown', 'musicValue', '0%');
+    await phone.page.waitForTimeout(600);
+    const none = await phone.audioOver(1500);
+    assert.ok(none.blocks > 30, 'the sound goes on');
+    assert.equal(none.peak, 0, 'no music at 0%');
+    // A tap's sound follows the sound volume.
+    await stepTo(phone, 'OnSoundUp', 'soundValue', '100%');
+    await phone.page.waitForTimeout(600);
+    const tapped = await phone.audioOver(600, () => phone.tap('OnMusicDown'));
+    assert.ok(tapped.peak > 0.05, `a tap is heard (${tapped.peak})`);
+    await stepTo(phone, 'OnSoundDown', 'soundValue', '0%');
+    await phone.page.waitForTimeout(600);
+    assert.equal((await phone.audioOver(600, () => phone.tap('OnMusicDown'))).peak, 0,
+      'no tap heard at 0%');
+    assert.deepEqual(phone.errors, []);
+    await phone.ctx.close();
+  });
+
+  test('the rate link opens the store page in a new tab, the game staying in its own', async () => {
+    // Popups as a browser blocks them: only from the player's own touch.
+    const strict = await launch({ ignoreDefaultArgs: ['--disable-popup-blocking'] });
+    try {
+      const phone = await Phone.open(strict, url);
+      await phone.ctx.route(/^https:\/\//, (r) => r.fulfill({ contentType: 'text/html', body: '<p>store</p>' }));
+      await collectDailyReward(phone);
+      const opened = phone.ctx.waitForEvent('page', { timeout: 5000 });
+      await phone.tap('RateUs');
+      const tab = await opened;
+      await tab.waitForLoadState();
+      assert.match(tab.url(), /^https:\/\/[^/]+\/store\/apps\/details\?id=[^&]+$/);
+      assert.equal(phone.page.url(), url);
+      assert.equal((await phone.dump()).screen, 'MainMenuScreen');
+      assert.equal(phone.ctx.pages().length, 2);
+      assert.deepEqual(phone.errors, []);
+    } finally {
+      await strict.close();
+    }
+  });
+
+  test('installable: the manifest\'s icons and portrait, nothing the browser lacks', async () => {
+    // A browser installs apps from a profile of its own, not from a private window.
+    const profile = mkdtempSync(join(tmpdir(), 'fightdeck-profile-'));
+    const ctx = await launchPersistent(profile);
+    const phone = await Phone.open(null, url, ctx);
+    await phone.quiet('navigator.serviceWorker.ready.then(() => true)');
+    const { installabilityErrors } = await phone.cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await phone.cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.orientation, 'portrait');
+    assert.equal(data.display, 'fullscreen');
+    const sizes = [];
+    for (const icon of data.icons) {
+      const response = await phone.page.request.get(new URL(icon.src, manifest.url).href);
+      assert.equal(response.headers()['content-type'], 'image/png');
+      const [w, h] = pngSize(await response.body());
+      assert.equal(`${w}x${h}`, icon.sizes);
+      sizes.push(icon.sizes);
+    }
+    assert.deepEqual(sizes.sort(), ['192x192', '512x512']);
+    await ctx.close();
+    rmSync(profile, { recursive: true, force: true });
   });
   test('saves exported from one phone import into another; a damaged one is refused', async () => {
     assert.ok(exported, 'the story fight exported its saves');

@@ -1,12 +1,20 @@
 // Drives the web version in headless Chromium as a phone: a portrait viewport at a device
 // pixel ratio of 3 with touch, and fingers put down through the browser's own touch input.
 // The game's state comes from its dump (the same JSON as the script command `dump`), so
-// objects are found by name and touched where the game draws them.
+// objects are found by name and touched where the game draws them. The page is read through
+// the browser's debugging protocol without a user gesture, so only the fingers activate it.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 
 export const PHONE = { width: 360, height: 780, deviceScaleFactor: 3 };
 const CANVAS = { width: 1080, height: 1920 };
+const PHONE_CONTEXT = {
+  viewport: { width: PHONE.width, height: PHONE.height },
+  deviceScaleFactor: PHONE.deviceScaleFactor,
+  hasTouch: true,
+  isMobile: true,
+  acceptDownloads: true,
+};
 
 export function chromiumPath() {
   if (process.env.FD_CHROMIUM) return process.env.FD_CHROMIUM;
@@ -20,28 +28,63 @@ export function chromiumPath() {
   throw new Error('no Chromium on PATH (install Debian\'s chromium, or set FD_CHROMIUM)');
 }
 
-export async function launch() {
+// Sound as a phone's browser allows it: an audio context runs only after the player's own
+// activation of the page (a desktop Chromium lets Web Audio start at once).
+export async function launch(options = {}) {
   return chromium.launch({
     executablePath: chromiumPath(),
-    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
+    args: ['--no-sandbox', '--autoplay-policy=document-user-activation-required',
+      '--disable-blink-features=AutoplayIgnoresWebAudio'],
+    ...options,
   });
 }
 
-export class Phone {
-  static async open(browser, url, context) {
-    const ctx = context ?? await browser.newContext({
-      viewport: { width: PHONE.width, height: PHONE.height },
-      deviceScaleFactor: PHONE.deviceScaleFactor,
-      hasTouch: true,
-      isMobile: true,
-      acceptDownloads: true,
+// A browser with a profile kept in `dir`, as a phone's: its one context.
+export async function launchPersistent(dir) {
+  return chromium.launchPersistentContext(dir, {
+    executablePath: chromiumPath(),
+    args: ['--no-sandbox'],
+    ...PHONE_CONTEXT,
+  });
+}
+
+// What the page's sound puts out: every block of samples the game's audio hands to the browser
+// is looked at after the game has filled it (window.fdAudio: blocks and the largest sample since
+// the last reset).
+function meterAudio() {
+  window.fdAudio = { blocks: 0, peak: 0 };
+  const make = AudioContext.prototype.createScriptProcessor;
+  const setter = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess').set;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = make.apply(this, args);
+    Object.defineProperty(node, 'onaudioprocess', {
+      set(handler) {
+        setter.call(node, (e) => {
+          handler(e);
+          const meter = window.fdAudio;
+          meter.blocks++;
+          for (let c = 0; c < e.outputBuffer.numberOfChannels; c++) {
+            for (const v of e.outputBuffer.getChannelData(c)) meter.peak = Math.max(meter.peak, Math.abs(v));
+          }
+        });
+      },
     });
+    return node;
+  };
+}
+
+export class Phone {
+  // The page is only read through `quiet`: until a finger touches it, it has had no activation
+  // by the player, as on a phone.
+  static async open(browser, url, context) {
+    const ctx = context ?? await browser.newContext(PHONE_CONTEXT);
     const page = await ctx.newPage();
     const phone = new Phone(ctx, page);
     page.on('console', (m) => {
       if (m.type() === 'error') phone.errors.push(m.text());
     });
     page.on('pageerror', (e) => phone.errors.push(String(e)));
+    await page.addInitScript(meterAudio);
     await page.addInitScript(() => {
       // What a real tap must not cause: mouse events on the page.
       window.fdMouseEvents = 0;
@@ -62,8 +105,35 @@ export class Phone {
   }
 
   async started() {
-    await this.page.waitForFunction(() => window.Module && Module.fdFirstFrameMs !== undefined,
-      null, { timeout: 20000 });
+    const end = Date.now() + 20000;
+    while (await this.quiet('window.Module && Module.fdFirstFrameMs') === undefined) {
+      if (Date.now() > end) throw new Error('the game did not start');
+      await this.page.waitForTimeout(50);
+    }
+  }
+
+  // The value of a page expression, read without it counting as the player's activation (as
+  // Playwright's own evaluation does).
+  async quiet(expression) {
+    const { result, exceptionDetails } = await this.cdp.send('Runtime.evaluate',
+      { expression, returnByValue: true, awaitPromise: true });
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.text}`);
+    return result.value;
+  }
+
+  // The state of the game's audio context ('none' before the game has one).
+  async audioState() {
+    return this.quiet('(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"');
+  }
+
+  // The largest sample the game's sound put out over the next `ms` (while `action` runs, if
+  // given), and in how many blocks.
+  async audioOver(ms, action) {
+    await this.quiet('window.fdAudio.peak = 0, window.fdAudio.blocks = 0');
+    const end = Date.now() + ms;
+    if (action) await action();
+    await this.page.waitForTimeout(Math.max(0, end - Date.now()));
+    return this.quiet('({ ...window.fdAudio })');
   }
 
   async reload() {
@@ -72,7 +142,7 @@ export class Phone {
   }
 
   async dump() {
-    return JSON.parse(await this.page.evaluate(() => Module.ccall('fd_dump', 'string', [], [])));
+    return JSON.parse(await this.quiet("Module.ccall('fd_dump', 'string', [], [])"));
   }
 
   // The shown object of that name (or path ending), or undefined.
@@ -103,7 +173,7 @@ export class Phone {
   // Page coordinates (CSS pixels) of a canvas position (y up), as the game fits its portrait
   // canvas into the view.
   async toPage([x, y]) {
-    const view = await this.page.evaluate(() => [innerWidth, innerHeight]);
+    const view = await this.quiet('[innerWidth, innerHeight]');
     const scale = Math.min(view[0] / CANVAS.width, view[1] / CANVAS.height);
     const ox = (view[0] - CANVAS.width * scale) / 2;
     const oy = (view[1] - CANVAS.height * scale) / 2;
@@ -144,10 +214,14 @@ export class Phone {
   }
 
   async savesCopied() {
-    return this.page.evaluate(() => Module.fdSavesCopied);
+    return this.quiet('Module.fdSavesCopied');
   }
 
   async waitForSavesCopied(moreThan) {
-    await this.page.waitForFunction((n) => Module.fdSavesCopied > n, moreThan, { timeout: 10000 });
+    const end = Date.now() + 10000;
+    while (await this.savesCopied() <= moreThan) {
+      if (Date.now() > end) throw new Error(`the saves were not copied out (${moreThan} copies)`);
+      await this.page.waitForTimeout(50);
+    }
   }
 }

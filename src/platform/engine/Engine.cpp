@@ -254,6 +254,11 @@ void Engine::BuildScene(const std::string& name) {
     FreeDestroyed();
     activeScene_ = name;
     curtain_ = kSceneFadeSeconds;
+    // The picture on screen now is the old one the new scene cross-fades from; it is kept
+    // only by the renderer that drew it, and only if it was drawn at all.
+    keptFrame_ = drewLastFrame_ != nullptr && drewLastFrame_ == renderer_ && renderer_->KeepFrame()
+                     ? renderer_
+                     : nullptr;
     buildingScene_ = true;
     const SceneBuilder build = scenes_[name];
     Guard("building scene \"" + name + "\"", nullptr, [&] { build(*this); });
@@ -460,14 +465,21 @@ void Engine::DrawUi() {
     }
     if (renderer_ != nullptr) {
         ui_->Draw(*renderer_, true);
-        // A new scene comes up out of black, over the first frames it is shown. Drawing only:
-        // the scene runs, and takes taps, from its first frame.
+        // A new scene comes up over the first frames it is shown, the old picture fading out
+        // over it (or black, where there is none). Drawing only: the scene runs, and takes
+        // taps, from its first frame.
         if (curtain_ > 0.0) {
-            const auto a = static_cast<float>(std::min(curtain_ / kSceneFadeSeconds, 1.0));
-            renderer_->FillRect({0.0f, 0.0f, kCanvasWidth, kCanvasHeight}, {0.0f, 0.0f, 0.0f, a});
+            const auto t = static_cast<float>(std::min(curtain_ / kSceneFadeSeconds, 1.0));
+            const float a = t * t * (3.0f - 2.0f * t);
+            const bool crossFaded = keptFrame_ == renderer_ && renderer_->DrawKeptFrame(a);
+            if (!crossFaded) {
+                renderer_->FillRect({0.0f, 0.0f, kCanvasWidth, kCanvasHeight},
+                                    {0.0f, 0.0f, 0.0f, a});
+            }
         }
         renderer_->EndFrame();
     }
+    drewLastFrame_ = renderer_;
     curtain_ = std::max(0.0, curtain_ - time_.unscaledDeltaTime());
 }
 

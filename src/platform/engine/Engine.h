@@ -60,7 +60,8 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     // --- time, input, drawing ---
-    // How long a new scene takes to come up out of black (drawn only; no timing waits on it).
+    // How long a new scene takes to come up, cross-fading from the picture of the scene
+    // before it (out of black where the renderer kept none). Drawn only: no timing waits on it.
     static constexpr double kSceneFadeSeconds = 0.25;
     const Time& time() const { return time_; }
     Time& time() { return time_; }
@@ -197,6 +198,10 @@ class Engine {
     Renderer* renderer_ = nullptr;
     // Seconds left of the fade a new scene comes up with.
     double curtain_ = 0.0;
+    // The renderer that drew the last frame (none: that frame was not drawn), and the one
+    // that kept it as the old picture of the fade running now.
+    Renderer* drewLastFrame_ = nullptr;
+    Renderer* keptFrame_ = nullptr;
     Gui gui_;
     std::unique_ptr<UiSystem> ui_;
 

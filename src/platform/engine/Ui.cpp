@@ -36,20 +36,27 @@ void Image::Draw(Renderer& renderer, const Rect& r) {
 }
 
 void Label::Draw(Renderer& renderer, const Rect& r) {
-    if (text.empty()) return;
+    const std::string& shown = drawnText();
+    if (shown.empty()) return;
     // The object's scale grows the text with its rectangle.
     const float scale = std::fabs(gameObject().WorldScale().y);
-    renderer.DrawText(text, r, FittedSize(renderer, fontSize * scale, r.width), Faded(color),
+    renderer.DrawText(shown, r, FittedSize(renderer, fontSize * scale, r.width), Faded(color),
                       alignment, font);
 }
 
+void Label::DrawInstead(std::string_view shown) {
+    other_.assign(shown);  // the same memory from one figure to the next
+    drawsOther_ = true;
+}
+
 float Label::FittedSize(Renderer& renderer, float size, float width) {
-    if (text != fitText_ || size != fitAsked_ || width != fitWidth_ || font != fitFont_) {
-        fitText_ = text;
+    const std::string& shown = drawnText();
+    if (shown != fitText_ || size != fitAsked_ || width != fitWidth_ || font != fitFont_) {
+        fitText_ = shown;
         fitAsked_ = size;
         fitWidth_ = width;
         fitFont_ = font;
-        const float measured = renderer.TextWidth(text, size, font);
+        const float measured = renderer.TextWidth(shown, size, font);
         // A little under the exact ratio: glyphs are measured at whole pixel sizes.
         fitSize_ = measured > width && width > 0.0f ? size * (width / measured) * 0.97f : size;
     }
@@ -62,7 +69,12 @@ void Slider::SetValue(float v) {
 
 void Slider::Draw(Renderer& renderer, const Rect& r) {
     renderer.FillRect(r, Faded(background));
-    renderer.FillRect({r.x, r.y, r.width * value_, r.height}, Faded(fill));
+    renderer.FillRect({r.x, r.y, r.width * drawnValue(), r.height}, Faded(fill));
+}
+
+void Slider::DrawInstead(float shown) {
+    other_ = std::isnan(shown) ? 0.0f : std::clamp(shown, 0.0f, 1.0f);
+    drawsOther_ = true;
 }
 
 void Button::Click() {
@@ -166,12 +178,21 @@ Button* UiSystem::HitTest(Vec2 p) const {
 void UiSystem::ProcessPointer() {
     DropStale();
     Input& in = engine_.input();
-    if (in.GetMouseButtonDown(0)) Down(kMousePointer, in.MousePosition());
-    if (in.GetMouseButtonUp(0)) Up(kMousePointer, in.MousePosition(), true);
+    const Vec2 mouse = in.MousePosition();
+    if (in.GetMouseButtonDown(0)) {
+        Down(kMousePointer, mouse);
+    } else if (in.GetMouseButton(0) && (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y)) {
+        Move(kMousePointer, mouse);
+    }
+    lastMouse_ = mouse;
+    if (in.GetMouseButtonUp(0)) Up(kMousePointer, mouse, true);
     for (const Touch& t : in.Touches()) {
         switch (t.phase) {
             case TouchPhase::Began:
                 Down(t.fingerId, t.position);
+                break;
+            case TouchPhase::Moved:
+                Move(t.fingerId, t.position);
                 break;
             case TouchPhase::Ended:
                 Up(t.fingerId, t.position, true);
@@ -185,13 +206,26 @@ void UiSystem::ProcessPointer() {
     }
 }
 
+void UiSystem::Count(Hold& hold, bool on) {
+    if (hold.counted == on || hold.button == nullptr) return;
+    hold.counted = on;
+    hold.button->holds_ += on ? 1 : -1;
+}
+
 void UiSystem::DropStale() {
-    std::erase_if(holds_, [](const Hold& h) {
+    for (Hold& h : holds_) {
+        if (h.button == nullptr) continue;
         const GameObject* o = h.object.Get();
-        if (o != nullptr && o->activeInHierarchy()) return false;
-        if (o != nullptr) --h.button->holds_;
-        return true;
-    });
+        if (o != nullptr && o->activeInHierarchy()) continue;
+        // A button that died is not touched again; a hidden one stops counting the pointer.
+        if (o != nullptr) Count(h, false);
+        h.button = nullptr;
+        h.object = {};
+        h.counted = false;
+    }
+    // A pointer whose button went away holds nothing now; one that held an ordinary button is
+    // done (its tap can no longer count), one that slides stays followed.
+    std::erase_if(holds_, [](const Hold& h) { return h.button == nullptr && !h.slides; });
 }
 
 void UiSystem::Act(Button& b) {
@@ -203,21 +237,45 @@ void UiSystem::Down(int pointer, Vec2 p) {
     // A pointer that goes down again without having gone up lets go of what it held.
     Up(pointer, p, false);
     Button* b = HitTest(p);
-    if (b == nullptr) return;
     if (holds_.capacity() == 0) holds_.reserve(8);
-    holds_.push_back({pointer, b->objectRef(), b});
-    ++b->holds_;
+    Hold& hold = holds_.emplace_back();
+    hold.pointer = pointer;
+    hold.slides = b == nullptr || b->onPress;
+    if (b == nullptr) return;
+    hold.object = b->objectRef();
+    hold.button = b;
+    Count(hold, true);
     if (b->onPress) Act(*b);
+}
+
+void UiSystem::Move(int pointer, Vec2 p) {
+    const auto it = std::find_if(holds_.begin(), holds_.end(),
+                                 [pointer](const Hold& h) { return h.pointer == pointer; });
+    if (it == holds_.end()) return;
+    Hold& hold = *it;
+    Button* under = HitTest(p);
+    if (!hold.slides) {
+        Count(hold, under == hold.button);
+        return;
+    }
+    if (under != nullptr && !under->onPress) under = nullptr;
+    if (under == hold.button) return;
+    Count(hold, false);
+    hold.button = under;
+    hold.object = under != nullptr ? under->objectRef() : ObjectRef{};
+    if (under == nullptr) return;
+    Count(hold, true);
+    Act(*under);
 }
 
 void UiSystem::Up(int pointer, Vec2 p, bool click) {
     const auto it = std::find_if(holds_.begin(), holds_.end(),
                                  [pointer](const Hold& h) { return h.pointer == pointer; });
     if (it == holds_.end()) return;
-    const Hold hold = *it;
+    Hold hold = *it;
     holds_.erase(it);
-    if (!hold.object.Alive()) return;
-    --hold.button->holds_;
+    if (hold.button == nullptr || !hold.object.Alive()) return;
+    Count(hold, false);
     if (click && !hold.button->onPress && HitTest(p) == hold.button) Act(*hold.button);
 }
 

@@ -15,11 +15,14 @@
 // Every pointer counts on its own: the mouse and each finger the input reports press the
 // button under them, so two thumbs hold two buttons at once. A button marked `onPress` runs
 // its listeners when a pointer goes down on it rather than on the release, and reports
-// `pressed()` for as long as any pointer holds it (a control that acts while held).
+// `pressed()` for as long as any pointer holds it (a control that acts while held). A pointer
+// slides from one such control onto the next; on an ordinary button it stays until it goes up
+// (UiSystem.h).
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -73,8 +76,15 @@ class Label : public UiWidget {
     FontStyle font = FontStyle::Regular;
     // Text wider than the rectangle is drawn smaller, to fit its width, rather than cut off.
     void Draw(Renderer& renderer, const Rect& r) override;
+    // Draws `shown` in place of `text` until DrawOwnText: a figure on its way to the value
+    // `text` already holds. The game, `dump` and scripts read `text` all the while.
+    void DrawInstead(std::string_view shown);
+    void DrawOwnText() { drawsOther_ = false; }
+    const std::string& drawnText() const { return drawsOther_ ? other_ : text; }
 
   private:
+    std::string other_;
+    bool drawsOther_ = false;
     // The size `size` text is drawn at in a rectangle `width` wide; measured again only when
     // the text, the size, the width or the font changed.
     float FittedSize(Renderer& renderer, float size, float width);
@@ -93,9 +103,15 @@ class Slider : public UiWidget {
     Color background{0.15f, 0.15f, 0.2f, 1.0f};
     Color fill{0.3f, 0.75f, 1.0f, 1.0f};
     void Draw(Renderer& renderer, const Rect& r) override;
+    // Draws the bar at `shown` (clamped like a value) until DrawOwnValue; value() stays.
+    void DrawInstead(float shown);
+    void DrawOwnValue() { drawsOther_ = false; }
+    float drawnValue() const { return drawsOther_ ? other_ : value_; }
 
   private:
     float value_ = 0.0f;
+    float other_ = 0.0f;
+    bool drawsOther_ = false;
 };
 
 class Button : public UiWidget {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -305,15 +306,32 @@ TexturePtr Preview(const StageArt& art, const std::string& name) {
 
 }  // namespace
 
-const StageArt& StageArt::For(std::string_view stage) {
+namespace {
+
+// The styles by name, and their painters in the same order.
+constexpr std::string_view kStyleNames[] = {"dojo", "harbour", "rooftop", kPlainStageArt};
+constexpr StageArt (*kPainters[])() = {Dojo, Harbour, Rooftop, Plain};
+static_assert(std::size(kStyleNames) == std::size(kPainters));
+
+}  // namespace
+
+std::span<const std::string_view> StageArt::Styles() {
+    return kStyleNames;
+}
+
+bool StageArt::Has(std::string_view style) {
+    return std::find(std::begin(kStyleNames), std::end(kStyleNames), style) !=
+           std::end(kStyleNames);
+}
+
+const StageArt& StageArt::For(std::string_view style) {
     static std::map<std::string, StageArt, std::less<>> painted;
-    if (const auto found = painted.find(stage); found != painted.end()) return found->second;
-    StageArt art = stage == "Dojo"      ? Dojo()
-                   : stage == "Harbour" ? Harbour()
-                   : stage == "Rooftop" ? Rooftop()
-                                        : Plain();
-    art.preview = Preview(art, std::string(stage));
-    return painted.emplace(std::string(stage), std::move(art)).first->second;
+    const auto* named = std::find(std::begin(kStyleNames), std::end(kStyleNames), style);
+    if (named == std::end(kStyleNames)) named = std::end(kStyleNames) - 1;  // the plain room
+    if (const auto found = painted.find(*named); found != painted.end()) return found->second;
+    StageArt art = kPainters[named - std::begin(kStyleNames)]();
+    art.preview = Preview(art, std::string(*named));
+    return painted.emplace(std::string(*named), std::move(art)).first->second;
 }
 
 }  // namespace fd

@@ -1,13 +1,23 @@
 #include "platform/framework/Stages.h"
 
-#include <filesystem>
+#include <string_view>
 
+#include "platform/framework/StageArt.h"
 #include "platform/scene/SceneValue.h"
 #include "platform/scene/SettingCodec.h"
 
 namespace fd {
 
 namespace {
+
+std::string UnknownArt(const std::string& art) {
+    std::string why = "no stage art is called \"" + art + "\" (";
+    for (std::string_view style : StageArt::Styles()) {
+        if (style != StageArt::Styles().front()) why += ", ";
+        why += style;
+    }
+    return why + ")";
+}
 
 Stages FromValue(const SceneValue& top, const std::string& file) {
     if (!top.isObject()) throw SceneError(file, top.line(), "a stage file holds one JSON object");
@@ -34,10 +44,7 @@ Stages FromValue(const SceneValue& top, const std::string& file) {
                     coloured = true;
                 } else if (key == "art") {
                     stage.art = SettingCodec<std::string>::Read(value, NoReferences());
-                    const std::filesystem::path art(stage.art);
-                    bool inside = !art.is_absolute();
-                    for (const auto& part : art) inside = inside && part != "..";
-                    if (!inside) throw SettingError("a stage's art lies inside the assets folder");
+                    if (!StageArt::Has(stage.art)) throw SettingError(UnknownArt(stage.art));
                 } else {
                     throw SettingError("unknown key \"" + key + "\" (name, color, art)");
                 }

@@ -1,14 +1,14 @@
 // The stages fights are fought on, as the game's data lists them (data/stages.json):
 //
 //   {"stages": [
-//     {"name": "Dojo", "color": [0.12, 0.1, 0.07]},
-//     {"name": "Harbour", "color": "#0f1f33", "art": "stages/harbour.png"}
+//     {"name": "Dojo", "color": [0.12, 0.1, 0.07], "art": "dojo"},
+//     {"name": "Harbour", "color": "#0f1f33", "art": "harbour"}
 //   ]}
 //
-// Each stage has a display name (unique, not empty), the colour its fight is drawn on and,
-// optionally, the picture its background is drawn from (relative to the assets folder; empty
-// while a stage has none). Stages are numbered from 1 in the order listed. Adding a stage is
-// an entry here and a button "StageN" on the stage-selection screen's scene file.
+// Each stage has a display name (unique, not empty), the colour its fight is drawn on and the
+// drawn style of its background (one of StageArt::Styles(); left out, the plain room). Stages
+// are numbered from 1 in the order listed. Adding a stage is an entry here and a button
+// "StageN" on the stage-selection screen's scene file.
 #pragma once
 
 #include <string>

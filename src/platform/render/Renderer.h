@@ -83,6 +83,14 @@ class Renderer {
     virtual float TextWidth(std::string_view text, float pixelSize,
                             FontStyle font = FontStyle::Regular) = 0;
     virtual void EndFrame() = 0;
+
+    // A screen change cross-fades from the old picture: KeepFrame keeps a copy of the frame
+    // finished last, and DrawKeptFrame lays that copy over what the frame has drawn so far,
+    // `alpha` 0 (nothing of it) .. 1 (the old picture alone), in one pass over the pixels.
+    // Both say false where the renderer keeps no pictures (or the kept one no longer fits
+    // its output); the caller then fades some other way.
+    virtual bool KeepFrame() { return false; }
+    virtual bool DrawKeptFrame(float /*alpha*/) { return false; }
 };
 
 // Draws nothing; used by the headless tests that never look at pixels.

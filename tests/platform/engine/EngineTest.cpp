@@ -637,6 +637,81 @@ TEST_F(TapFixture, EveryFingerPressesTheButtonUnderItOnItsOwn) {
     engine.SetTapHook({});
 }
 
+TEST_F(TapFixture, APointerSlidesAcrossPressControlsAndKeepsAnOrdinaryButton) {
+    // Two press controls side by side (a thumb's walk buttons), an ordinary button apart.
+    int back = 0;
+    int forward = 0;
+    int menu = 0;
+    auto control = [&](const char* name, Vec2 at, int& count) -> Button& {
+        Button& b = Box(name, {at.x, at.y, 200, 200}).AddBehaviour<Button>([&count] { ++count; });
+        b.onPress = true;
+        return b;
+    };
+    Button& stepBack = control("back", {200, 300}, back);
+    Button& stepForward = control("forward", {420, 300}, forward);
+    Button& tap = Box("menu", {800, 300, 200, 200}).AddBehaviour<Button>([&] { ++menu; });
+    const Vec2 onBack{200, 300}, onForward{420, 300}, onMenu{800, 300}, nowhere{600, 900};
+    // The same rules for the mouse and for a finger.
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        back = forward = menu = 0;
+        auto pointer = [&](Vec2 p, TouchPhase phase) {
+            if (finger) {
+                engine.input().SetTouches({{4, p, {}, phase}});
+            } else {
+                engine.input().SetMousePosition(p);
+                if (phase == TouchPhase::Began) engine.input().PressMouse(0);
+                if (phase == TouchPhase::Ended) engine.input().ReleaseMouse(0);
+            }
+            Step();
+        };
+        auto held = [&] {
+            return std::vector<bool>{stepBack.pressed(), stepForward.pressed(), tap.pressed()};
+        };
+        using Held = std::vector<bool>;
+        // From one press control onto the next: the first lets go, the second acts.
+        pointer(onBack, TouchPhase::Began);
+        EXPECT_EQ(held(), (Held{true, false, false}));
+        pointer(onForward, TouchPhase::Moved);
+        EXPECT_EQ(held(), (Held{false, true, false}));
+        EXPECT_EQ(back, 1);
+        EXPECT_EQ(forward, 1);
+        // Off every control it holds nothing; back on one it presses it again. It never takes
+        // an ordinary button.
+        pointer(nowhere, TouchPhase::Moved);
+        EXPECT_EQ(held(), (Held{false, false, false}));
+        pointer(onMenu, TouchPhase::Moved);
+        EXPECT_EQ(held(), (Held{false, false, false}));
+        pointer(onBack, TouchPhase::Moved);
+        EXPECT_EQ(held(), (Held{true, false, false}));
+        EXPECT_EQ(back, 2);
+        pointer(onBack, TouchPhase::Ended);
+        EXPECT_EQ(held(), (Held{false, false, false}));
+        EXPECT_EQ(menu, 0);
+        // Down beside the controls, then onto one: a thumb that landed a little off.
+        pointer(nowhere, TouchPhase::Began);
+        pointer(onForward, TouchPhase::Moved);
+        EXPECT_EQ(held(), (Held{false, true, false}));
+        EXPECT_EQ(forward, 2);
+        pointer(onForward, TouchPhase::Ended);
+        // An ordinary button keeps its press: pressed while the pointer is on it, tapped only
+        // on a release on it, and no control under the way takes the pointer.
+        pointer(onMenu, TouchPhase::Began);
+        pointer(onForward, TouchPhase::Moved);
+        EXPECT_EQ(held(), (Held{false, false, false}));
+        EXPECT_EQ(forward, 2);
+        pointer(onMenu, TouchPhase::Moved);
+        EXPECT_EQ(held(), (Held{false, false, true}));
+        pointer(onMenu, TouchPhase::Ended);
+        EXPECT_EQ(menu, 1);
+        pointer(onMenu, TouchPhase::Began);
+        pointer(nowhere, TouchPhase::Moved);
+        pointer(nowhere, TouchPhase::Ended);
+        EXPECT_EQ(menu, 1);
+        EXPECT_EQ(held(), (Held{false, false, false}));
+    }
+}
+
 TEST_F(EngineTest, FindAllMatchesPathSuffixes) {
     GameObject& a = engine.CreateObject("player1Card");
     engine.CreateObject("Zahak", &a);

@@ -116,7 +116,7 @@ void FightScreen::OnShow() {
     Framework& f = framework();
     const Stage& stage = f.stages().Get(f.selectedStage);
     background_->color = stage.color;
-    if (StageBackdrop* backdrop = stage_.Get()) backdrop->stage = stage.name;
+    if (StageBackdrop* backdrop = stage_.Get()) backdrop->art = stage.art;
     for (int p = 0; p < 2; ++p) {
         const FighterDefinition* fighter = f.rosters().GetPlayerCharacter(p + 1);
         names_[p]->text = NameOf(fighter, p + 1);

@@ -55,7 +55,7 @@ void StageSelectionScreen::ShowStageButtons() {
             label->text = stages.Get(n).name;
         if (auto* preview = button->GetBehaviour<StagePreview>();
             preview != nullptr && stages.Has(n))
-            preview->stage = stages.Get(n).name;
+            preview->art = stages.Get(n).art;
     }
 }
 

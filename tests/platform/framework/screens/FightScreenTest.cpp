@@ -67,6 +67,19 @@ class FightScreenTest : public FrameworkFixture {
         ASSERT_NE(o, nullptr) << "no single object " << path;
         engine.input().AddTouch({finger, o->WorldRect().Center(), {}, TouchPhase::Began});
     }
+    // A finger that is down moves onto the object at `path`.
+    void FingerMove(int finger, const std::string& path) {
+        GameObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << "no single object " << path;
+        std::vector<Touch> touches = engine.input().Touches();
+        for (Touch& t : touches) {
+            if (t.fingerId != finger) continue;
+            t.deltaPosition = o->WorldRect().Center() - t.position;
+            t.position = o->WorldRect().Center();
+            t.phase = TouchPhase::Moved;
+        }
+        engine.input().SetTouches(touches);
+    }
     void FingerUp(int finger) {
         std::vector<Touch> touches = engine.input().Touches();
         for (Touch& t : touches) {
@@ -99,6 +112,35 @@ TEST_F(FightScreenTest, AHeldButtonWalksForItsWholeHold) {
     last = fight().position(1);
     Run(0.6);
     EXPECT_EQ(fight().position(1), last);
+}
+
+TEST_F(FightScreenTest, AThumbSlidingFromBackToForwardWalksTheOtherWay) {
+    f().fightSession().rules.computerAttacks = false;
+    f().fightSession().rules.stageLeft = 0.0f;
+    f().fightSession().rules.stageRight = 2000.0f;
+    f().fightSession().rules.closestGap = 0.0f;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    FingerDown(0, "OnStepBack");
+    Step();
+    Run(0.5);
+    const float backed = fight().position(1);
+    FingerMove(0, "OnStepForward");
+    Step();
+    EXPECT_FALSE(Widget<Button>("OnStepBack")->pressed());
+    EXPECT_TRUE(Widget<Button>("OnStepForward")->pressed());
+    Run(0.5);
+    EXPECT_GT(fight().position(1), backed);
+    // Slid off onto the stage, the thumb holds nothing and the fighter stands.
+    FingerMove(0, "player1Figure");
+    Step();
+    EXPECT_FALSE(Widget<Button>("OnStepForward")->pressed());
+    Run(fight().rules().stepSeconds + 0.02);
+    const float stood = fight().position(1);
+    Run(0.5);
+    EXPECT_EQ(fight().position(1), stood);
+    FingerUp(0);
+    Step();
 }
 
 TEST_F(FightScreenTest, AHeldBlockGuardsForItsWholeHoldOnTouchAndKeys) {
