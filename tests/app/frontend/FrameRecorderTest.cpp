@@ -1,5 +1,3 @@
-#include "frontend/FrameRecorder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "FrontendTestSupport.h"
+#include "frontend/FrameRecorder.h"
 #include "frontend/SoftwareRenderer.h"
 
 namespace fd::test {
