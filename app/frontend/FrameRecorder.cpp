@@ -105,6 +105,12 @@ void FrameRecorder::DrawText(std::string_view text, const Rect& box, float pixel
     frame_.text.append(text);
 }
 
+bool FrameRecorder::DrawKeptFrame(float alpha) {
+    if (inFrame_ && !straight_) GoStraight();
+    stale_ = stale_ || !inFrame_;
+    return target_.DrawKeptFrame(alpha);
+}
+
 void FrameRecorder::EndFrame() {
     if (!inFrame_) {
         stale_ = true;

@@ -16,7 +16,8 @@
 // last frame cannot be replaced by another at the same address. One that has no shared owner
 // (a texture on the stack) cannot be held: the frame is then drawn straight into the target
 // from that call on, and counts as changed. Calls outside a frame go straight to the target
-// too, and the frame after them is drawn whatever it holds.
+// too, and the frame after them is drawn whatever it holds. So does a frame that lays the kept
+// picture over (DrawKeptFrame, a screen change's cross-fade).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,10 @@ class FrameRecorder final : public Renderer {
         return target_.TextWidth(text, pixelSize, font);
     }
     void EndFrame() override;
+    // The target keeps the picture it shows; a frame that lays it over goes straight to the
+    // target (a cross-fade changes every frame anyway).
+    bool KeepFrame() override { return target_.KeepFrame(); }
+    bool DrawKeptFrame(float alpha) override;
 
     // The target's picture is gone (a new output size): the next frame is drawn whole.
     void Invalidate() { stale_ = true; }

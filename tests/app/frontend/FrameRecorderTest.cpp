@@ -131,6 +131,31 @@ TEST_F(FrameRecorderTest, ATextureWithoutASharedOwnerGoesStraightToTheTarget) {
     EXPECT_EQ(Mismatch(), -1);
 }
 
+// A screen change's cross-fade lays the picture the target kept over the new frame.
+TEST_F(FrameRecorderTest, ACrossFadeLaysTheKeptPictureOver) {
+    Draw(base_);
+    Draw(base_);
+    ASSERT_TRUE(recorder_.KeepFrame());
+    ASSERT_TRUE(direct_.KeepFrame());
+    Scene next = base_;
+    next.clear = {0.5f, 0, 0, 1};
+    next.box.y = 900;
+    for (const float alpha : {0.75f, 0.25f, 0.25f}) {
+        SCOPED_TRACE(alpha);
+        for (Renderer* r : std::initializer_list<Renderer*>{&recorder_, &direct_}) {
+            r->BeginFrame(next.clear);
+            r->FillRect(next.box, next.fill);
+            EXPECT_TRUE(r->DrawKeptFrame(alpha));
+            r->EndFrame();
+        }
+        EXPECT_EQ(Mismatch(), -1);
+    }
+    EXPECT_EQ(recorder_.drawnFrames(), 4u);
+    Draw(base_);
+    EXPECT_EQ(recorder_.drawnFrames(), 5u);
+    EXPECT_EQ(Mismatch(), -1);
+}
+
 // What is drawn outside a frame lands on the target, and the next frame covers it.
 TEST_F(FrameRecorderTest, ACallOutsideAFrameIsDrawnAndTheNextFrameAgain) {
     Draw(base_);
