@@ -29,6 +29,10 @@ void Image::Draw(Renderer& renderer, const Rect& r) {
     }
     if (texture) {
         renderer.DrawTexture(*texture, r, Faded(color), Matrix4x4::Identity());
+    } else if (panel) {
+        DrawPanel(renderer, r, {color, borderColor, borderWidth},
+                  std::fabs(gameObject().WorldScale().y), alpha);
+        return;
     } else if (color.a > 0.0f) {
         renderer.FillRect(r, Faded(color));
     }

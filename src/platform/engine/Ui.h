@@ -57,6 +57,10 @@ class Image : public UiWidget {
     void SetTexture(std::function<TexturePtr()> load);
     Color borderColor{0.0f, 0.0f, 0.0f, 0.0f};
     float borderWidth = 0.0f;
+    // Drawn as a panel (rounded, lit along the top, shaded along the bottom; its border a
+    // rounded rim, both growing with the object's scale) rather than a plain rectangle; a
+    // picture is drawn as it is either way.
+    bool panel = false;
     // Takes the taps that land on it (see above); false lets them through to what lies below.
     bool raycastTarget = true;
     void Draw(Renderer& renderer, const Rect& r) override;

@@ -185,6 +185,7 @@ void RegisterEngineWidgets(BehaviourCatalog& catalog) {
         .Setting("color", &Image::color)
         .Setting("borderColor", &Image::borderColor)
         .Setting("borderWidth", &Image::borderWidth)
+        .Setting("panel", &Image::panel)
         .Setting("raycastTarget", &Image::raycastTarget)
         .Setting("alpha", &Image::alpha);
     catalog.Add<Label>("Label")
