@@ -1,6 +1,7 @@
 #include "core/FighterStockData.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "platform/framework/FighterLook.h"
 #include "platform/io/DataFile.h"
 #include "platform/io/File.h"
+#include "platform/scene/SceneValue.h"
 
 namespace fd {
 
@@ -24,11 +26,11 @@ class Where {
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
         throw StockDataError(prefix_ + field + ": " + problem);
     }
-    Where Fighter(std::size_t index, const json& fighter) const {
+    Where Fighter(std::size_t index, const SceneValue& fighter) const {
         std::string p = prefix_ + "fighter " + std::to_string(index);
-        if (fighter.is_object()) {
-            const auto it = fighter.find("characterName");
-            if (it != fighter.end() && it->is_string()) p += " \"" + it->get<std::string>() + "\"";
+        if (fighter.isObject()) {
+            const SceneValue* name = fighter.Find("characterName");
+            if (name != nullptr && name->isString()) p += " \"" + name->string() + "\"";
         }
         return Where(p + ": ");
     }
@@ -37,72 +39,127 @@ class Where {
     std::string prefix_;
 };
 
-const char* TypeName(const json& v) {
-    if (v.is_number_integer()) return "a whole number";
-    if (v.is_number()) return "a number with a fraction";
-    return v.type_name();
+const char* TypeName(const SceneValue& v) {
+    switch (v.kind()) {
+        case SceneValue::Kind::Null:
+            return "null";
+        case SceneValue::Kind::Bool:
+            return "boolean";
+        case SceneValue::Kind::Number:
+            return v.isIntegral() ? "a whole number" : "a number with a fraction";
+        case SceneValue::Kind::String:
+            return "string";
+        case SceneValue::Kind::Array:
+            return "array";
+        case SceneValue::Kind::Object:
+            return "object";
+    }
+    return "a value";
 }
 
-const json& Field(const Where& where, const json& object, const std::string& path,
-                  const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end()) where.Fail(path + key, "missing");
-    return *it;
+// A number as the file would write it: whole numbers without a fraction, others in their
+// shortest form ("1e+39", "0.5").
+std::string NumberText(const SceneValue& v) {
+    const double d = v.number();
+    char text[32];
+    std::to_chars_result r{};
+    if (v.isIntegral() && std::fabs(d) < 9.2e18) {
+        r = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(d));
+    } else {
+        r = std::to_chars(text, text + sizeof text, d);
+    }
+    return std::string(text, r.ptr);
 }
 
-std::string ReadString(const Where& where, const json& object, const char* key) {
-    const json& v = Field(where, object, "", key);
-    if (!v.is_string()) where.Fail(key, std::string("expected a string, found ") + TypeName(v));
-    return v.get<std::string>();
+// The figures and poses are read by the framework's own reader, from its JSON values. Objects
+// there keep their keys in name order, as that reader has always seen them.
+json ToJson(const SceneValue& v) {
+    switch (v.kind()) {
+        case SceneValue::Kind::Null:
+            return nullptr;
+        case SceneValue::Kind::Bool:
+            return v.boolean();
+        case SceneValue::Kind::Number:
+            if (v.isIntegral() && std::fabs(v.number()) < 9.2e18) {
+                if (v.number() >= 0) return static_cast<std::uint64_t>(v.number());
+                return static_cast<std::int64_t>(v.number());
+            }
+            return v.number();
+        case SceneValue::Kind::String:
+            return v.string();
+        case SceneValue::Kind::Array: {
+            json out = json::array();
+            for (const SceneValue& item : v.items()) out.push_back(ToJson(item));
+            return out;
+        }
+        case SceneValue::Kind::Object: {
+            json out = json::object();
+            for (const auto& [key, value] : v.members()) out[key] = ToJson(value);
+            return out;
+        }
+    }
+    return nullptr;
 }
 
-std::int32_t ReadInt(const Where& where, const json& object, const char* key,
+const SceneValue& Field(const Where& where, const SceneValue& object, const std::string& path,
+                        const char* key) {
+    const SceneValue* v = object.Find(key);
+    if (v == nullptr) where.Fail(path + key, "missing");
+    return *v;
+}
+
+std::string ReadString(const Where& where, const SceneValue& object, const char* key) {
+    const SceneValue& v = Field(where, object, "", key);
+    if (!v.isString()) where.Fail(key, std::string("expected a string, found ") + TypeName(v));
+    return v.string();
+}
+
+std::int32_t ReadInt(const Where& where, const SceneValue& object, const char* key,
                      std::int32_t min = std::numeric_limits<std::int32_t>::min(),
                      std::int32_t max = std::numeric_limits<std::int32_t>::max()) {
-    const json& v = Field(where, object, "", key);
-    if (!v.is_number_integer()) {
+    const SceneValue& v = Field(where, object, "", key);
+    if (!v.isIntegral()) {
         where.Fail(key, std::string("expected a whole number, found ") + TypeName(v));
     }
-    // Non-negative literals arrive unsigned and may not fit an int64.
-    const bool fits =
-        !(v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t{1} << 62) &&
-        v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
-    if (!fits) {
+    const double d = v.number();
+    if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max))) {
         where.Fail(key, "must be between " + std::to_string(min) + " and " + std::to_string(max) +
-                            ", found " + v.dump());
+                            ", found " + NumberText(v));
     }
-    return static_cast<std::int32_t>(v.get<std::int64_t>());
+    return static_cast<std::int32_t>(d);
 }
 
-float ReadFloat(const Where& where, const json& object, const std::string& path, const char* key,
-                float min = -FLT_MAX) {
-    const json& v = Field(where, object, path, key);
-    if (!v.is_number()) {
+float ReadFloat(const Where& where, const SceneValue& object, const std::string& path,
+                const char* key, float min = -FLT_MAX) {
+    const SceneValue& v = Field(where, object, path, key);
+    if (!v.isNumber()) {
         where.Fail(path + key, std::string("expected a number, found ") + TypeName(v));
     }
-    const double d = v.get<double>();
+    const double d = v.number();
     if (!std::isfinite(d) || d > FLT_MAX || d < static_cast<double>(min)) {
-        where.Fail(path + key, "out of range: " + v.dump());
+        where.Fail(path + key, "out of range: " + NumberText(v));
     }
     return static_cast<float>(d);
 }
 
 template <typename Blow>
-std::vector<Blow> ReadBlows(const Where& where, const json& move, const std::string& movePath,
+std::vector<Blow> ReadBlows(const Where& where, const SceneValue& move, const std::string& movePath,
                             const char* key) {
     const std::string path = movePath + "." + key;
-    const json& list = Field(where, move, movePath + ".", key);
-    if (!list.is_array())
+    const SceneValue& list = Field(where, move, movePath + ".", key);
+    if (!list.isArray())
         where.Fail(path, std::string("expected an array, found ") + TypeName(list));
     std::vector<Blow> blows;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    blows.reserve(list.items().size());
+    for (std::size_t i = 0; i < list.items().size(); ++i) {
+        const SceneValue& item = list.items()[i];
         const std::string at = path + "[" + std::to_string(i) + "]";
-        if (!list[i].is_object()) {
-            where.Fail(at, std::string("expected an object, found ") + TypeName(list[i]));
+        if (!item.isObject()) {
+            where.Fail(at, std::string("expected an object, found ") + TypeName(item));
         }
         Blow b;
-        b.hitDamage = ReadFloat(where, list[i], at + ".", "hitDamage");
-        b.blockDamage = ReadFloat(where, list[i], at + ".", "blockDamage");
+        b.hitDamage = ReadFloat(where, item, at + ".", "hitDamage");
+        b.blockDamage = ReadFloat(where, item, at + ".", "blockDamage");
         blows.push_back(b);
     }
     return blows;
@@ -115,7 +172,7 @@ int HexDigit(char c) {
     return -1;
 }
 
-Color ReadColor(const Where& where, const json& object) {
+Color ReadColor(const Where& where, const SceneValue& object) {
     const std::string text = ReadString(where, object, "color");
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
         where.Fail("color", "expected \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + text + "\"");
@@ -147,9 +204,9 @@ void CheckGroupMoves(const Where& where, const FighterDefinition& f, const MoveG
     }
 }
 
-FighterDefinition ReadFighter(const Where& where, const json& v, std::size_t index,
+FighterDefinition ReadFighter(const Where& where, const SceneValue& v, std::size_t index,
                               const std::shared_ptr<const FighterPoses>& poses) {
-    if (!v.is_object()) where.Fail("", std::string("expected an object, found ") + TypeName(v));
+    if (!v.isObject()) where.Fail("", std::string("expected an object, found ") + TypeName(v));
     FighterDefinition f;
     f.characterName = ReadString(where, v, "characterName");
     if (f.characterName != kRosterNames[index]) {
@@ -159,10 +216,10 @@ FighterDefinition ReadFighter(const Where& where, const json& v, std::size_t ind
     f.description = ReadString(where, v, "description");
     f.selectionSound = ReadString(where, v, "selectionSound");
     f.color = ReadColor(where, v);
-    if (const auto figure = v.find("figure"); figure != v.end()) {
+    if (const SceneValue* figure = v.Find("figure")) {
         try {
             auto look = std::make_shared<FighterLook>(
-                FighterLook::Parse(*figure, f.characterName, f.color));
+                FighterLook::Parse(ToJson(*figure), f.characterName, f.color));
             look->poses = poses;
             f.figure = std::move(look);
         } catch (const FigureDataError& e) {
@@ -186,26 +243,27 @@ FighterDefinition ReadFighter(const Where& where, const json& v, std::size_t ind
     f.goldNeededToUpgradeToughness = ReadInt(where, v, "goldNeededToUpgradeToughness", 0);
     f.goldNeededToUpgradeHP = ReadInt(where, v, "goldNeededToUpgradeHP", 0);
 
-    const json& moves = Field(where, v, "", "attackMoves");
-    if (!moves.is_array()) {
+    const SceneValue& moves = Field(where, v, "", "attackMoves");
+    if (!moves.isArray()) {
         where.Fail("attackMoves", std::string("expected an array, found ") + TypeName(moves));
     }
-    if (moves.size() != kStockAttackMoves) {
+    if (moves.items().size() != kStockAttackMoves) {
         where.Fail("attackMoves", "expected " + std::to_string(kStockAttackMoves) +
-                                      " moves, found " + std::to_string(moves.size()));
+                                      " moves, found " + std::to_string(moves.items().size()));
     }
     MoveSet set;
-    for (std::size_t i = 0; i < moves.size(); ++i) {
+    set.attackMoves.reserve(kStockAttackMoves);
+    for (std::size_t i = 0; i < moves.items().size(); ++i) {
         const std::string path = "attackMoves[" + std::to_string(i) + "]";
-        const json& m = moves[i];
-        if (!m.is_object())
+        const SceneValue& m = moves.items()[i];
+        if (!m.isObject())
             where.Fail(path, std::string("expected an object, found ") + TypeName(m));
         AttackMove move;
-        const json& name = Field(where, m, path + ".", "name");
-        if (!name.is_string()) {
+        const SceneValue& name = Field(where, m, path + ".", "name");
+        if (!name.isString()) {
             where.Fail(path + ".name", std::string("expected a string, found ") + TypeName(name));
         }
-        move.name = name.get<std::string>();
+        move.name = name.string();
         move.hits = ReadBlows<Hit>(where, m, path, "hits");
         move.projectiles = ReadBlows<Projectile>(where, m, path, "projectiles");
         set.attackMoves.push_back(std::move(move));
@@ -221,35 +279,39 @@ FighterDefinition ReadFighter(const Where& where, const json& v, std::size_t ind
 std::vector<FighterDefinition> ParseFighterStockData(std::string_view text,
                                                      const std::string& sourceName) {
     const Where top(sourceName + ": ");
-    json doc;
+    SceneValue doc;
     try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        throw StockDataError(sourceName + ": not valid JSON: " + e.what());
+        doc = ParseSceneText(text, sourceName);
+    } catch (const SceneError& e) {
+        std::string why = e.why();
+        if (why.starts_with("malformed JSON: ")) why.erase(0, 16);
+        throw StockDataError(sourceName + ": not valid JSON: line " + std::to_string(e.line()) +
+                             ": " + why);
     }
-    if (!doc.is_object())
+    if (!doc.isObject())
         top.Fail("top level", std::string("expected an object, found ") + TypeName(doc));
-    const json& fighters = Field(top, doc, "", "fighters");
-    if (!fighters.is_array()) {
+    const SceneValue& fighters = Field(top, doc, "", "fighters");
+    if (!fighters.isArray()) {
         top.Fail("fighters", std::string("expected an array, found ") + TypeName(fighters));
     }
-    if (fighters.size() != kRosterNames.size()) {
+    if (fighters.items().size() != kRosterNames.size()) {
         top.Fail("fighters", "expected " + std::to_string(kRosterNames.size()) +
-                                 " fighters, found " + std::to_string(fighters.size()));
+                                 " fighters, found " + std::to_string(fighters.items().size()));
     }
     // How the figures move, shared by all of them.
     std::shared_ptr<const FighterPoses> poses;
-    if (const auto found = doc.find("poses"); found != doc.end()) {
+    if (const SceneValue* found = doc.Find("poses")) {
         try {
-            poses = std::make_shared<const FighterPoses>(FighterPoses::Parse(*found));
+            poses = std::make_shared<const FighterPoses>(FighterPoses::Parse(ToJson(*found)));
         } catch (const FigureDataError& e) {
             top.Fail(e.field(), e.why());
         }
     }
     std::vector<FighterDefinition> out;
-    out.reserve(fighters.size());
-    for (std::size_t i = 0; i < fighters.size(); ++i) {
-        out.push_back(ReadFighter(top.Fighter(i, fighters[i]), fighters[i], i, poses));
+    out.reserve(fighters.items().size());
+    for (std::size_t i = 0; i < fighters.items().size(); ++i) {
+        const SceneValue& f = fighters.items()[i];
+        out.push_back(ReadFighter(top.Fighter(i, f), f, i, poses));
     }
     return out;
 }

@@ -11,10 +11,11 @@
 // platform/framework/FighterLook.h); either may be left out (a plain figure, standing still).
 //
 // Whole numbers must be JSON integers within int32; damage and experience any finite
-// number within float32. The loader refuses a file that is missing or malformed, lacks a
-// field, has a wrong type or an impossible value, names a fighter out of roster order, or
-// has a move without the hit or projectile its move group uses, with an error naming the
-// file, the fighter and the field:
+// number within float32. The loader refuses a file that is missing or malformed (naming the
+// line; a key given twice in one object counts as malformed), lacks a field, has a wrong
+// type or an impossible value, names a fighter out of roster order, or has a move without
+// the hit or projectile its move group uses, with an error naming the file, the fighter and
+// the field:
 //
 //   data/fighters.json: fighter 3 "Tania": attackMoves[14].projectiles: missing
 #pragma once

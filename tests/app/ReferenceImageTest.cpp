@@ -226,14 +226,16 @@ class EveryRenderer final : public Renderer {
     std::vector<Renderer*> renderers_;
 };
 
-// The canvas' baseline and wider inner loops draw every screen to the same bytes, at the
-// canvas' own size and at an odd one, one frame after each of the script's screenshots.
-TEST_F(ReferenceImageTest, BothBuildsOfTheCanvasDrawEveryScreenAlike) {
-    if (!Canvas::WideAvailable()) GTEST_SKIP() << "this processor has only the baseline build";
-    std::vector<std::unique_ptr<SoftwareRenderer>> renderers;  // baseline, widest; per size
+// The canvas' baseline and wider inner loops, with their shortcuts, draw every screen to the
+// same bytes as its plain arithmetic, at the canvas' own size and at an odd one, one frame
+// after each of the script's screenshots.
+TEST_F(ReferenceImageTest, EveryBuildOfTheCanvasDrawsEveryScreenAlike) {
+    std::vector<std::unique_ptr<SoftwareRenderer>> renderers;  // plain, baseline, widest; per size
+    constexpr std::size_t kBuilds = 3;
     for (auto [width, height] : {std::pair{1080, 1920}, std::pair{541, 963}}) {
         for (Canvas::Instructions instructions :
-             {Canvas::Instructions::Baseline, Canvas::Instructions::Widest}) {
+             {Canvas::Instructions::Plain, Canvas::Instructions::Baseline,
+              Canvas::Instructions::Widest}) {
             SoftwareRenderer::Options o;
             o.assets = Assets().root() / "assets";
             o.width = width;
@@ -251,13 +253,16 @@ TEST_F(ReferenceImageTest, BothBuildsOfTheCanvasDrawEveryScreenAlike) {
         game.engine().SetRenderer(&every);
         game.Frame();
         game.engine().SetRenderer(shown);
-        for (std::size_t i = 0; i < renderers.size(); i += 2) {
-            const std::vector<std::uint8_t> a = renderers[i]->ReadPixels();
-            const std::vector<std::uint8_t> b = renderers[i + 1]->ReadPixels();
-            const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
-            EXPECT_TRUE(differ.first == a.end())
-                << shot << " at " << renderers[i]->width() << "x" << renderers[i]->height()
-                << ": byte " << (differ.first - a.begin()) << " differs";
+        for (std::size_t i = 0; i < renderers.size(); i += kBuilds) {
+            const std::vector<std::uint8_t> plain = renderers[i]->ReadPixels();
+            for (std::size_t j = i + 1; j < i + kBuilds; ++j) {
+                const std::vector<std::uint8_t> b = renderers[j]->ReadPixels();
+                const auto differ = std::mismatch(plain.begin(), plain.end(), b.begin());
+                EXPECT_TRUE(differ.first == plain.end())
+                    << shot << " at " << renderers[i]->width() << "x" << renderers[i]->height()
+                    << ", build " << j - i << ": byte " << (differ.first - plain.begin())
+                    << " differs from the plain arithmetic";
+            }
         }
         ++compared;
     });

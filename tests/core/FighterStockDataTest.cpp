@@ -155,15 +155,28 @@ TEST(FighterStockDataTest, BadDataIsRefusedNamingFighterAndField) {
     }
 }
 
-TEST(FighterStockDataTest, MalformedJsonIsRefused) {
-    std::string text = test::ReadText(kStockPath);
-    text.resize(text.size() / 2);
-    try {
-        ParseFighterStockData(text, "data/fighters.json");
-        FAIL();
-    } catch (const StockDataError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("data/fighters.json: not valid JSON: ", 0), 0u)
-            << e.what();
+TEST(FighterStockDataTest, MalformedJsonIsRefusedWithItsLine) {
+    std::string truncated = test::ReadText(kStockPath);
+    truncated.resize(truncated.size() / 2);
+    const struct {
+        std::string text;
+        std::string message;  // what follows "data/fighters.json: not valid JSON: "
+    } cases[] = {
+        {truncated, "line "},
+        {"{\"fighters\": [],\n \"poses\": {},\n \"fighters\": []}",
+         "line 3: \"fighters\" is given twice (first on line 1)"},
+        {"{\"fighters\": [1 2]}", "line 1: expected ',' or ']'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseFighterStockData(c.text, "data/fighters.json");
+            ADD_FAILURE() << c.text.substr(0, 40) << ": accepted";
+        } catch (const StockDataError& e) {
+            EXPECT_EQ(
+                std::string(e.what()).rfind("data/fighters.json: not valid JSON: " + c.message, 0),
+                0u)
+                << e.what();
+        }
     }
 }
 

@@ -53,9 +53,18 @@ bool AnyNan(std::initializer_list<float> values) {
     return std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); });
 }
 
-// floor(a / b) for b > 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
+// The first step k in [0, n] at which f0 + k * df (df > 0) is at least `bound` (n when none
+// is). Estimated in floating point, then settled in integers: a texture row has many runs,
+// and a division for each was most of the cost of drawing a sparse one.
+std::int64_t FirstStepAtLeast(std::int64_t f0, std::int64_t df, std::int64_t n,
+                              std::int64_t bound) {
+    if (f0 >= bound) return 0;
+    const double guess = std::ceil(static_cast<double>(bound - f0) / static_cast<double>(df));
+    std::int64_t k = guess >= static_cast<double>(n) ? n : static_cast<std::int64_t>(guess);
+    k = std::max<std::int64_t>(k, 1);
+    while (k > 1 && f0 + (k - 1) * df >= bound) --k;
+    while (k < n && f0 + k * df < bound) ++k;
+    return k;
 }
 
 // The steps k in [0, n) at which f0 + k * df (df != 0) lies in [lo, hi); `lo` and `hi` absent
@@ -64,15 +73,26 @@ std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool ha
                                 std::int64_t lo, bool hasHi, std::int64_t hi) {
     std::int64_t first = 0, end = n;
     if (df > 0) {
-        if (hasLo) first = std::max(first, -FloorDiv(f0 - lo, df));
-        if (hasHi) end = std::min(end, -FloorDiv(f0 - hi, df));
+        if (hasLo) first = FirstStepAtLeast(f0, df, n, lo);
+        if (hasHi) end = FirstStepAtLeast(f0, df, n, hi);
     } else {
-        const std::int64_t e = -df;
-        if (hasLo) end = std::min(end, FloorDiv(f0 - lo, e) + 1);
-        if (hasHi) first = std::max(first, FloorDiv(f0 - hi, e) + 1);
+        // f0 + k * df < b  is  -f0 + k * -df >= 1 - b.
+        if (hasLo) end = FirstStepAtLeast(-f0, -df, n, 1 - lo);
+        if (hasHi) first = FirstStepAtLeast(-f0, -df, n, 1 - hi);
     }
     if (end <= first) return {0, 0};
     return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+// Texels [from, to) of a row with the tint (its bytes R, G, B, A) applied, into the same
+// places of `out`.
+void TintTexels(std::uint8_t* out, const std::uint8_t* in, int from, int to, const int* tint) {
+    const int t[4] = {tint[0], tint[1], tint[2], tint[3]};
+    for (int i = from * 4, e = to * 4; i < e; i += 4) {
+        for (int c = 0; c < 4; ++c) {
+            out[i + c] = static_cast<std::uint8_t>(Div255(in[i + c] * t[c]));
+        }
+    }
 }
 
 // A texture row copied whole onto a span: the texture row, the span, and the walk.
@@ -100,7 +120,8 @@ Canvas::Canvas(int width, int height, Instructions instructions)
       height_(height),
       tilesX_((width + kTile - 1) / kTile),
       tilesY_((height + kTile - 1) / kTile),
-      kernels_(&Choose(instructions)) {
+      kernels_(&Choose(instructions)),
+      shortcuts_(instructions != Instructions::Plain) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
         throw std::invalid_argument("canvas size " + std::to_string(width) + "x" +
                                     std::to_string(height) + " is outside 1.." +
@@ -211,8 +232,8 @@ void Canvas::SetBox(const Box& box, Pixel p) {
     if (b.Empty()) return;
     ForTiles(
         b,
-        [p](Tile& tile, bool whole) {
-            if (!whole) return true;
+        [this, p](Tile& tile, bool whole) {
+            if (!whole || !shortcuts_) return true;
             tile.uniform = true;  // every pixel of it would be p
             tile.colour = p;
             return false;
@@ -362,7 +383,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
 
         Pixel* d = RawRow(y) + x0;
         const int n = x1 - x0;
-        if (solid) {
+        if (solid && shortcuts_) {
             if (solidAlpha == 255) {
                 std::fill(d, d + n, solidColour);
             } else {
@@ -382,7 +403,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
         constexpr double kMaxStep = 1099511627776.0;
         walk.dsu = static_cast<std::int64_t>(std::clamp(duX * tw * kOne, -kMaxStep, kMaxStep));
         walk.dsv = static_cast<std::int64_t>(std::clamp(dvX * th * kOne, -kMaxStep, kMaxStep));
-        if (walk.dsv != 0 || walk.dsu == 0) {
+        if (walk.dsv != 0 || walk.dsu == 0 || !shortcuts_) {
             shade(d, n, walk, tintBytes);
             continue;
         }
@@ -392,15 +413,59 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
         const auto runs = t.VisibleRuns(row);
         const std::uint8_t* rowTexels =
             texels + static_cast<std::size_t>(row) * static_cast<std::size_t>(tw) * 4;
+        if (t.UniformRow(row)) {
+            // Every pixel of the span gets the same tinted texel: one fill or one blend.
+            copied = {};
+            const int alpha = Div255(rowTexels[3] * k.a);
+            if (alpha == 0) continue;
+            const Pixel colour = Pack(Div255(rowTexels[0] * k.r), Div255(rowTexels[1] * k.g),
+                                      Div255(rowTexels[2] * k.b), 255);
+            if (alpha == 255) {
+                kernels.fill(d, n, colour);
+            } else {
+                kernels.blend(d, n, colour, alpha);
+            }
+            continue;
+        }
+        // A tinted span that reads no more texels than it has pixels tints the texels it reads
+        // first and draws them untinted: the same bytes, since the tint is applied texel by
+        // texel.
+        const std::uint8_t* source = rowTexels;
+        canvas::Tint spanKind = kind;
+        bool opaqueKept = kind == canvas::Tint::None;
+        if (kind != canvas::Tint::None &&
+            std::abs(walk.dsu) <= 65536 * std::int64_t{1}) {  // at most a texel a pixel
+            if (tinted_.size() < static_cast<std::size_t>(tw) * 4) {
+                tinted_.resize(static_cast<std::size_t>(tw) * 4);
+            }
+            source = tinted_.data();
+            walk.texels = source;
+            walk.th = 1;
+            walk.sv = 0;
+            spanKind = canvas::Tint::None;
+            opaqueKept = k.a == 255;  // opaque texels stay opaque
+        }
+        // Tints the texels that steps [first, end) read, when the span is drawn tinted first.
+        auto tintRead = [&](int first, int end) {
+            if (source == rowTexels) return;
+            const std::int64_t s0 = su + first * walk.dsu, s1 = su + (end - 1) * walk.dsu;
+            const auto from =
+                static_cast<int>(std::clamp<std::int64_t>(std::min(s0, s1) >> 16, 0, tw - 1));
+            const auto to =
+                static_cast<int>(std::clamp<std::int64_t>(std::max(s0, s1) >> 16, 0, tw - 1));
+            TintTexels(tinted_.data(), rowTexels, from, to + 1, tintBytes);
+        };
+        const auto spanShade = kernels.texels[static_cast<int>(spanKind)];
         // A row that is one opaque run is copied, whatever lies under it: when the row above
         // was the same copy (a texture drawn larger than it is), its pixels are taken as they are.
-        if (kind == canvas::Tint::None && runs.size() == 1 && runs[0].opaque &&
-            runs[0].begin == 0 && runs[0].end == tw) {
+        if (opaqueKept && runs.size() == 1 && runs[0].opaque && runs[0].begin == 0 &&
+            runs[0].end == tw) {
             const Copied now{row, x0, x1, su, walk.dsu};
             if (y > box.y0 && copied == now) {
                 std::memcpy(d, RawRow(y - 1) + x0, static_cast<std::size_t>(n) * sizeof(Pixel));
             } else {
-                kernels.copy(d, n, rowTexels, su, walk.dsu, tw);
+                tintRead(0, n);
+                kernels.copy(d, n, source, su, walk.dsu, tw);
             }
             copied = now;
             continue;
@@ -413,11 +478,12 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
                 StepsWithin(su, walk.dsu, n, run.begin > 0, std::int64_t{run.begin} * 65536,
                             run.end < tw, std::int64_t{run.end} * 65536);
             if (first >= end) continue;
+            tintRead(first, end);
             walk.su = su + first * walk.dsu;
-            if (kind == canvas::Tint::None && run.opaque) {
-                kernels.copy(d + first, end - first, rowTexels, walk.su, walk.dsu, tw);
+            if (opaqueKept && run.opaque) {
+                kernels.copy(d + first, end - first, source, walk.su, walk.dsu, tw);
             } else {
-                shade(d + first, end - first, walk, tintBytes);
+                spanShade(d + first, end - first, walk, tintBytes);
             }
         }
     }

@@ -56,7 +56,11 @@ class Canvas {
         friend bool operator==(const Box&, const Box&) = default;
     };
 
-    enum class Instructions { Baseline, Widest };
+    // Baseline and Widest: the inner loops built for the baseline processor or the widest this
+    // one has, with every shortcut (put-off tiles, one-colour rows, copied runs). Plain: the
+    // baseline loops with none of the shortcuts, every pixel worked out on its own: what the
+    // others are checked against.
+    enum class Instructions { Plain, Baseline, Widest };
 
     static constexpr int kMaxSize = 16384;
 
@@ -93,6 +97,8 @@ class Canvas {
     void Flush() const;
     // Whether the wider build draws on this canvas.
     bool wide() const;
+    // Whether the shortcuts are taken (all but Instructions::Plain).
+    bool shortcuts() const { return shortcuts_; }
 
     // Everything drawn from now on stays inside `box` (itself cut to the canvas).
     void SetClip(const Box& box);
@@ -148,6 +154,9 @@ class Canvas {
     mutable int uniformTiles_ = 0;
     Box clip_;
     const canvas::Kernels* kernels_;
+    bool shortcuts_;
+    // One texture row's texels with a tint applied (grows to the widest texture tinted).
+    std::vector<std::uint8_t> tinted_;
 };
 
 }  // namespace fd

@@ -44,6 +44,11 @@ class Texture {
     // the rest. Gaps of a few transparent texels stay inside a run. Empty for a row outside
     // the texture and for every row of a texture whose buffer is shorter than its size claims.
     std::span<const Run> VisibleRuns(int y) const;
+    // Whether every texel of row y is the same four bytes (false outside the texture).
+    bool UniformRow(int y) const {
+        return y >= 0 && static_cast<std::size_t>(y) < uniformRows_.size() &&
+               uniformRows_[static_cast<std::size_t>(y)] != 0;
+    }
 
   private:
     int width_;
@@ -53,6 +58,8 @@ class Texture {
     std::vector<Run> runs_;
     // Row y's runs are runs_[rowStart_[y] .. rowStart_[y + 1]).
     std::vector<std::uint32_t> rowStart_;
+    // One byte a row: 1 when the row is one colour.
+    std::vector<std::uint8_t> uniformRows_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

@@ -36,6 +36,15 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
         }
     }
     rowStart_.push_back(static_cast<std::uint32_t>(runs_.size()));
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    uniformRows_.resize(static_cast<std::size_t>(height_));
+    for (std::size_t y = 0; y < uniformRows_.size(); ++y) {
+        const std::uint8_t* row = rgba_.data() + y * rowBytes;
+        bool same = true;
+        for (std::size_t i = 4; i < rowBytes && same; i += 4)
+            same = std::equal(row, row + 4, row + i);
+        uniformRows_[y] = same ? 1 : 0;
+    }
     for (std::size_t y = 0; y + 1 < rowStart_.size(); ++y) {
         const std::uint8_t* row = rgba_.data() + y * static_cast<std::size_t>(width_) * 4 + 3;
         for (std::uint32_t i = rowStart_[y]; i < rowStart_[y + 1]; ++i) {

@@ -16,11 +16,19 @@ namespace {
 
 using Bytes = std::array<int, 4>;
 
-constexpr Canvas::Instructions kBoth[] = {Canvas::Instructions::Baseline,
-                                          Canvas::Instructions::Widest};
+constexpr Canvas::Instructions kEvery[] = {
+    Canvas::Instructions::Plain, Canvas::Instructions::Baseline, Canvas::Instructions::Widest};
 
 std::string NameOf(Canvas::Instructions i) {
-    return i == Canvas::Instructions::Baseline ? "baseline" : "widest";
+    switch (i) {
+        case Canvas::Instructions::Plain:
+            return "plain";
+        case Canvas::Instructions::Baseline:
+            return "baseline";
+        case Canvas::Instructions::Widest:
+            break;
+    }
+    return "widest";
 }
 
 std::size_t Offset(const Canvas& c, int x, int y) {
@@ -60,7 +68,7 @@ TEST(Canvas, StartsOpaqueBlackAndRefusesSizesOutOfRange) {
 // at alpha 0 (nothing changes) and 255 (the colour itself).
 TEST(Canvas, BlendingIsExactOverEveryAlphaAndDestination) {
     const Bytes colours[] = {{0, 0, 0, 255}, {255, 255, 255, 255}, {200, 17, 99, 255}};
-    for (Canvas::Instructions instructions : kBoth) {
+    for (Canvas::Instructions instructions : kEvery) {
         SCOPED_TRACE(NameOf(instructions));
         for (const Bytes& s : colours) {
             Canvas c(256, 256, instructions);
@@ -174,22 +182,25 @@ TEST(Texture, VisibleRunsSkipTransparentTexelsAndKeepShortGaps) {
 // A texture with holes, gaps and opaque runs, drawn at whole and half scales (mirrored too)
 // with the pixel centres never on a texel edge, so every pixel's texel is plain arithmetic.
 TEST(Canvas, TexturesDrawEveryVisibleTexelAndSkipOnlyTransparentOnes) {
-    // Visible runs far enough apart to stay runs of their own, at the edges and inside; the
-    // last row is opaque across (copied, and repeated when magnified).
-    constexpr int kW = 40, kH = 4;
+    // Visible runs far enough apart to stay runs of their own, at the edges and inside; row 3
+    // is opaque across (copied, and repeated when magnified); rows 1 and 4 are one colour
+    // each, translucent and opaque.
+    constexpr int kW = 40, kH = 5;
     auto alphaAt = [](int x, int y) {
         if (y == 0) {
             if ((x >= 2 && x < 4) || x == 14) return 90;
             if ((x >= 25 && x < 30) || x == 39) return 255;
         }
+        if (y == 1) return 150;
         if (y == 2 && (x == 0 || x == 20)) return 200;
-        if (y == 3) return 255;
+        if (y >= 3) return 255;
         return 0;
     };
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
-            for (int v : {x * 6, y * 80, 200, alphaAt(x, y)}) {
+            const bool oneColour = y == 1 || y == 4;
+            for (int v : {oneColour ? 77 : x * 6, y * 50, 200, alphaAt(x, y)}) {
                 rgba.push_back(static_cast<std::uint8_t>(v));
             }
         }
@@ -200,7 +211,7 @@ TEST(Canvas, TexturesDrawEveryVisibleTexelAndSkipOnlyTransparentOnes) {
         Color tint;
     } cases[] = {{1, {1, 1, 1, 1}},    {2, {1, 1, 1, 0.5f}}, {3, {0.5f, 1, 0.25f, 1}},
                  {0.5f, {1, 1, 1, 1}}, {-2, {1, 1, 1, 1}},   {-1, {1, 1, 1, 0.75f}}};
-    for (Canvas::Instructions instructions : kBoth) {
+    for (Canvas::Instructions instructions : kEvery) {
         for (const Case& k : cases) {
             SCOPED_TRACE(NameOf(instructions) + " scale " + std::to_string(k.scale));
             const float w = kW * k.scale, h = kH * std::abs(k.scale);
@@ -247,7 +258,7 @@ TEST(Canvas, PutOffFillsLeaveTheSamePixelsAsPlainOnes) {
     std::mt19937 random(11);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (auto [instructions, clipped] :
-         {std::pair{kBoth[0], true}, {kBoth[1], true}, {kBoth[0], false}, {kBoth[1], false}}) {
+         {std::pair{kEvery[1], true}, {kEvery[2], true}, {kEvery[1], false}, {kEvery[2], false}}) {
         SCOPED_TRACE(NameOf(instructions) + (clipped ? " clipped" : ""));
         Canvas c(kW, kH, instructions);
         const Canvas::Box clip =
@@ -313,18 +324,34 @@ TEST(Canvas, PutOffFillsLeaveTheSamePixelsAsPlainOnes) {
 }
 
 // Turned, scaled and tinted textures and translucent fills, drawn at random: both builds of
-// the inner loops leave the same bytes.
-TEST(Canvas, BothBuildsDrawTheSameBytes) {
+// the inner loops, with their shortcuts, leave the same bytes as the plain arithmetic.
+TEST(Canvas, EveryBuildDrawsTheSameBytes) {
     if (!Canvas::WideAvailable()) GTEST_SKIP() << "this processor has only the baseline build";
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<std::uint8_t> rgba(37 * 23 * 4);
     for (auto& b : rgba) b = static_cast<std::uint8_t>(random() % 3 == 0 ? 0 : random());
+    // Rows of one colour: opaque, translucent and transparent.
+    for (auto [row, alpha] : {std::pair{4, 255}, {9, 130}, {15, 0}}) {
+        for (std::size_t x = 0; x < 37; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(row) * 37 + x) * 4;
+            rgba[i] = 10;
+            rgba[i + 1] = 200;
+            rgba[i + 2] = 99;
+            rgba[i + 3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+    // Opaque rows, copied when untinted.
+    for (std::size_t i = 18 * 37 * 4; i < 21 * 37 * 4; i += 4) rgba[i + 3] = 255;
     const Texture t(37, 23, rgba);
+    ASSERT_TRUE(t.UniformRow(9));
+    ASSERT_FALSE(t.UniformRow(10));
+    Canvas plain(301, 257, Canvas::Instructions::Plain);
     Canvas baseline(301, 257, Canvas::Instructions::Baseline);
     Canvas widest(301, 257, Canvas::Instructions::Widest);
     ASSERT_TRUE(widest.wide());
     ASSERT_FALSE(baseline.wide());
+    ASSERT_FALSE(plain.shortcuts());
     for (int i = 0; i < 200; ++i) {
         const Color colour{unit(random), unit(random), unit(random), unit(random)};
         const float x = unit(random) * 300 - 20, y = unit(random) * 260 - 20;
@@ -334,15 +361,18 @@ TEST(Canvas, BothBuildsDrawTheSameBytes) {
         const float turn = i % 3 == 1 ? 0.0f : angle;
         const Vec2 a{x + std::cos(turn) * size, y + std::sin(turn) * size};
         const Vec2 b{x - std::sin(turn) * size * 0.7f, y + std::cos(turn) * size * 0.7f};
-        for (Canvas* c : {&baseline, &widest}) {
+        // Every fifth one untinted.
+        const Color tint = i % 5 == 0 ? Color{1, 1, 1, 1} : colour;
+        for (Canvas* c : {&plain, &baseline, &widest}) {
             if (i % 3 == 0) {
                 c->Fill(c->Cover(x, y, x + size, y + size * 0.5f), colour);
             } else {
-                c->DrawTexture(t, o, a, b, colour);
+                c->DrawTexture(t, o, a, b, tint);
             }
         }
     }
-    EXPECT_TRUE(std::equal(baseline.bytes(), baseline.bytes() + 301 * 257 * 4, widest.bytes()));
+    EXPECT_TRUE(std::equal(plain.bytes(), plain.bytes() + 301 * 257 * 4, baseline.bytes()));
+    EXPECT_TRUE(std::equal(plain.bytes(), plain.bytes() + 301 * 257 * 4, widest.bytes()));
 }
 
 }  // namespace
