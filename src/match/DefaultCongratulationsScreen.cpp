@@ -32,12 +32,16 @@ void DefaultCongratulationsScreen::LoadPlayer1Card(const FighterDefinition& info
 Routine DefaultCongratulationsScreen::AddEnergy() {
     co_await WaitForSeconds(kWaitBeforeReward);
     GameManager& manager = Manager();
+    const std::int32_t goldBefore = manager.GetGold();
+    const std::int32_t energyBefore = manager.GetEnergy();
     const bool saved = manager.Transact([&] {
         manager.SetEnergy(Mathf::SaturatingAdd(manager.GetEnergy(), kEnergyReward));
         manager.SaveData();
     });
     ShowWallet();
-    if (saved) AnnounceReward("+" + std::to_string(kEnergyReward) + " energy", {energy.Get()});
+    if (!saved) co_return;
+    AnnounceReward("+" + std::to_string(kEnergyReward) + " energy", {energy.Get()});
+    CountWalletUp(goldBefore, energyBefore);
 }
 
 }  // namespace fd

@@ -5,6 +5,8 @@
 #include "core/GameManager.h"
 #include "core/MoveGroups.h"
 #include "core/StatStep.h"
+#include "match/LevelUpBanner.h"
+#include "platform/engine/CountUp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -46,6 +48,9 @@ void DefaultVictoryScreen::RateFight(const FighterDefinition& fighter) {
 Routine DefaultVictoryScreen::DisplayChanges() {
     co_await WaitForSeconds(kWaitBeforeReward);
     GameManager& manager = Manager();
+    const std::int32_t goldBefore = manager.GetGold();
+    const std::int32_t energyBefore = manager.GetEnergy();
+    const float barBefore = xpSlider ? xpSlider->value() : 0.0f;
     std::string reward = "+" + std::to_string(kGoldPerVictory) + " gold";
     bool levelledUp = false;
     bool gainedExperience = false;
@@ -82,6 +87,17 @@ Routine DefaultVictoryScreen::DisplayChanges() {
     }
     if (gainedExperience) reward += "   +" + Mathf::FloatText(kExperiencePerVictory) + " XP";
     if (levelledUp) reward += "   Level up!";
+    CountWalletUp(goldBefore, energyBefore);
+    if (gainedExperience) {
+        if (Slider* bar = xpSlider.Get()) {
+            if (auto* c = bar->gameObject().GetBehaviour<CountUp>())
+                c->PlayBar(barBefore, bar->value(), levelledUp ? 1 : 0);
+        }
+    }
+    if (levelledUp && shownEntry != nullptr) {
+        if (auto* banner = gameObject().GetBehaviour<LevelUpBanner>())
+            banner->Play(shownEntry->currentLevel);
+    }
     AnnounceReward(reward, {coin.Get(), gainedExperience ? xpSlider.Get() : nullptr,
                             levelledUp ? level.Get() : nullptr});
 }

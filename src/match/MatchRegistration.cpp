@@ -7,6 +7,7 @@
 #include "match/DefaultVSModeCharacterSelectionGUI.h"
 #include "match/DefaultVictoryScreen.h"
 #include "match/FighterCardLoader.h"
+#include "match/LevelUpBanner.h"
 #include "match/RewardFlash.h"
 #include "match/StoryModeLoadingScreen.h"
 #include "platform/engine/GameObject.h"
@@ -72,6 +73,9 @@ void RegisterBehaviours(BehaviourCatalog& catalog) {
     catalog.Add<FighterCardLoader>("FighterCardLoader")
         .Setting("player1Cards", &FighterCardLoader::player1Cards)
         .Setting("player2Cards", &FighterCardLoader::player2Cards);
+    catalog.Add<LevelUpBanner>("LevelUpBanner")
+        .Setting("duration", &LevelUpBanner::duration)
+        .Setting("centreY", &LevelUpBanner::centreY);
     catalog.Add<RewardFlash>("RewardFlash")
         .Setting("duration", &RewardFlash::duration)
         .Setting("swell", &RewardFlash::swell)

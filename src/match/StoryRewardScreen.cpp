@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/MoveGroups.h"
 #include "match/RewardFlash.h"
+#include "platform/engine/CountUp.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/framework/FighterDefinition.h"
@@ -59,6 +60,17 @@ void StoryRewardScreen::ScheduleClips() {
 void StoryRewardScreen::ShowExperience(const FighterDefinition& fighter) {
     if (Slider* s = xpSlider.Get()) s->SetValue(ExperienceBar(fighter));
     if (Label* l = level.Get()) l->text = std::to_string(fighter.currentLevel);
+}
+
+void StoryRewardScreen::CountWalletUp(std::int32_t goldBefore, std::int32_t energyBefore) {
+    const GameManager& manager = Manager();
+    auto count = [](const BehaviourRef<Label>& label, std::int32_t from, std::int32_t to) {
+        if (const Label* l = label.Get()) {
+            if (auto* c = l->gameObject().GetBehaviour<CountUp>()) c->Play(from, to);
+        }
+    };
+    count(coin, goldBefore, manager.GetGold());
+    count(energy, energyBefore, manager.GetEnergy());
 }
 
 void StoryRewardScreen::AnnounceReward(const std::string& text,

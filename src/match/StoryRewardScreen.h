@@ -55,6 +55,9 @@ class StoryRewardScreen : public StoryScreen {
     void ShowExperience(const FighterDefinition& fighter);
     // Shows the reward line and makes the changed figures (null entries skipped) flash.
     void AnnounceReward(const std::string& text, std::initializer_list<const Behaviour*> changed);
+    // Counts the wallet labels up on screen from the figures the wallet held before the
+    // reward to the ones they show now (labels without a CountUp show theirs at once).
+    void CountWalletUp(std::int32_t goldBefore, std::int32_t energyBefore);
 };
 
 }  // namespace fd

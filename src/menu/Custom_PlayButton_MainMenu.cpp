@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "menu/RegionalDateFormat.h"
+#include "menu/RewardCelebration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -115,13 +116,31 @@ void Custom_PlayButton_MainMenu::ClaimRewards() {
     // The energy and the end of the reward's due mark are saved together. A claim that could
     // not be saved still closes the panel (the failure is told on screen); the reward stays
     // due and is offered again at the next start.
-    manager->Transact([&] {
+    const std::int32_t before = manager->GetEnergy();
+    const bool saved = manager->Transact([&] {
         // A wallet at the top of the int32 range stays there rather than wrapping negative.
         manager->SetEnergy(Mathf::SaturatingAdd(manager->GetEnergy(), kDailyEnergy));
         manager->SaveData();
         manager->DeletePreferenceWithSave(kRewardDueKey);
     });
+    if (saved) Celebrate(before, manager->GetEnergy());
     SetShown(DailyRewards, false);
+}
+
+void Custom_PlayButton_MainMenu::Celebrate(std::int32_t before, std::int32_t after) {
+    auto* celebration = gameObject().GetBehaviour<RewardCelebration>();
+    if (celebration == nullptr) return;
+    // From the day that could be claimed (the one pressed), else the middle of the panel.
+    const GameObject* from = DailyRewards.Get();
+    for (const BehaviourRef<Button>* d : {&day1, &day2, &day3, &day4, &day5}) {
+        if (const Button* b = d->Get(); b != nullptr && b->interactable) from = &b->gameObject();
+    }
+    Vec2 at{kCanvasWidth * 0.5f, kCanvasHeight * 0.5f};
+    if (from != nullptr) {
+        const Rect r = from->WorldRect();
+        at = {r.x + r.width * 0.5f, kCanvasHeight - (r.y + r.height * 0.5f)};
+    }
+    celebration->Play(kDailyEnergy, before, after, at);
 }
 
 void Custom_PlayButton_MainMenu::GotoStore() {

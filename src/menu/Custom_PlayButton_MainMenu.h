@@ -85,6 +85,8 @@ class Custom_PlayButton_MainMenu : public Behaviour {
 
   private:
     Routine Reveal();
+    // The celebration of a claim that was saved.
+    void Celebrate(std::int32_t before, std::int32_t after);
     void SetMenuItemsShown(bool shown);
 
     Framework& framework_;

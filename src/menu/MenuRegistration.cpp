@@ -7,6 +7,7 @@
 #include "menu/Custom_PlayButton_MainMenu.h"
 #include "menu/DefaultStoreManager.h"
 #include "menu/Linker.h"
+#include "menu/RewardCelebration.h"
 #include "menu/StoreManager.h"
 #include "menu/WalletDisplay.h"
 #include "platform/framework/GameRegistry.h"
@@ -46,6 +47,8 @@ void RegisterMainMenu(BehaviourCatalog& catalog) {
         .Setting("storeHost", &Linker::storeHost)
         .Setting("packageIdentifier", &Linker::packageIdentifier)
         .Operation("RateUs", &Linker::RateUs);
+    catalog.Add<RewardCelebration>("RewardCelebration")
+        .Setting("energy", &RewardCelebration::energy);
     catalog.Add<WalletDisplay>("WalletDisplay")
         .Setting("coin", &WalletDisplay::coin)
         .Setting("energy", &WalletDisplay::energy);

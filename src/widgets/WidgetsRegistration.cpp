@@ -12,6 +12,7 @@
 #include "widgets/DestroyScript.h"
 #include "widgets/DrawOverGui.h"
 #include "widgets/ExampleGUIBorders.h"
+#include "widgets/GallerySlide.h"
 #include "widgets/SwipeCharacters.h"
 #include "widgets/SwipeControl.h"
 #include "widgets/SwipePager.h"
@@ -124,6 +125,11 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
         .Setting("centerMatrixOnScreen", &CreditsDisplay::centerMatrixOnScreen)
         .Setting("matrixPosition", &CreditsDisplay::matrixPosition)
         .Setting("matrixAngle", &CreditsDisplay::matrixAngle);
+
+    catalog.Add<GallerySlide>("GallerySlide")
+        .Setting("gallery", &GallerySlide::gallery)
+        .Setting("swipeCtrl", &GallerySlide::swipeCtrl)
+        .Setting("buttonSlide", &GallerySlide::buttonSlide);
 
     catalog.Add<ExampleGUIBorders>("ExampleGUIBorders")
         .Setting("displayBorders", &ExampleGUIBorders::displayBorders)

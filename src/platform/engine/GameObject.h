@@ -24,6 +24,10 @@ struct Transform {
     Vec3 position;
     Vec3 localScale{1.0f, 1.0f, 1.0f};
     Vec2 size;
+    // Moves what the object and its descendants' widgets draw by this much (canvas pixels,
+    // x right, y down) and nothing else: positions, rectangles and taps stay where they are
+    // (a gallery drawn sliding under the finger).
+    Vec2 drawOffset;
 };
 
 class GameObject {

@@ -285,23 +285,28 @@ void UiSystem::Up(int pointer, Vec2 p, bool click) {
 
 void UiSystem::Draw(Renderer& renderer, bool overGui) {
     struct Walk {
-        static void Visit(GameObject& o, Renderer& r, bool overGui) {
+        static void Visit(GameObject& o, Renderer& r, bool overGui, Vec2 offset) {
             if (!o.activeInHierarchy() || o.destroyed()) return;
+            offset = {offset.x + o.transform.drawOffset.x, offset.y + o.transform.drawOffset.y};
             const auto& bs = o.behaviours();
             bool any = false;
             Rect rect;
             for (const auto& b : bs) {
                 auto* w = dynamic_cast<UiWidget*>(b.get());
                 if (w != nullptr && w->enabled() && w->overGui == overGui) {
-                    if (!any) rect = ToRenderer(o.WorldRect());
+                    if (!any) {
+                        rect = ToRenderer(o.WorldRect());
+                        rect.x += offset.x;
+                        rect.y += offset.y;
+                    }
                     any = true;
                     w->Draw(r, rect);
                 }
             }
-            for (GameObject* c : o.children()) Visit(*c, r, overGui);
+            for (GameObject* c : o.children()) Visit(*c, r, overGui, offset);
         }
     };
-    for (GameObject* root : engine_.Roots()) Walk::Visit(*root, renderer, overGui);
+    for (GameObject* root : engine_.Roots()) Walk::Visit(*root, renderer, overGui, {});
 }
 
 }  // namespace fd

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/CountUp.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/WalletIcon.h"
 #include "platform/scene/TextureSource.h"
@@ -198,6 +199,7 @@ void RegisterEngineWidgets(BehaviourCatalog& catalog) {
     catalog.Add<WalletIcon>("WalletIcon")
         .Setting("energy", &WalletIcon::energy)
         .Setting("alpha", &WalletIcon::alpha);
+    catalog.Add<CountUp>("CountUp").Setting("duration", &CountUp::duration);
     catalog.Add<Slider>("Slider")
         .Setting("value", &Slider::SetValue)
         .Setting("background", &Slider::background)
