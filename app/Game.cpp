@@ -5,11 +5,13 @@
 #include "AssetLocator.h"
 #include "FrontEnd.h"
 #include "Scenes.h"
+#include "core/GameManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/framework/Stages.h"
 #include "platform/io/DesktopUrlOpener.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/RecordingUrlOpener.h"
+#include "platform/io/SaveFolder.h"
 #include "platform/io/SystemLocalClock.h"
 #include "platform/scene/TextureSource.h"
 
@@ -34,6 +36,9 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
         recordingAudio_ = ownAudio_.get();
         audio = recordingAudio_;
     }
+    // Whoever starts a game (a window, a script, a restart within one, the browser), it never
+    // starts over on a save file it cannot read: it stops here, before anything is written.
+    CheckSaveFiles(options_.dataDirectory, kSaveFileNames);
     preferences_ =
         std::make_unique<PreferenceStore>(PreferenceStore::InDirectory(options_.dataDirectory));
     localClock_ = std::make_unique<SystemLocalClock>();

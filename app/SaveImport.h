@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/SaveRecords.h"
+
 namespace fd {
 
 struct PickedFile {
@@ -25,7 +27,7 @@ struct SaveImportResult {
 };
 
 // Only files of at most this size are read.
-inline constexpr std::size_t kMaxImportedFileBytes = 16u << 20;
+inline constexpr std::size_t kMaxImportedFileBytes = kMaxSaveFileBytes;
 
 // `dataDirectory` holds the saves (Data.dat, CharacterData1.dat, saves.journal).
 SaveImportResult ImportSaves(const std::vector<PickedFile>& files,

@@ -14,6 +14,7 @@
 
 #include "core/SaveRecords.h"
 #include "platform/io/File.h"
+#include "platform/io/FileJournal.h"
 #include "platform/io/PrintableText.h"
 #include "platform/io/SaveFolder.h"
 
@@ -32,8 +33,10 @@ class ShapeError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The largest JSON document read: a save file's JSON is a few times its size.
-constexpr std::size_t kMaxJsonBytes = 4 * kMaxSaveFileBytes;
+// The largest JSON document read: `save show` prints a roster's record in about six times
+// the bytes it takes in the file, so every file the game reads can be shown, edited and
+// written back.
+constexpr std::size_t kMaxJsonBytes = 8 * kMaxSaveFileBytes;
 
 Json FloatToJson(float f) {
     if (std::isnan(f)) return "NaN";
@@ -239,7 +242,8 @@ CharacterList RosterFromJson(const Json& j, std::vector<Characters> records) {
 
 // Reads the document without recursion, refusing what no save file's JSON holds: a member
 // given twice in one object (which a parser would otherwise settle silently, keeping one of
-// the values), nesting deeper than kMaxDepth, more than kMaxMembers members in one object. The
+// the values), nesting deeper than kMaxDepth, more than kMaxMembers members in one object, a
+// string longer than all the names of a roster may take. The
 // roster's records are turned into Characters as each one ends, so memory grows with the
 // records, not with the text, and each record is looked at once.
 class SaveJsonReader : public nlohmann::json_sax<Json> {
@@ -255,7 +259,15 @@ class SaveJsonReader : public nlohmann::json_sax<Json> {
     bool number_integer(number_integer_t v) override { return Value(v); }
     bool number_unsigned(number_unsigned_t v) override { return Value(v); }
     bool number_float(number_float_t v, const string_t&) override { return Value(v); }
-    bool string(string_t& v) override { return Value(std::move(v)); }
+    bool string(string_t& v) override {
+        // The longest string a save file's JSON needs is a record's name, within the budget of
+        // all the names.
+        if (v.size() > kMaxRosterNameBytes) {
+            throw ShapeError("a string longer than " + std::to_string(kMaxRosterNameBytes) +
+                             " bytes");
+        }
+        return Value(std::move(v));
+    }
     bool binary(binary_t&) override { throw ShapeError("binary values are not JSON"); }
 
     bool start_object(std::size_t) override {
@@ -365,12 +377,28 @@ std::vector<std::uint8_t> EncodeJsonDocument(std::string_view text) {
         throw ShapeError("expected a JSON object with a string member 'type'");
     }
     const auto& type = j.at("type").get_ref<const std::string&>();
-    if (type == "GameCurrency") return EncodeGameCurrency(WalletFromJson(j));
-    if (type == "CharacterList") {
-        return EncodeCharacterList(RosterFromJson(j, std::move(reader.records)));
+    std::vector<std::uint8_t> bytes;
+    if (type == "GameCurrency") {
+        bytes = EncodeGameCurrency(WalletFromJson(j));
+    } else if (type == "CharacterList") {
+        bytes = EncodeCharacterList(RosterFromJson(j, std::move(reader.records)));
+    } else {
+        throw ShapeError("member 'type' must be \"GameCurrency\" or \"CharacterList\", found \"" +
+                         type + "\"");
     }
-    throw ShapeError("member 'type' must be \"GameCurrency\" or \"CharacterList\", found \"" +
-                     type + "\"");
+    // Nothing is written that the game would refuse to read.
+    if (bytes.size() > kMaxSaveFileBytes) {
+        throw ShapeError("the save file would take " + std::to_string(bytes.size()) +
+                         " bytes, more than the " + std::to_string(kMaxSaveFileBytes) +
+                         " the game reads");
+    }
+    try {
+        DecodeSaveFile(bytes);
+    } catch (const NrbfError& e) {
+        throw ShapeError(std::string("the game could not read the save file it makes: ") +
+                         e.what());
+    }
+    return bytes;
 }
 
 // Prints one line of error, made safe for the terminal.
@@ -438,6 +466,9 @@ int Write(const std::string& jsonPath, const std::string& outPath, std::ostream&
                                " are in use by a running game; quit it first; nothing written");
     }
     try {
+        // A save a killed game left in its journal goes first, or the next start would play
+        // it over this file.
+        CompleteFileJournal(directory + "/" + kSaveJournalFileName);
         WriteFileDurably(outPath, std::span<const std::uint8_t>(bytes));
     } catch (const IoError& e) {
         return Failed(err, e.what());

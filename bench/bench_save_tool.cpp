@@ -1,7 +1,8 @@
 // The save tool at two sizes, to show that its cost grows linearly with the records: `save
-// write` (JSON to save file) and `save show` (save file to JSON) of a roster of 1,000 and of
-// 100,000 records, and the preferences part of `dump` with 10,000 and 1,000,000 keys. Compare
-// the per_record (per_key) figures of the two sizes of each: within 1.5x of each other.
+// write` (JSON to save file) and `save show` (save file to JSON) of a roster of 100 and of
+// 10,000 records (near the largest file the game reads), and the preferences part of `dump`
+// with 1,000 and 60,000 keys (near the largest preferences file). Compare the per_record
+// (per_key) figures of the two sizes of each: within 1.5x of each other.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -47,7 +48,7 @@ void BM_SaveWrite(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(fd::SaveFileFromJson(text));
     PerItem(state, "per_record");
 }
-BENCHMARK(BM_SaveWrite)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWrite)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveShow(benchmark::State& state) {
     fd::test::TempDir dir;
@@ -60,7 +61,7 @@ void BM_SaveShow(benchmark::State& state) {
     }
     PerItem(state, "per_record");
 }
-BENCHMARK(BM_SaveShow)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveShow)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_DumpPreferences(benchmark::State& state) {
     fd::Log::SetEcho(false);
@@ -72,7 +73,7 @@ void BM_DumpPreferences(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(fd::PreferencesJson(prefs).dump().size());
     PerItem(state, "per_key");
 }
-BENCHMARK(BM_DumpPreferences)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DumpPreferences)->Arg(1000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -263,7 +263,14 @@ void GameManager::Commit(Transaction& t) {
     if (t.wallet && walletDamaged_) KeepDamagedFile(WalletFile(), walletDamaged_);
     if (t.rosterFile && rosterDamaged_) KeepDamagedFile(RosterFile(), rosterDamaged_);
     if (staged) prefs->PrepareReplace();
-    ReplaceFilesTogether(JournalFile(), files);
+    try {
+        ReplaceFilesTogether(JournalFile(), files);
+    } catch (const FileJournalError& e) {
+        // The journal stays and will be completed: the preferences keep the change, as the
+        // rest of memory does.
+        if (staged && e.completedLater()) prefs->Accept(std::move(*staged));
+        throw;
+    }
     if (staged) prefs->Accept(std::move(*staged));
 }
 

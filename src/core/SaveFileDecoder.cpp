@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -206,8 +207,15 @@ GameCurrency WalletFrom(const NrbfGraph& graph) {
     return {values[at[0]].AsInt32(), values[at[1]].AsInt32()};
 }
 
+std::string NameBudgetExceeded() {
+    return "expected the records' names to total at most " + std::to_string(kMaxRosterNameBytes) +
+           " bytes, found more";
+}
+
+// nameBytes: the names' bytes given out so far, for kMaxRosterNameBytes.
 Characters CharacterFrom(const NrbfGraph& graph, const NrbfObject& object,
-                         const std::array<std::uint32_t, kCharactersMemberCount>& at) {
+                         const std::array<std::uint32_t, kCharactersMemberCount>& at,
+                         std::size_t& nameBytes) {
     Characters c;
     const auto values = graph.Values(object);
     const NrbfValue& name = values[at[0]];
@@ -217,6 +225,8 @@ Characters CharacterFrom(const NrbfGraph& graph, const NrbfObject& object,
             throw NrbfError(object.offset, "expected characterName to be a string, found " +
                                                ClassName(graph, text));
         }
+        nameBytes += text.text.size;
+        if (nameBytes > kMaxRosterNameBytes) throw NrbfError(object.offset, NameBudgetExceeded());
         c.characterName = std::string(graph.Text(text.text));
     }
     const auto fields = CharacterNumberFields();
@@ -276,6 +286,7 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
     std::array<std::uint32_t, kCharactersMemberCount> recordAt{};
     std::uint32_t checkedClass = std::numeric_limits<std::uint32_t>::max();
     std::int32_t index = 0;
+    std::size_t nameBytes = 0;
     for (const NrbfValue& v : graph.Values(items)) {
         if (v.IsNull()) {
             if (index < size) {
@@ -296,7 +307,7 @@ CharacterList RosterFrom(const NrbfGraph& graph) {
                 graph, record, "a list record", "Characters", library, CharactersExpected());
             checkedClass = record.info;
         }
-        result.characterList.push_back(CharacterFrom(graph, record, recordAt));
+        result.characterList.push_back(CharacterFrom(graph, record, recordAt, nameBytes));
         ++index;
     }
     return result;
@@ -556,6 +567,7 @@ std::optional<CharacterList> SaveFileDecoder::RosterFromLayout(
     roster.characterList.reserve(static_cast<std::size_t>(size));
     // Names in the order of their ids, from kFirstRecordId + size on.
     std::vector<std::string_view> names;
+    std::size_t nameBytes = 0;
     const std::int64_t firstNameId = kFirstRecordId + size;
     for (std::int64_t i = 0; i < size; ++i) {
         if (i == 0) {
@@ -576,13 +588,18 @@ std::optional<CharacterList> SaveFileDecoder::RosterFromLayout(
                 return std::nullopt;
             }
             names.push_back(name);
+            nameBytes += name.size();
+            if (nameBytes > kMaxRosterNameBytes) return std::nullopt;
             c.characterName.emplace(name);
         } else if (type == RT::MemberReference) {
             std::int32_t id;
             if (!in.Int32(id) || id < firstNameId || id >= firstNameId + std::ssize(names)) {
                 return std::nullopt;
             }
-            c.characterName.emplace(names[static_cast<std::size_t>(id - firstNameId)]);
+            const std::string_view name = names[static_cast<std::size_t>(id - firstNameId)];
+            nameBytes += name.size();
+            if (nameBytes > kMaxRosterNameBytes) return std::nullopt;
+            c.characterName.emplace(name);
         } else if (type != RT::ObjectNull) {
             return std::nullopt;
         }

@@ -24,9 +24,13 @@ namespace fd {
 inline constexpr const char* kGameLibraryName =
     "Fightdeck, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// The largest save file read: far above any the game writes (a roster of ten is 3 kB), and
-// small enough that reading the largest costs a few tens of MiB (about 2.6 bytes a byte).
-inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{16} << 20;
+// The largest save file read: over 300 times any the game writes (a roster of ten is 3 kB),
+// and small enough that decoding the worst file of that size costs a few tens of MiB.
+inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{1} << 20;
+// The most bytes of characterName that decoding one roster gives out in all. A name written
+// once may be referred to by every record; past this budget the file is refused rather than
+// copied without bound.
+inline constexpr std::size_t kMaxRosterNameBytes = kMaxSaveFileBytes;
 
 struct GameCurrency {
     std::int32_t gold = 0;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AssetLocator.h"
 #include "Game.h"
 #include "Scenes.h"
+#include "platform/io/File.h"
 #include "platform/scene/TextureSource.h"
 #include "support/TempDir.h"
 
@@ -31,6 +33,26 @@ class GameTest : public ::testing::Test {
     }
     test::TempDir dir;
 };
+
+// However a game is started (a script's restart, the browser, a test), it does not start over
+// on a save file that is there but cannot be read: it stops before anything is written.
+TEST_F(GameTest, AGameNeverStartsOverOnASaveFileItCannotRead) {
+    for (const char* name : {"Data.dat", "CharacterData1.dat", "preferences.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.path() + "/" + name;
+        std::filesystem::create_directory(path);
+        try {
+            Game game(Options());
+            ADD_FAILURE() << "started";
+        } catch (const IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(path + ": not a regular file"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/" + name));
+        std::filesystem::remove(path);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
+}
 
 TEST_F(GameTest, OpensOnTheGameManagerThenShowsTheMainMenu) {
     Game game(Options());

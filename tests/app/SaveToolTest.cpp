@@ -11,6 +11,7 @@
 #include "SaveTool.h"
 #include "core/SaveRecords.h"
 #include "platform/io/File.h"
+#include "platform/io/FileJournal.h"
 #include "platform/io/SaveFolder.h"
 #include "support/TempDir.h"
 
@@ -235,12 +236,15 @@ TEST_F(SaveToolTest, DeepNestingAndHugeObjectsAreRefusedWithOneLine) {
     std::string wide = R"({"type":"GameCurrency","gold":1,"energy":2)";
     for (int i = 0; i < 100000; ++i) wide += ",\"m" + std::to_string(i) + "\":0";
     wide += "}";
+    const std::string longString = R"({"type":"GameCurrency","gold":1,"energy":2,"x":")" +
+                                   std::string(kMaxRosterNameBytes + 1, 'x') + "\"}";
     const struct {
         const std::string& json;
         const char* message;
     } cases[] = {{deepArrays, "the document nests deeper than 16 levels"},
                  {deepObjects, "the document nests deeper than 16 levels"},
-                 {wide, "an object with more than 64 members"}};
+                 {wide, "an object with more than 64 members"},
+                 {longString, "a string longer than 1048576 bytes"}};
     for (const auto& c : cases) {
         const ToolRun w = Save({"write", WriteJson(c.json), Path("out.dat")});
         EXPECT_EQ(w.code, 1) << c.message;
@@ -274,6 +278,57 @@ TEST_F(SaveToolTest, WriteRefusesAnOutputThatIsNotARegularFile) {
     // A regular file, or none, is written as before.
     EXPECT_EQ(Save({"write", in, Path("target.dat")}).code, 0);
     EXPECT_EQ(Save({"write", in, Path("new.dat")}).code, 0);
+}
+
+// `save write` never writes a file that the game would refuse to read.
+TEST_F(SaveToolTest, WriteRefusesASaveFileTheGameCouldNotRead) {
+    const auto roster = [](std::size_t records, const std::string& record) {
+        std::string json = R"({"type":"CharacterList","characters":[)";
+        for (std::size_t i = 0; i < records; ++i) json += (i == 0 ? "" : ",") + record;
+        return json + "]}";
+    };
+    // A record takes 94 bytes of the file; one name, shared, is written once.
+    const std::string name = "\"" + std::string(64 * 1024, 'n') + "\"";
+    const struct {
+        std::string json;
+        const char* message;
+    } cases[] = {
+        {roster(kMaxSaveFileBytes / 94 + 10, kRecord), "more than the 1048576 the game reads"},
+        {roster(kMaxRosterNameBytes / (64 * 1024) + 1, RecordWith("characterName", name)),
+         "names to total at most"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun w = Save({"write", WriteJson(c.json), Path("out.dat")});
+        EXPECT_EQ(w.code, 1) << c.message;
+        EXPECT_NE(w.err.find(c.message), std::string::npos) << w.err;
+        EXPECT_EQ(Lines(w.err), 1u) << w.err;
+        EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
+    }
+    // Just within both, the file is written and reads back.
+    const ToolRun fits = Save(
+        {"write",
+         WriteJson(roster(kMaxRosterNameBytes / (64 * 1024), RecordWith("characterName", name))),
+         Path("out.dat")});
+    EXPECT_EQ(fits.code, 0) << fits.err;
+    EXPECT_EQ(Save({"show", Path("out.dat")}).code, 0);
+}
+
+// A journal left by a game killed while saving would, played at the next start, put its own
+// bytes over the file written: it is completed first.
+TEST_F(SaveToolTest, WriteCompletesAJournalAKilledGameLeftBeforeWriting) {
+    const std::string data = Path("data");
+    std::filesystem::create_directory(data);
+    WriteFileDurably(data + "/saves.journal",
+                     EncodeFileJournal(std::vector<FileReplacement>{
+                         {data + "/Data.dat", EncodeGameCurrency({1, 1})},
+                         {data + "/CharacterData1.dat", EncodeCharacterList({})},
+                     }));
+    const std::string in = WriteJson(R"({"type":"GameCurrency","gold":5,"energy":6})");
+    ASSERT_EQ(Save({"write", in, data + "/Data.dat"}).code, 0);
+    EXPECT_FALSE(std::filesystem::exists(data + "/saves.journal"));
+    EXPECT_FALSE(CompleteFileJournal(data + "/saves.journal"));
+    EXPECT_EQ(DecodeGameCurrency(ReadFile(data + "/Data.dat")).gold, 5);
+    EXPECT_TRUE(std::filesystem::exists(data + "/CharacterData1.dat"));
 }
 
 // Runs the executable with `args` (a shell command line) and returns its exit status; what

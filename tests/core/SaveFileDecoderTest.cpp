@@ -227,5 +227,30 @@ TEST(SaveFileDecoderTest, AHugeListCountIsAnErrorNotAHugeAllocation) {
     }
 }
 
+// A name written once may be referred to by every record: decoding gives out at most
+// kMaxRosterNameBytes of names in all, however small the file.
+TEST(SaveFileDecoderTest, NamesSharedByManyRecordsHaveABudget) {
+    constexpr std::size_t kName = 64 * 1024;
+    const auto sharing = [&](std::int32_t records) {
+        CharacterList roster = Roster(records);
+        for (Characters& c : roster.characterList) c.characterName = std::string(kName, 'n');
+        return roster;
+    };
+    const std::int32_t within = static_cast<std::int32_t>(kMaxRosterNameBytes / kName);
+    const CharacterList fits = sharing(within);
+    EXPECT_EQ(DecodeCharacterList(EncodeCharacterList(fits)).characterList, fits.characterList);
+    const Bytes over = EncodeCharacterList(sharing(within + 1));
+    ASSERT_LT(over.size(), 2 * kName);
+    try {
+        DecodeCharacterList(over);
+        ADD_FAILURE() << "accepted";
+    } catch (const NrbfError& e) {
+        EXPECT_NE(std::string(e.what()).find("names to total at most"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(SaveFileDecoder::RosterFromLayout(over));
+    ExpectAgreement(over, "names over the budget");
+}
+
 }  // namespace
 }  // namespace fd

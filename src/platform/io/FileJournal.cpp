@@ -1,5 +1,8 @@
 #include "platform/io/FileJournal.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -15,7 +18,6 @@ namespace {
 // Numbers are little-endian.
 constexpr std::string_view kMagic = "fightdeck journal 1\n";
 constexpr std::uint32_t kMaxFiles = 16;
-constexpr std::size_t kMaxJournalBytes = std::size_t{200} << 20;
 
 std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -119,9 +121,17 @@ std::optional<std::vector<FileReplacement>> DecodeFileJournal(std::span<const st
 
 bool CompleteFileJournal(const std::string& journalPath) {
     if (IsNonRegularFile(journalPath)) throw IoError(journalPath + ": not a regular file");
-    if (!FileExists(journalPath)) return false;
-    const std::vector<std::uint8_t> bytes = ReadRegularFile(journalPath, kMaxJournalBytes);
-    const auto files = DecodeFileJournal(bytes, DirectoryName(journalPath));
+    struct stat st {};
+    if (::stat(journalPath.c_str(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        const int code = errno;
+        throw IoError(journalPath + ": cannot be read: " + std::strerror(code), code);
+    }
+    // No journal this game writes is larger: a larger one is damage, not a save to play.
+    const bool tooLarge = static_cast<std::uint64_t>(st.st_size) > kMaxJournalBytes;
+    const auto files = tooLarge ? std::nullopt
+                                : DecodeFileJournal(ReadRegularFile(journalPath, kMaxJournalBytes),
+                                                    DirectoryName(journalPath));
     if (!files) {
         const std::string kept = MoveAside(journalPath);
         Log::Error(PrintableText("the save journal " + journalPath +
@@ -147,7 +157,13 @@ void ReplaceFilesTogether(const std::string& journalPath,
             }
             old.push_back(OldBytes(r.path, kMaxJournalBytes));
         }
-        WriteFileDurably(journalPath, EncodeFileJournal(replacements));
+        const std::vector<std::uint8_t> journal = EncodeFileJournal(replacements);
+        if (journal.size() > kMaxJournalBytes) {
+            throw IoError(journalPath + ": " + std::to_string(journal.size()) +
+                          " bytes to save together, more than the " +
+                          std::to_string(kMaxJournalBytes) + " a journal may hold");
+        }
+        WriteFileDurably(journalPath, journal);
     } catch (const IoError& e) {
         throw FileJournalError(e, false);
     }

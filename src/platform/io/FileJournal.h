@@ -15,6 +15,7 @@
 // error then says so (FileJournalError::completedLater).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,6 +25,14 @@
 #include "platform/io/File.h"
 
 namespace fd {
+
+// The journal of a data directory: its save files and its preferences are changed through it.
+inline constexpr const char* kSaveJournalFileName = "saves.journal";
+
+// The largest journal written or played: two save files and the preferences at their largest,
+// with room to spare. A change whose journal would be larger is refused before anything is
+// written.
+inline constexpr std::size_t kMaxJournalBytes = std::size_t{4} << 20;
 
 struct FileReplacement {
     std::string path;  // inside the journal's directory

@@ -12,14 +12,12 @@
 
 #include "platform/engine/Log.h"
 #include "platform/io/File.h"
+#include "platform/io/FileJournal.h"
 #include "platform/io/PrintableText.h"
 
 namespace fd {
 
 namespace {
-
-// Far more than a few keys take; a larger file is treated as damaged.
-constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
 // Bad lines logged one by one; the rest are counted in one line.
 constexpr std::size_t kLoggedBadLines = 10;
@@ -94,25 +92,35 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+PreferenceStore::PreferenceStore(std::string path, std::string journalPath)
+    : path_(std::move(path)), journalPath_(std::move(journalPath)) {
     RemoveStaleTemporaryFiles(path_);
+    if (!journalPath_.empty()) CompleteFileJournal(journalPath_);
     Load();
 }
 
 PreferenceStore PreferenceStore::InDirectory(const std::string& dataDirectory) {
-    return PreferenceStore(dataDirectory + "/" + kFileName);
+    return PreferenceStore(dataDirectory + "/" + kFileName,
+                           dataDirectory + "/" + kSaveJournalFileName);
 }
 
 void PreferenceStore::Load() {
     struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // nothing stored yet
+        const int code = errno;
+        throw IoError(path_ + ": cannot be read: " + std::strerror(code), code);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        throw IoError(path_ + ": not a regular file (a directory, a device, a fifo or a socket)");
+    }
     std::vector<std::uint8_t> bytes;
     try {
-        if (::stat(path_.c_str(), &st) != 0) {
-            if (errno == ENOENT || errno == ENOTDIR) return;  // nothing stored yet
-            throw IoError(path_ + ": " + std::strerror(errno));
-        }
         bytes = ReadRegularFile(path_, kMaxFileBytes);
     } catch (const IoError& e) {
+        // A file that cannot be opened holds preferences nobody may lose; a readable one that
+        // is too large is damaged, and kept aside.
+        if (e.code() != 0) throw;
         Log::Error(
             PrintableText(std::string("preferences unreadable, starting empty: ") + e.what()));
         damaged_ = true;
@@ -192,26 +200,15 @@ std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t fallba
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-    const auto it = entries_.find(key);
-    if (it != entries_.end() && it->second == Value(value)) return;
-    auto next = entries_;
-    next[key] = value;
-    Commit(std::move(next));
+    Change([&](std::map<std::string, Value>& entries) { entries[key] = value; });
 }
 
 void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
-    const auto it = entries_.find(key);
-    if (it != entries_.end() && it->second == Value(value)) return;
-    auto next = entries_;
-    next[key] = value;
-    Commit(std::move(next));
+    Change([&](std::map<std::string, Value>& entries) { entries[key] = value; });
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (!HasKey(key)) return;
-    auto next = entries_;
-    next.erase(key);
-    Commit(std::move(next));
+    Change([&](std::map<std::string, Value>& entries) { entries.erase(key); });
 }
 
 void PreferenceStore::MoveDamagedFileAside() {
@@ -239,8 +236,21 @@ std::string PreferenceStore::Render(const std::map<std::string, Value>& entries)
     return text;
 }
 
-void PreferenceStore::Commit(std::map<std::string, Value> entries) {
+void PreferenceStore::Change(const std::function<void(std::map<std::string, Value>&)>& change) {
+    if (!journalPath_.empty() && CompleteFileJournal(journalPath_)) {
+        // The journal may have written this file: the change applies to what it holds now.
+        entries_.clear();
+        damaged_ = false;
+        Load();
+    }
+    auto entries = entries_;
+    change(entries);
+    if (entries == entries_) return;
     const std::string text = Render(entries);
+    if (text.size() > kMaxFileBytes) {
+        throw IoError(path_ + ": " + std::to_string(text.size()) + " bytes, more than the " +
+                      std::to_string(kMaxFileBytes) + " the preferences may take");
+    }
     // The damaged file goes aside before the new one replaces it; if that fails, nothing is
     // written and the damaged file stays where it was.
     PrepareReplace();

@@ -13,13 +13,21 @@
 // kept sorted by key.
 //
 // A file with unreadable lines keeps its readable entries (of a key given twice, the first); each
-// bad line is logged as an error naming the file and line. Before the first rewrite the damaged
-// file is moved aside to "<file>.corrupt" (or ".corrupt.2", ... if that name is taken), so nothing
-// in it is lost. A failed write throws IoError; the old file and the in-memory entries stay as they
-// were.
+// bad line is logged as an error naming the file and line. A file larger than kMaxFileBytes is
+// damaged as a whole. Before the first rewrite the damaged file is moved aside to
+// "<file>.corrupt" (or ".corrupt.2", ... if that name is taken), so nothing in it is lost. A file
+// that is there but cannot be opened (a permission error) or is not a regular file is not
+// damage: the store refuses to open rather than start over on it. A failed write throws
+// IoError; the old file and the in-memory entries stay as they were.
+//
+// The store of a data directory shares it with the save files' journal (FileJournal), which
+// may hold a new version of this file: it completes a pending journal before it reads the
+// file and before every write, so that playing the journal later can never undo a newer write.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -31,9 +39,14 @@ class PreferenceStore {
     // The file name inside the data directory.
     static constexpr const char* kFileName = "preferences.txt";
 
-    // Reads `path` if it exists; a missing file is an empty store.
-    explicit PreferenceStore(std::string path);
-    // The store of a data directory (given without a trailing separator).
+    // The largest file read or written: far more than a few keys take.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
+    // Reads `path` if it exists; a missing file is an empty store. `journalPath`, when given,
+    // is the journal completed first. Throws IoError when the file is there but cannot be
+    // opened, or the journal cannot be completed.
+    explicit PreferenceStore(std::string path, std::string journalPath = {});
+    // The store of a data directory (given without a trailing separator), with its journal.
     static PreferenceStore InDirectory(const std::string& dataDirectory);
 
     bool HasKey(const std::string& key) const;
@@ -71,11 +84,14 @@ class PreferenceStore {
 
   private:
     void Load();
-    void Commit(std::map<std::string, Value> entries);
+    // Applies the change to the entries as the file holds them and writes them, unless that
+    // changes nothing.
+    void Change(const std::function<void(std::map<std::string, Value>&)>& change);
     static std::string Render(const std::map<std::string, Value>& entries);
     void MoveDamagedFileAside();
 
     std::string path_;
+    std::string journalPath_;
     std::map<std::string, Value> entries_;
     bool damaged_ = false;
     std::string movedAside_;

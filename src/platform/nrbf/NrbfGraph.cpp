@@ -10,10 +10,11 @@ const NrbfObject* NrbfGraph::Find(std::int32_t id) const {
 }
 
 std::string_view NrbfGraph::LibraryName(std::int32_t libraryId) const {
-    for (const auto& lib : libraries_) {
-        if (lib.id == libraryId) return Text(lib.name);
-    }
-    return {};
+    // Sorted by id once the stream is read.
+    const auto it =
+        std::lower_bound(libraries_.begin(), libraries_.end(), libraryId,
+                         [](const Library& lib, std::int32_t id) { return lib.id < id; });
+    return it == libraries_.end() || it->id != libraryId ? std::string_view() : Text(it->name);
 }
 
 }  // namespace fd

@@ -103,6 +103,7 @@ NrbfReader::NrbfReader(std::span<const std::uint8_t> bytes, const ClassFilter& a
       memory_(memory),
       graph_(memory),
       frames_(memory),
+      pending_(memory),
       libraryIndex_(memory),
       metadata_(memory) {}
 
@@ -210,8 +211,8 @@ NrbfGraph NrbfReader::Parse() {
     graph_.objects_.reserve(bytes_.size() / 64 + 16);
     ReadHeader();
     for (;;) {
-        if (depth_ > 0) {
-            const std::size_t top = depth_ - 1;
+        if (!frames_.empty()) {
+            const std::size_t top = frames_.size() - 1;
             const Frame& f = frames_[top];
             if (f.filled == f.expected) {
                 FinishFrame();
@@ -239,6 +240,8 @@ NrbfGraph NrbfReader::Parse() {
                        std::to_string(Remaining()) + " more bytes");
     }
     IndexIds();
+    std::sort(graph_.libraries_.begin(), graph_.libraries_.end(),
+              [](const auto& a, const auto& b) { return a.id < b.id; });
     const NrbfObject* root = graph_.Find(rootId_);
     if (root == nullptr) {
         Fail(1, "expected the root object id " + std::to_string(rootId_) +
@@ -312,23 +315,33 @@ void NrbfReader::PushFrame(std::uint32_t objectIndex, bool isArray, std::uint32_
         graph_.values_.resize(graph_.values_.size() + expected);
     }
     if (expected == 0) return;
-    if (depth_ == frames_.size()) frames_.emplace_back(memory_);
-    Frame& f = frames_[depth_++];
+    Frame f;
     f.objectIndex = objectIndex;
     f.isArray = isArray;
     f.expected = expected;
-    f.filled = 0;
-    f.values.clear();
+    f.pendingStart = static_cast<std::uint32_t>(pending_.size());
+    // An array of primitives opens no frame before it ends, so nothing else can take values
+    // meanwhile: its elements go straight to their place.
+    NrbfObject& object = graph_.objects_[objectIndex];
+    f.direct = isArray && graph_.arrays_[object.info].elementType.type == NrbfBinaryType::Primitive;
+    if (f.direct) object.firstValue = static_cast<std::uint32_t>(graph_.values_.size());
+    frames_.push_back(f);
 }
 
 void NrbfReader::FinishFrame() {
-    Frame& f = frames_[--depth_];
+    const Frame f = frames_.back();
+    frames_.pop_back();
     if (!f.isArray) return;
     NrbfObject& object = graph_.objects_[f.objectIndex];
+    if (f.direct) {
+        object.valueCount = static_cast<std::uint32_t>(graph_.values_.size() - object.firstValue);
+        return;
+    }
+    const auto first = pending_.begin() + f.pendingStart;
     object.firstValue = static_cast<std::uint32_t>(graph_.values_.size());
-    object.valueCount = static_cast<std::uint32_t>(f.values.size());
-    graph_.values_.insert(graph_.values_.end(), f.values.begin(), f.values.end());
-    f.values.clear();
+    object.valueCount = static_cast<std::uint32_t>(pending_.end() - first);
+    graph_.values_.insert(graph_.values_.end(), first, pending_.end());
+    pending_.erase(first, pending_.end());
 }
 
 NrbfTypeInfo NrbfReader::ReadTypeInfo(NrbfBinaryType type) {
@@ -415,7 +428,11 @@ void NrbfReader::ReadClassRecord(std::uint8_t type, std::size_t at) {
         CheckLibrary(cls.libraryId, libAt);
     }
     const std::string_view name = graph_.Text(cls.name);
-    if (!allow_(name, graph_.LibraryName(cls.libraryId))) {
+    const auto library = libraryIndex_.find(cls.libraryId);
+    const std::string_view libraryName = library == libraryIndex_.end()
+                                             ? std::string_view()
+                                             : graph_.Text(graph_.libraries_[library->second].name);
+    if (!allow_(name, libraryName)) {
         Fail(at, "expected a class this file may hold, found class '" + std::string(name) + "'");
     }
     NrbfObject object;
@@ -520,8 +537,8 @@ void NrbfReader::ReadMember(std::size_t frame) {
 void NrbfReader::ReadElement(std::size_t frame) {
     Frame& f = frames_[frame];
     const NrbfArray& array = graph_.arrays_[graph_.objects_[f.objectIndex].info];
-    if (array.elementType.type == NrbfBinaryType::Primitive) {
-        f.values.push_back(ReadPrimitive(array.elementType.primitive));
+    if (f.direct) {
+        graph_.values_.push_back(ReadPrimitive(array.elementType.primitive));
         ++f.filled;
         return;
     }
@@ -598,7 +615,13 @@ void NrbfReader::ReadValueRecord(std::size_t frame, std::uint32_t remaining) {
 void NrbfReader::Store(std::size_t frame, NrbfValue v, std::uint32_t covers) {
     Frame& f = frames_[frame];
     if (f.isArray) {
-        f.values.push_back(v);
+        // Nulls next to each other make one run, so that a file of single nulls costs no
+        // more than the bytes it takes.
+        if (v.IsNull() && pending_.size() > f.pendingStart && pending_.back().IsNull()) {
+            pending_.back().lo += covers;
+        } else {
+            pending_.push_back(v);
+        }
     } else {
         graph_.values_[graph_.objects_[f.objectIndex].firstValue + f.filled] = v;
     }

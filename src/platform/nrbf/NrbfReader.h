@@ -58,13 +58,16 @@ class NrbfReader {
     static LengthPrefix ReadLengthPrefix(std::span<const std::uint8_t> bytes);
 
   private:
+    // An object being read. A class fills its slots in the graph directly; an array of
+    // objects gathers its values at the end of pending_ (from pendingStart on) until it ends,
+    // because the objects inside it take their own slots meanwhile.
     struct Frame {
-        explicit Frame(std::pmr::memory_resource* memory) : values(memory) {}
         std::uint32_t objectIndex = 0;
-        bool isArray = false;
         std::uint32_t expected = 0;  // members of the class, or elements of the array
         std::uint32_t filled = 0;
-        std::pmr::vector<NrbfValue> values;  // arrays only; a class fills its slots directly
+        std::uint32_t pendingStart = 0;
+        bool isArray = false;
+        bool direct = false;  // an array of primitives: its values go straight into the graph
     };
 
     NrbfReader(std::span<const std::uint8_t> bytes, const ClassFilter& allow,
@@ -111,7 +114,7 @@ class NrbfReader {
     NrbfGraph graph_;
     std::int32_t rootId_ = 0;
     std::pmr::vector<Frame> frames_;
-    std::size_t depth_ = 0;
+    std::pmr::vector<NrbfValue> pending_;
     std::pmr::unordered_map<std::int32_t, std::uint32_t> libraryIndex_;
     // Objects whose record described their class: what a class with id may refer to.
     std::pmr::unordered_map<std::int32_t, std::uint32_t> metadata_;

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 
 #include "platform/engine/Log.h"
 #include "platform/io/File.h"
+#include "platform/io/FileJournal.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/TestFiles.h"
 
@@ -175,14 +181,87 @@ TEST_F(PreferenceStoreTest, StaleTemporaryFilesAreRemovedWhenTheStoreOpens) {
     EXPECT_FALSE(store.HasKey("Setup"));
 }
 
-TEST_F(PreferenceStoreTest, AnUnreadableFileStartsEmptyAndIsKept) {
-    std::filesystem::create_directory(file);
+// Starting empty would lose what the file holds: a file that is there and cannot be opened
+// stops the store, and nothing is written.
+TEST_F(PreferenceStoreTest, AFileThatCannotBeOpenedIsRefusedNotStartedOver) {
+    const std::function<void()> makers[] = {
+        [&] { std::filesystem::create_directory(file); },
+        [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+        [&] { ASSERT_EQ(::symlink("/dev/zero", file.c_str()), 0); },
+    };
+    for (const auto& make : makers) {
+        std::filesystem::remove_all(file);
+        make();
+        try {
+            PreferenceStore store(file);
+            ADD_FAILURE() << "opened";
+        } catch (const IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(file + ": not a regular file"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(file + ".corrupt"));
+    }
+    std::filesystem::remove_all(file);
+    WriteText(file, "s:Setup=true\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    // In a child, as a user the file's mode shuts out even when the tests run as root.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(2);
+        try {
+            PreferenceStore store(file);
+        } catch (const IoError& e) {
+            _exit(e.code() == EACCES ? 0 : 3);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(ReadText(file), "s:Setup=true\n");
+}
+
+TEST_F(PreferenceStoreTest, AFileOverTheLimitIsDamagedAndKeptAside) {
+    std::string text = "s:Setup=true\n";
+    text.resize(PreferenceStore::kMaxFileBytes + 1, '#');
+    WriteText(file, text);
     PreferenceStore store(file);
     EXPECT_TRUE(store.loadedDamagedFile());
-    EXPECT_TRUE(Log::Contains(file));
-    store.SetString("Setup", "true");
-    EXPECT_TRUE(std::filesystem::is_directory(file + ".corrupt"));
-    EXPECT_EQ(PreferenceStore(file).GetString("Setup"), "true");
+    EXPECT_FALSE(store.HasKey("Setup"));
+    store.SetString("StringDate", "x");
+    EXPECT_EQ(ReadText(file + ".corrupt"), text);
+    // Nor is a file written that could not be read back.
+    EXPECT_THROW(store.SetString("big", std::string(PreferenceStore::kMaxFileBytes, 'b')), IoError);
+    EXPECT_FALSE(store.HasKey("big"));
+}
+
+// A journal a killed or failed save left may hold a newer preferences file: it is played
+// before the store reads the file, and before any write of the store, which then applies to
+// what the journal wrote. Played later, it would undo the write.
+TEST_F(PreferenceStoreTest, APendingJournalIsCompletedBeforeReadingAndBeforeEveryWrite) {
+    const std::string journal = dir / kSaveJournalFileName;
+    const auto leaveJournal = [&](const std::string& preferences) {
+        const std::string_view text(preferences);
+        WriteFileDurably(journal, EncodeFileJournal(std::vector<FileReplacement>{
+                                      {file, {text.begin(), text.end()}},
+                                      {dir / "Data.dat", {1, 2, 3}},
+                                  }));
+    };
+    WriteText(file, "s:A=old\n");
+    leaveJournal("s:A=journal\n");
+    PreferenceStore store = PreferenceStore::InDirectory(dir.path());
+    EXPECT_EQ(store.GetString("A"), "journal");
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(ReadFile(dir / "Data.dat"), (std::vector<std::uint8_t>{1, 2, 3}));
+
+    leaveJournal("s:A=later\n");
+    store.SetString("B", "x");
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(store.GetString("A"), "later");
+    EXPECT_EQ(PreferenceStore(file).GetString("A"), "later");
+    EXPECT_EQ(PreferenceStore(file).GetString("B"), "x");
 }
 
 TEST_F(PreferenceStoreTest, AFailedWriteThrowsAndKeepsFileAndEntries) {

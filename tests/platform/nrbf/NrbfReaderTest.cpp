@@ -68,13 +68,12 @@ TEST(NrbfReaderTest, ReadsEveryRecordKindIntoAResolvedGraph) {
     ASSERT_EQ(items.kind, NrbfObject::Kind::Array);
     EXPECT_EQ(g.ArrayOf(items).length, 300);
     EXPECT_EQ(g.Text(g.ArrayOf(items).elementType.className), "Node");
+    // Null records next to each other make one run, however they were written.
     const auto elements = g.Values(items);
-    ASSERT_EQ(elements.size(), 5u);
-    EXPECT_EQ(elements[1].NullCount(), 1u);
-    EXPECT_EQ(elements[2].NullCount(), 2u);
-    EXPECT_EQ(elements[3].NullCount(), 295u);
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(elements[1].NullCount(), 298u);
     const NrbfObject& six = g.Target(elements[0]);
-    const NrbfObject& five = g.Target(elements[4]);
+    const NrbfObject& five = g.Target(elements[2]);
     EXPECT_EQ(six.id, 6);
     EXPECT_EQ(five.id, 5);
     EXPECT_EQ(g.Values(six)[0].AsInt32(), 11);
