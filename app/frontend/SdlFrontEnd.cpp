@@ -1,9 +1,12 @@
 // The SDL implementation of the front-end, and the entry the module exports.
 #include "frontend/SdlFrontEnd.h"
 
+#include <SDL_stdinc.h>
+
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontend/LoadTexture.h"
 #include "frontend/SdlAudio.h"
@@ -64,6 +67,9 @@ class SdlFrontEnd final : public FrontEnd {
         SdlWindow::Options options;
         if (size) options.size = SdlWindow::Size{size->width, size->height};
         options.assets = assets;
+        // For measuring what skipping unchanged frames saves.
+        const char* every = SDL_getenv("FIGHTDECK_DRAW_EVERY_FRAME");
+        options.drawEveryFrame = every != nullptr && std::string_view(every) == "1";
         return std::make_unique<SdlFrontEndWindow>(options);
     }
     std::unique_ptr<PictureRenderer> OpenPictureRenderer(

@@ -121,6 +121,8 @@ SdlWindow::SdlWindow(const Options& options) {
     ro.width = std::clamp(w, 1, SoftwareRenderer::kMaxOutputSize);
     ro.height = std::clamp(h, 1, SoftwareRenderer::kMaxOutputSize);
     renderer_.emplace(ro);
+    recorder_.emplace(*renderer_);
+    recorder_->SetDrawEveryFrame(options.drawEveryFrame);
 
     window_ = made.window;
     made.window = nullptr;
@@ -141,6 +143,7 @@ void SdlWindow::Resize(int width, int height) {
     const int h = std::clamp(height, 1, SoftwareRenderer::kMaxOutputSize);
     if (w == renderer_->width() && h == renderer_->height()) return;
     renderer_->Resize(w, h);
+    recorder_->Invalidate();
     shown_.clear();  // the window's surface is a new one: the next frame goes whole
 }
 
@@ -179,6 +182,10 @@ void SdlWindow::Present() {
         target_ = target;
         shown_.clear();
     }
+    // Nothing drawn since the last comparison: the window shows this frame already.
+    const bool fresh = shown_.empty() || recorder_->drawnFrames() != comparedFrame_;
+    comparedFrame_ = recorder_->drawnFrames();
+    if (!fresh && !showAgain_) return;
     // The frame is copied, not blended, onto the window.
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     const int width = std::min(s->w, target->w), height = std::min(s->h, target->h);

@@ -6,11 +6,13 @@
 // Construction throws std::runtime_error when there is no display, so the caller can fall back
 // to running headless.
 //
-// The frames go to the window's own surface (no GL: on X11 the rows are put straight into the
-// window), and only what changed: the frame is compared row by row with the one shown last,
-// the rows that differ are copied and updated, and a frame with none (a screen standing still)
-// is not presented at all, unless the window was resized or uncovered. Frames are paced by the
-// caller (60 a second); nothing waits for the display's refresh.
+// The game draws through a FrameRecorder in front of the SoftwareRenderer: a frame whose
+// drawing calls equal the last frame's (a screen standing still) is not drawn at all. The frames
+// that are drawn go to the window's own surface (no GL: on X11 the rows are put straight into
+// the window), and only what changed: the frame is compared row by row with the one shown last,
+// the rows that differ are copied and updated, and a frame with none is not presented, unless
+// the window was resized or uncovered. Frames are paced by the caller (60 a second); nothing
+// waits for the display's refresh.
 #pragma once
 
 #include <SDL_rect.h>
@@ -22,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/FrameRecorder.h"
 #include "frontend/SoftwareRenderer.h"
 #include "frontend/Viewport.h"
 
@@ -46,6 +49,8 @@ class SdlWindow {
         // Draw at the display's own pixels where they are finer than the window's units
         // (a browser's device pixel ratio): the renderer follows the output size.
         bool highDpi = false;
+        // Draw and compare every frame, as before frames were recorded (for measuring).
+        bool drawEveryFrame = false;
     };
 
     // "540x960" (or "540X960"); each side 1 .. SoftwareRenderer::kMaxOutputSize. Throws
@@ -59,7 +64,9 @@ class SdlWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    SoftwareRenderer& renderer() { return *renderer_; }
+    // What the game draws with, and the pixels it draws into.
+    Renderer& renderer() { return *recorder_; }
+    const SoftwareRenderer& output() const { return *renderer_; }
     const Viewport& viewport() const { return renderer_->viewport(); }
     std::uint32_t id() const { return id_; }
     // Output pixels per window unit (1 unless highDpi made them finer); mouse positions come
@@ -71,7 +78,10 @@ class SdlWindow {
     // Shows the renderer's current frame.
     void Present();
 
-    // Frames presented and rows sent to the window so far.
+    // Frames drawn, left out (they equalled the last), presented, and rows sent to the window
+    // so far.
+    std::uint64_t drawnFrames() const { return recorder_->drawnFrames(); }
+    std::uint64_t skippedFrames() const { return recorder_->skippedFrames(); }
     std::uint64_t presentedFrames() const { return presentedFrames_; }
     std::uint64_t uploadedRows() const { return uploadedRows_; }
 
@@ -81,6 +91,8 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr;  // the window's surface the frame went to last
     std::optional<SoftwareRenderer> renderer_;
+    std::optional<FrameRecorder> recorder_;
+    std::uint64_t comparedFrame_ = 0;  // the drawn frame the window was last compared with
     std::uint32_t id_ = 0;
     bool controllers_ = false;
     bool highDpi_ = false;

@@ -274,20 +274,18 @@ FighterDefinition ReadFighter(const Where& where, const SceneValue& v, std::size
     return f;
 }
 
-}  // namespace
-
-std::vector<FighterDefinition> ParseFighterStockData(std::string_view text,
-                                                     const std::string& sourceName) {
+std::vector<FighterDefinition> ReadStockData(std::string text, const std::string& sourceName) {
     const Where top(sourceName + ": ");
-    SceneValue doc;
+    SceneDocument document;
     try {
-        doc = ParseSceneText(text, sourceName);
+        document = ParseSceneText(std::move(text), sourceName);
     } catch (const SceneError& e) {
         std::string why = e.why();
         if (why.starts_with("malformed JSON: ")) why.erase(0, 16);
         throw StockDataError(sourceName + ": not valid JSON: line " + std::to_string(e.line()) +
                              ": " + why);
     }
+    const SceneValue& doc = document.root();
     if (!doc.isObject())
         top.Fail("top level", std::string("expected an object, found ") + TypeName(doc));
     const SceneValue& fighters = Field(top, doc, "", "fighters");
@@ -316,6 +314,13 @@ std::vector<FighterDefinition> ParseFighterStockData(std::string_view text,
     return out;
 }
 
+}  // namespace
+
+std::vector<FighterDefinition> ParseFighterStockData(std::string_view text,
+                                                     const std::string& sourceName) {
+    return ReadStockData(std::string(text), sourceName);
+}
+
 std::vector<FighterDefinition> LoadFighterStockData(const std::string& path) {
     std::string text;
     try {
@@ -323,7 +328,7 @@ std::vector<FighterDefinition> LoadFighterStockData(const std::string& path) {
     } catch (const IoError& e) {
         throw StockDataError(std::string("fighter stock data unreadable: ") + e.what());
     }
-    return ParseFighterStockData(text, path);
+    return ReadStockData(std::move(text), path);
 }
 
 }  // namespace fd

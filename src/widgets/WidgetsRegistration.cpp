@@ -51,7 +51,7 @@ struct SettingCodec<GuiStyle> {
                 } else if (key == "alignment") {
                     style.alignment = SettingCodec<TextAlign>::Read(value, refs);
                 } else if (key != "comment") {
-                    throw SettingError("a style has no \"" + key +
+                    throw SettingError("a style has no \"" + std::string(key) +
                                        "\" (known: background, border, borderWidth, textColor, "
                                        "fontSize, alignment)");
                 }

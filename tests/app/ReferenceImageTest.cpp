@@ -25,6 +25,7 @@
 #include "AssetLocator.h"
 #include "ScriptRunner.h"
 #include "cards/WrappedLabel.h"
+#include "frontend/FrameRecorder.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -267,6 +268,48 @@ TEST_F(ReferenceImageTest, EveryBuildOfTheCanvasDrawsEveryScreenAlike) {
         ++compared;
     });
     EXPECT_GT(compared, 10);
+}
+
+// Drawing through a frame recorder gives the pixels drawing directly gives, on every screen and
+// over the frames after it, whether the recorder draws them or leaves them out as unchanged.
+TEST_F(ReferenceImageTest, TheFrameRecorderDrawsEveryScreenAsDrawingDirectly) {
+    std::vector<std::unique_ptr<SoftwareRenderer>> renderers;  // recorded, direct; per size
+    std::vector<std::unique_ptr<FrameRecorder>> recorders;
+    std::vector<Renderer*> all;
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{541, 963}}) {
+        for (int i = 0; i < 2; ++i) {
+            SoftwareRenderer::Options o;
+            o.assets = Assets().root() / "assets";
+            o.width = width;
+            o.height = height;
+            renderers.push_back(std::make_unique<SoftwareRenderer>(o));
+        }
+        recorders.push_back(std::make_unique<FrameRecorder>(*renderers[renderers.size() - 2]));
+        all.push_back(recorders.back().get());
+        all.push_back(renderers.back().get());
+    }
+    EveryRenderer every(all);
+    PlayScreens([&](Game& game, const std::string& shot) {
+        Renderer* shown = game.engine().renderer();
+        game.engine().SetRenderer(&every);
+        for (int frame = 0; frame < 4; ++frame) {
+            game.Frame();
+            for (std::size_t i = 0; i < renderers.size(); i += 2) {
+                const std::vector<std::uint8_t> a = renderers[i]->ReadPixels();
+                const std::vector<std::uint8_t> b = renderers[i + 1]->ReadPixels();
+                const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+                EXPECT_TRUE(differ.first == a.end())
+                    << shot << ", frame " << frame << " after it, at " << renderers[i]->width()
+                    << "x" << renderers[i]->height() << ": byte " << (differ.first - a.begin())
+                    << " differs";
+            }
+        }
+        game.engine().SetRenderer(shown);
+    });
+    for (const auto& recorder : recorders) {
+        EXPECT_GT(recorder->drawnFrames(), 10u);
+        EXPECT_GT(recorder->skippedFrames(), 10u);
+    }
 }
 
 // The texts that screens fill in as they are shown (names, messages, values) fit their boxes

@@ -23,7 +23,8 @@ Stages FromValue(const SceneValue& top, const std::string& file) {
     if (!top.isObject()) throw SceneError(file, top.line(), "a stage file holds one JSON object");
     const SceneValue* list = nullptr;
     for (const auto& [key, value] : top.members()) {
-        if (key != "stages") throw SceneError(file, value.line(), "unknown key \"" + key + "\"");
+        if (key != "stages")
+            throw SceneError(file, value.line(), "unknown key \"" + std::string(key) + "\"");
         list = &value;
     }
     if (list == nullptr || !list->isArray() || list->items().empty())
@@ -46,7 +47,8 @@ Stages FromValue(const SceneValue& top, const std::string& file) {
                     stage.art = SettingCodec<std::string>::Read(value, NoReferences());
                     if (!StageArt::Has(stage.art)) throw SettingError(UnknownArt(stage.art));
                 } else {
-                    throw SettingError("unknown key \"" + key + "\" (name, color, art)");
+                    throw SettingError("unknown key \"" + std::string(key) +
+                                       "\" (name, color, art)");
                 }
             } catch (const SettingError& e) {
                 throw SceneError(file, e.line() != 0 ? e.line() : value.line(), e.what());
@@ -67,11 +69,11 @@ Stages FromValue(const SceneValue& top, const std::string& file) {
 }  // namespace
 
 Stages Stages::Read(const std::string& path, const std::string& file) {
-    return FromValue(ReadSceneFile(path, file), file);
+    return FromValue(ReadSceneFile(path, file).root(), file);
 }
 
 Stages Stages::Parse(std::string_view text, const std::string& file) {
-    return FromValue(ParseSceneText(text, file), file);
+    return FromValue(ParseSceneText(std::string(text), file).root(), file);
 }
 
 const Stage& Stages::Get(int stage) const {

@@ -20,8 +20,10 @@ namespace fd {
 inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
 
-// A texture: straight (not premultiplied) RGBA8 pixels, row by row from the top.
-class Texture {
+// A texture: straight (not premultiplied) RGBA8 pixels, row by row from the top. Its pixels
+// never change once it is made; a renderer that keeps drawing calls for later holds the
+// texture through its shared owner.
+class Texture : public std::enable_shared_from_this<Texture> {
   public:
     // Texels [begin, end) of a row, at least one of them with some alpha; `opaque`: all of them
     // fully opaque.

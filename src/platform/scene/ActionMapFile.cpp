@@ -29,7 +29,7 @@ ActionMap FromValue(const SceneValue& root, const std::string& file) {
         if (key == "actions") {
             list = &value;
         } else if (key != "comment") {
-            throw SceneError(file, value.line(), "unknown member \"" + key + "\"");
+            throw SceneError(file, value.line(), "unknown member \"" + std::string(key) + "\"");
         }
     }
     if (list == nullptr || !list->isArray())
@@ -51,7 +51,7 @@ ActionMap FromValue(const SceneValue& root, const std::string& file) {
             } else if (key == "buttons") {
                 action.buttons = Names(value, file, "button", &ActionMap::KnownButton);
             } else {
-                throw SceneError(file, value.line(), "unknown member \"" + key + "\"");
+                throw SceneError(file, value.line(), "unknown member \"" + std::string(key) + "\"");
             }
         }
         if (action.name.empty()) throw SceneError(file, a.line(), "an action needs a name");
@@ -76,11 +76,11 @@ ActionMap FromValue(const SceneValue& root, const std::string& file) {
 }  // namespace
 
 ActionMap ReadActionMap(const std::string& path, const std::string& file) {
-    return FromValue(ReadSceneFile(path, file), file);
+    return FromValue(ReadSceneFile(path, file).root(), file);
 }
 
 ActionMap ParseActionMap(std::string_view text, const std::string& file) {
-    return FromValue(ParseSceneText(text, file), file);
+    return FromValue(ParseSceneText(std::string(text), file).root(), file);
 }
 
 }  // namespace fd

@@ -153,7 +153,7 @@ struct SettingCodec<AnimatorBinding> {
                 } else if (key == "effect") {
                     b.effect = SettingCodec<Animator::Effect>::Read(value, refs);
                 } else {
-                    throw SettingError("unknown key \"" + key +
+                    throw SettingError("unknown key \"" + std::string(key) +
                                        "\" (known: parameter, effect, duration)");
                 }
             } catch (const SettingError& e) {

@@ -21,7 +21,7 @@ SceneLibrary::~SceneLibrary() = default;
 
 const SceneValue& SceneLibrary::Read(std::string_view file) {
     const auto it = files_->read_.find(file);
-    if (it != files_->read_.end()) return it->second;
+    if (it != files_->read_.end()) return it->second.root();
     const std::string name(file);
     // Scene files name each other; none reaches outside the scene directory.
     const std::filesystem::path relative(name);
@@ -32,8 +32,8 @@ const SceneValue& SceneLibrary::Read(std::string_view file) {
             throw SceneError(name, 0, "a scene file name stays inside the scene directory");
     }
     if (directory_.empty()) throw SceneError(name, 0, "this game has no scene directory");
-    SceneValue value = ReadSceneFile(directory_ + "/" + name, name);
-    return files_->read_.emplace(name, std::move(value)).first->second;
+    SceneDocument read = ReadSceneFile(directory_ + "/" + name, name);
+    return files_->read_.emplace(name, std::move(read)).first->second.root();
 }
 
 const std::string& SceneLibrary::StoredName(std::string_view file) {
@@ -55,7 +55,7 @@ const SceneValue* TopOf(const SceneValue& top, const std::string& name, bool fra
             parent = &value;
         } else if (key != "objects" && key != "comment") {
             throw SceneError(name, value.line(),
-                             "unknown key \"" + key + "\" (known: objects" +
+                             "unknown key \"" + std::string(key) + "\" (known: objects" +
                                  (fragment ? ", parent" : "") + ", comment)");
         }
     }

@@ -43,7 +43,7 @@ class SceneFiles {
   private:
     friend class SceneLibrary;
     std::string directory_;
-    std::map<std::string, SceneValue, std::less<>> read_;
+    std::map<std::string, SceneDocument, std::less<>> read_;
     // (file, checked as a fragment) for every check that passed.
     std::set<std::pair<std::string, bool>, std::less<>> checked_;
 };

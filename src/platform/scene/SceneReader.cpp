@@ -63,7 +63,8 @@ void CheckKeys(const std::string& file, const SceneValue& v,
         if (!ok) {
             std::string list;
             for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
-            Refuse(file, value.line(), "unknown key \"" + key + "\" (known: " + list + ")");
+            Refuse(file, value.line(),
+                   "unknown key \"" + std::string(key) + "\" (known: " + list + ")");
         }
     }
 }
@@ -156,7 +157,7 @@ ObjectDesc SceneReader::ReadObject(const std::string& file, const SceneValue& v,
     for (const auto& [key, value] : v.members()) {
         if (FindObjectKey(key) == nullptr) {
             Refuse(file, value.line(),
-                   "unknown key \"" + key + "\" (known: " + ObjectKeyNames() + ")");
+                   "unknown key \"" + std::string(key) + "\" (known: " + ObjectKeyNames() + ")");
         }
     }
     ObjectDesc d;
@@ -255,7 +256,8 @@ void SceneReader::Override(const std::string& file, ObjectDesc& instance, const 
                     if (c.name == part) next = &c;
                 }
                 if (next == nullptr) {
-                    Refuse(file, changes.line(), "the template has no object \"" + path + "\"");
+                    Refuse(file, changes.line(),
+                           "the template has no object \"" + std::string(path) + "\"");
                 }
                 parent = target;
                 target = next;
@@ -274,8 +276,9 @@ void SceneReader::Override(const std::string& file, ObjectDesc& instance, const 
             }
             if (b == nullptr) {
                 Refuse(file, value.line(),
-                       "object \"" + target->name + "\" of the template has no behaviour " + key +
-                           " (and an object has no key \"" + key + "\")");
+                       "object \"" + target->name + "\" of the template has no behaviour " +
+                           std::string(key) + " (and an object has no key \"" + std::string(key) +
+                           "\")");
             }
             if (!value.isObject()) Refuse(file, value.line(), "expected an object of settings");
             ReadSettings(file, *b, value);
@@ -323,7 +326,7 @@ void SceneReader::ReadSettings(const std::string& file, BehaviourDesc& b, const 
         if (b.type->FindSetting(key) == nullptr) {
             const auto known = b.type->settingNames();
             Refuse(file, value.line(),
-                   "behaviour " + b.type->name() + " has no setting \"" + key + "\"" +
+                   "behaviour " + b.type->name() + " has no setting \"" + std::string(key) + "\"" +
                        (known.empty() ? std::string(" (it has none)")
                                       : " (known: " + JoinNames(known) + ")"));
         }

@@ -1,11 +1,15 @@
 #include "platform/scene/SceneValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <iterator>
 #include <system_error>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/io/DataFile.h"
@@ -22,7 +26,7 @@ SceneValue SceneValue::Null(int line) {
 SceneValue SceneValue::Bool(bool b, int line) {
     SceneValue v = Null(line);
     v.kind_ = Kind::Bool;
-    v.bool_ = b;
+    v.flag_ = b;
     return v;
 }
 
@@ -30,35 +34,62 @@ SceneValue SceneValue::Number(double d, bool integral, int line) {
     SceneValue v = Null(line);
     v.kind_ = Kind::Number;
     v.number_ = d;
-    v.integral_ = integral;
+    v.flag_ = integral;
     return v;
 }
 
-SceneValue SceneValue::String(std::string s, int line) {
-    SceneValue v = Null(line);
-    v.kind_ = Kind::String;
-    v.string_ = std::move(s);
-    return v;
-}
-
-SceneValue SceneValue::Array(int line) {
-    SceneValue v = Null(line);
-    v.kind_ = Kind::Array;
-    return v;
-}
-
-SceneValue SceneValue::Object(int line) {
-    SceneValue v = Null(line);
-    v.kind_ = Kind::Object;
-    return v;
+const std::string& SceneValue::string() const {
+    static const std::string none;
+    return kind_ == Kind::String ? *string_ : none;
 }
 
 const SceneValue* SceneValue::Find(std::string_view key) const {
-    for (const Member& m : members_) {
+    for (const Member& m : members()) {
         if (m.first == key) return &m.second;
     }
     return nullptr;
 }
+
+// The text, and the blocks the values are placed in: each array's items and each object's
+// members side by side, so that reading a file allocates a few blocks rather than a vector
+// per value (values and members are trivially copied and need no destruction).
+struct SceneDocument::Storage {
+    std::string text;
+    std::deque<std::string> strings;
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::byte* free = nullptr;
+    std::size_t left = 0;
+    std::size_t next = 0;
+
+    template <class T>
+    T* Place(const T* from, std::size_t count) {
+        static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(std::max_align_t));
+        if (count == 0) return nullptr;
+        const std::size_t bytes = count * sizeof(T);
+        const std::size_t pad =
+            (alignof(T) - reinterpret_cast<std::uintptr_t>(free) % alignof(T)) % alignof(T);
+        if (free == nullptr || pad + bytes > left) {
+            const std::size_t size = std::max(bytes, next);
+            next = std::min<std::size_t>(next * 2, std::size_t{1} << 20);
+            blocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));
+            free = blocks.back().get();
+            left = size;
+        } else {
+            free += pad;
+            left -= pad;
+        }
+        T* out = reinterpret_cast<T*>(free);
+        std::memcpy(static_cast<void*>(out), from, bytes);
+        free += bytes;
+        left -= bytes;
+        return out;
+    }
+};
+
+SceneDocument::SceneDocument() = default;
+SceneDocument::~SceneDocument() = default;
+SceneDocument::SceneDocument(SceneDocument&&) noexcept = default;
+SceneDocument& SceneDocument::operator=(SceneDocument&&) noexcept = default;
 
 const char* SceneValue::KindName(Kind k) {
     switch (k) {
@@ -78,22 +109,28 @@ const char* SceneValue::KindName(Kind k) {
     return "a value";
 }
 
-namespace {
-
 // A JSON reader made for scene files: one pass over the text without recursion, counting
 // lines as it goes, so that every value knows its line; objects keep their members in file
-// order and refuse a key given twice; nesting and the number of values are bounded.
-class SceneParser {
+// order and refuse a key given twice; nesting and the number of values are bounded. The
+// items and members of the arrays and objects still open wait on two lists, and are placed
+// in the document, at their exact number, when their array or object closes.
+class SceneDocumentBuilder {
   public:
-    SceneParser(std::string_view text, const std::string& file) : text_(text), file_(file) {}
+    SceneDocumentBuilder(std::string text, const std::string& file) : file_(file) {
+        doc_.storage_ = std::make_unique<SceneDocument::Storage>();
+        storage_ = doc_.storage_.get();
+        storage_->text = std::move(text);
+        storage_->next = std::clamp<std::size_t>(storage_->text.size(), 1024, 64 * 1024);
+        text_ = storage_->text;
+    }
 
-    SceneValue Parse() {
+    SceneDocument Parse() {
         Expect expect = Expect::Value;
         for (;;) {
             SkipSpace();
             if (expect == Expect::Done) {
                 if (at_ != text_.size()) Malformed("text after the end of the value");
-                return std::move(result_);
+                return std::move(doc_);
             }
             if (at_ == text_.size()) Malformed("the text ends inside a value");
             const char c = text_[at_];
@@ -126,7 +163,7 @@ class SceneParser {
                     expect = Expect::Value;
                     break;
                 case Expect::CommaOrEnd: {
-                    const bool object = stack_.back().value.isObject();
+                    const bool object = stack_.back().object;
                     ++at_;
                     if (c == ',') {
                         expect = object ? Expect::Key : Expect::Value;
@@ -148,14 +185,14 @@ class SceneParser {
     enum class Expect { Value, ValueOrEnd, Key, KeyOrEnd, Colon, CommaOrEnd, Done };
 
     // An array or object being read, with the key it goes under in its parent. Its items or
-    // members wait on the shared lists below from `first` on, and move into it, at their exact
-    // number, when it closes.
+    // members wait on the lists below from `first` on.
     struct Open {
-        SceneValue value;
-        std::string key;
+        bool object = false;
+        int line = 0;
+        std::string_view key;
         std::size_t first = 0;
-        // The keys of a long object and their lines (empty while it is short).
-        std::unordered_map<std::string, int> seen;
+        // The keys of a long object and their lines (none while it is short).
+        std::unique_ptr<std::unordered_map<std::string_view, int>> seen;
     };
 
     [[noreturn]] void Malformed(const std::string& why) const {
@@ -175,7 +212,7 @@ class SceneParser {
     }
 
     // Every value counts against the file's budget; nesting is bounded so that nothing that
-    // walks the tree later (checking, building, freeing it) recurses without bound.
+    // walks the tree later (checking, building) recurses without bound.
     void Count() {
         if (++values_ > kMaxSceneValues) {
             throw SceneError(
@@ -196,14 +233,16 @@ class SceneParser {
                 }
                 Count();
                 ++at_;
-                stack_.push_back({c == '{' ? SceneValue::Object(line) : SceneValue::Array(line),
-                                  std::move(key_),
-                                  c == '{' ? members_.size() : items_.size(),
-                                  {}});
+                stack_.push_back(
+                    {c == '{', line, key_, c == '{' ? members_.size() : items_.size(), nullptr});
                 return c == '{' ? Expect::KeyOrEnd : Expect::ValueOrEnd;
-            case '"':
+            case '"': {
                 Count();
-                return Place(SceneValue::String(ReadString(), line));
+                SceneValue v = SceneValue::Null(line);
+                v.kind_ = SceneValue::Kind::String;
+                v.string_ = &storage_->strings.emplace_back(ReadString());
+                return Place(v);
+            }
             case 't':
                 Count();
                 Literal("true");
@@ -239,7 +278,9 @@ class SceneParser {
 
     void ReadKey() {
         const int line = line_;
-        std::string key = ReadString();
+        std::string_view key = ReadString();
+        // A key with escapes is kept decoded; any other is a view of the text.
+        if (key.data() == scratch_.data()) key = storage_->strings.emplace_back(key);
         Open& top = stack_.back();
         const auto begin = members_.begin() + static_cast<std::ptrdiff_t>(top.first);
         const std::size_t count = members_.size() - top.first;
@@ -249,27 +290,30 @@ class SceneParser {
                 if (m->first == key) first = m->second.line();
             }
             if (first == 0 && count == 15) {
+                top.seen = std::make_unique<std::unordered_map<std::string_view, int>>();
                 for (auto m = begin; m != members_.end(); ++m) {
-                    top.seen.emplace(m->first, m->second.line());
+                    top.seen->emplace(m->first, m->second.line());
                 }
-                top.seen.emplace(key, line);
+                top.seen->emplace(key, line);
             }
         } else {
-            const auto [it, added] = top.seen.emplace(key, line);
+            const auto [it, added] = top.seen->emplace(key, line);
             if (!added) first = it->second;
         }
         if (first != 0) {
-            throw SceneError(
-                file_, line,
-                "\"" + key + "\" is given twice (first on line " + std::to_string(first) + ")");
+            throw SceneError(file_, line,
+                             "\"" + std::string(key) + "\" is given twice (first on line " +
+                                 std::to_string(first) + ")");
         }
-        key_ = std::move(key);
+        key_ = key;
     }
 
-    // A string's text, from its opening quote to past its closing one.
-    std::string ReadString() {
+    // A string's text, from its opening quote to past its closing one: a view of the text
+    // when it has no escapes, else of scratch_, decoded.
+    std::string_view ReadString() {
         ++at_;
-        std::string out;
+        const std::size_t begin = at_;
+        bool decoded = false;
         for (;;) {
             const std::size_t start = at_;
             while (at_ < text_.size()) {
@@ -277,22 +321,27 @@ class SceneParser {
                 if (u == '"' || u == '\\' || u < 0x20 || u >= 0x80) break;
                 ++at_;
             }
-            out.append(text_.data() + start, at_ - start);
+            if (decoded) scratch_.append(text_.data() + start, at_ - start);
             if (at_ == text_.size()) Malformed("the text ends inside a string");
             const auto u = static_cast<unsigned char>(text_[at_]);
             if (u == '"') {
                 ++at_;
-                return out;
+                if (!decoded) return text_.substr(begin, at_ - 1 - begin);
+                return scratch_;
             }
             if (u < 0x20) Malformed("a control character in a string (write it as an escape)");
             if (u >= 0x80) {
                 const std::size_t n = Utf8Length(at_);
                 if (n == 0) Malformed("a string that is not valid UTF-8");
-                out.append(text_.data() + at_, n);
+                if (decoded) scratch_.append(text_.data() + at_, n);
                 at_ += n;
                 continue;
             }
-            ReadEscape(out);
+            if (!decoded) {
+                decoded = true;
+                scratch_.assign(text_.data() + begin, at_ - begin);
+            }
+            ReadEscape(scratch_);
         }
     }
 
@@ -425,40 +474,40 @@ class SceneParser {
     }
 
     // A finished value into the open array or object (under key_), or the whole result.
-    Expect Place(SceneValue v) {
+    Expect Place(const SceneValue& v) {
         if (stack_.empty()) {
-            result_ = std::move(v);
+            doc_.root_ = v;
             return Expect::Done;
         }
-        if (stack_.back().value.isArray()) {
-            items_.push_back(std::move(v));
+        if (stack_.back().object) {
+            members_.push_back({key_, v});
         } else {
-            members_.emplace_back(std::move(key_), std::move(v));
+            items_.push_back(v);
         }
         return Expect::CommaOrEnd;
     }
 
     Expect Close() {
-        Open done = std::move(stack_.back());
-        stack_.pop_back();
-        if (done.value.isArray()) {
-            MoveTail(items_, done.first, done.value.items());
+        Open& done = stack_.back();
+        SceneValue v = SceneValue::Null(done.line);
+        if (done.object) {
+            v.kind_ = SceneValue::Kind::Object;
+            v.count_ = static_cast<std::uint32_t>(members_.size() - done.first);
+            v.members_ = storage_->Place(members_.data() + done.first, v.count_);
+            members_.resize(done.first);
         } else {
-            MoveTail(members_, done.first, done.value.members());
+            v.kind_ = SceneValue::Kind::Array;
+            v.count_ = static_cast<std::uint32_t>(items_.size() - done.first);
+            v.items_ = storage_->Place(items_.data() + done.first, v.count_);
+            items_.resize(done.first);
         }
-        key_ = std::move(done.key);
-        return Place(std::move(done.value));
+        key_ = done.key;
+        stack_.pop_back();
+        return Place(v);
     }
 
-    template <class T>
-    static void MoveTail(std::vector<T>& from, std::size_t first, std::vector<T>& into) {
-        const auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
-        into.reserve(from.size() - first);
-        into.insert(into.end(), std::make_move_iterator(begin),
-                    std::make_move_iterator(from.end()));
-        from.erase(begin, from.end());
-    }
-
+    SceneDocument doc_;
+    SceneDocument::Storage* storage_ = nullptr;
     std::string_view text_;
     const std::string& file_;
     std::size_t at_ = 0;
@@ -466,25 +515,23 @@ class SceneParser {
     std::vector<Open> stack_;
     std::vector<SceneValue> items_;
     std::vector<SceneValue::Member> members_;
-    std::string key_;
+    std::string_view key_;
+    std::string scratch_;
     std::size_t values_ = 0;
-    SceneValue result_;
 };
 
-}  // namespace
-
-SceneValue ParseSceneText(std::string_view text, const std::string& file) {
-    return SceneParser(text, file).Parse();
+SceneDocument ParseSceneText(std::string text, const std::string& file) {
+    return SceneDocumentBuilder(std::move(text), file).Parse();
 }
 
-SceneValue ReadSceneFile(const std::string& path, const std::string& file) {
+SceneDocument ReadSceneFile(const std::string& path, const std::string& file) {
     std::string text;
     try {
         text = ReadDataFile(path);
     } catch (const IoError& e) {
         throw SceneError(file, 0, e.what());
     }
-    return ParseSceneText(text, file);
+    return ParseSceneText(std::move(text), file);
 }
 
 }  // namespace fd

@@ -301,7 +301,7 @@ TEST(SdlInputPoll, PollDrainsTheQueueAndFollowsResizes) {
     ASSERT_EQ(SDL_PushEvent(&move), 1);
     input.EndFrame();
     sdl.Poll(window, input);
-    EXPECT_EQ(window.renderer().width(), 1080);
+    EXPECT_EQ(window.output().width(), 1080);
     ExpectVec(input.MousePosition(), {500, 968});
 }
 

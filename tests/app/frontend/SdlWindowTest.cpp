@@ -72,8 +72,8 @@ TEST(SdlWindowDisplay, AnInvisibleFallbackDriverCountsAsNoDisplay) {
 TEST(SdlWindowDisplay, OpensFitsTheDesktopAndPresents) {
     UseDummyDrivers();
     SdlWindow window(WindowOptions());  // the dummy display is 1024 x 768
-    EXPECT_EQ(window.renderer().width(), 388);
-    EXPECT_EQ(window.renderer().height(), 691);
+    EXPECT_EQ(window.output().width(), 388);
+    EXPECT_EQ(window.output().height(), 691);
     window.renderer().BeginFrame({0.1f, 0.2f, 0.3f, 1});
     window.renderer().FillRect({0, 0, 540, 960}, {1, 0, 0, 1});
     window.Present();

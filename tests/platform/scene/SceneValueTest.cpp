@@ -49,8 +49,8 @@ TEST(SceneValueTest, ReadsJsonAsAStandardReaderDoes) {
     for (const char* text : accepted) {
         SCOPED_TRACE(text);
         const nlohmann::json expected = nlohmann::json::parse(text);
-        const SceneValue read = ParseSceneText(text, "f.json");
-        EXPECT_EQ(AsJson(read), expected);
+        const SceneDocument read = ParseSceneText(text, "f.json");
+        EXPECT_EQ(AsJson(read.root()), expected);
     }
     const char* refused[] = {
         "",
@@ -100,7 +100,9 @@ TEST(SceneValueTest, ReadsJsonAsAStandardReaderDoes) {
 }
 
 TEST(SceneValueTest, EveryValueKnowsItsLineAndWholeNumbersAreTold) {
-    const SceneValue v = ParseSceneText("{\n\"a\": [\n1,\n\n2.0, \"x\"],\n\"b\":\n{}}", "f.json");
+    const SceneDocument doc =
+        ParseSceneText("{\n\"a\": [\n1,\n\n2.0, \"x\"],\n\"b\":\n{}}", "f.json");
+    const SceneValue& v = doc.root();
     EXPECT_EQ(v.line(), 1);
     const SceneValue& a = *v.Find("a");
     EXPECT_EQ(a.line(), 2);

@@ -77,6 +77,8 @@ void FightScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<ObjectRef>("arena", [](S& s, const ObjectRef& r) { s.arena_ = r; })
         .Required()
+        .Setting<ObjectRef>("camera", [](S& s, const ObjectRef& r) { s.view_ = r; })
+        .Required()
         .Setting<BehaviourRef<StageBackdrop>>("stage", [](S& s, const auto& r) { s.stage_ = r; })
         .Setting<ObjectRef>("KOBanner", [](S& s, const ObjectRef& r) { s.koBanner_ = r; })
         .Required()
@@ -145,6 +147,8 @@ void FightScreen::OnShow() {
     if (f.fightSession().fight() != nullptr) f.audio().PlaySound("round");
     Refresh();
     for (const auto& life : lives_) life->Reset();
+    shake_ = 0.0;
+    Film(0.0, true);
 }
 
 void FightScreen::OnHide() {
@@ -159,10 +163,28 @@ void FightScreen::DoFixedUpdate() {
     ApplyTimeScale();
     Refresh();
     if (comboLeft_ > 0.0 && (comboLeft_ -= dt) <= 0.0) combo_->text.clear();
-    Shake(dt);
+    Film(dt, false);
 }
 
-void FightScreen::Shake(double dt) {
+void FightScreen::Film(double dt, bool snap) {
+    const FightSession& session = framework().fightSession();
+    if (const Fight* fight = session.fight()) {
+        const float x1 = fight->position(1), x2 = fight->position(2);
+        if (snap) {
+            camera_.Snap(x1, x2);
+        } else if (!fight->frozen() && !session.knockoutFreeze()) {
+            camera_.Follow(x1, x2, dt);
+        }
+    }
+    if (StageBackdrop* stage = stage_.Get()) stage->camera = camera_;
+    if (GameObject* view = view_.Get()) {
+        // What it films stands in stage coordinates: stage x lands at ScreenX(x), and the
+        // floor line (canvas y up) stays where it is.
+        const float zoom = camera_.zoom();
+        const float floor = kCanvasHeight - FightCamera::kFloorY;
+        view->transform.localScale = {zoom, zoom, 1.0f};
+        view->transform.position = {camera_.ScreenX(0.0f), floor - floor * zoom, 0.0f};
+    }
     GameObject* arena = arena_.Get();
     if (arena == nullptr) return;
     shake_ = std::max(0.0, shake_ - dt);
@@ -358,8 +380,6 @@ void FightScreen::Refresh() {
         figure.windup = fight->windupShare(p + 1);
     }
     effects_->frozen = frozen;
-    if (StageBackdrop* stage = stage_.Get())
-        stage->focus = (fight->position(1) + fight->position(2)) * 0.5f;
     // A round longer than an int of seconds shows the largest one.
     const int seconds = Mathf::TruncToInt(std::ceil(std::max(fight->timeLeft(), 0.0)));
     if (seconds != shownSeconds_) {

@@ -21,6 +21,7 @@
 
 #include "platform/engine/ObjectRef.h"
 #include "platform/framework/FrameworkScreen.h"
+#include "platform/framework/screens/FightCamera.h"
 
 namespace fd {
 
@@ -65,6 +66,8 @@ class FightScreen : public FrameworkScreen {
     void OnBack();
 
     bool paused() const { return paused_; }
+    // Frames the fighters (and the blows' effects) and the stage; the HUD stays put.
+    const FightCamera& camera() const { return camera_; }
 
   private:
     static constexpr int kNothingBuffered = -1;
@@ -75,7 +78,9 @@ class FightScreen : public FrameworkScreen {
     void ReadControls();
     void Refresh();
     void ShowBlow();
-    void Shake(double dt);
+    // The camera follows the fighters (it stands still with the fight in a hit-stop) and
+    // places what it films and the stage; the arena shakes after a heavy blow.
+    void Film(double dt, bool snap);
     void ApplyTimeScale();
     BehaviourRef<Image> background_;
     BehaviourRef<Label> names_[2];
@@ -99,7 +104,10 @@ class FightScreen : public FrameworkScreen {
     BehaviourRef<Slider> specialMeter_;
     BehaviourRef<Label> roundBanner_;
     BehaviourRef<FightEffects> effects_;
+    // `arena` shakes; `camera`, inside it, holds the fighters and effects in stage
+    // coordinates and is scaled and moved by the camera.
     ObjectRef arena_;
+    ObjectRef view_;
     ObjectRef koBanner_;
     ObjectRef pausePanel_;
     ObjectRef fightResult_;
@@ -115,6 +123,7 @@ class FightScreen : public FrameworkScreen {
     bool announcedFight_ = false;
     double shake_ = 0.0;
     std::uint32_t shakeStep_ = 0;
+    FightCamera camera_;
 };
 
 }  // namespace fd

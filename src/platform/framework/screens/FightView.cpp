@@ -72,15 +72,18 @@ void FightEffects::Update() {
 }
 
 void FightEffects::Draw(Renderer& renderer, const Rect& r) {
-    // This object covers the canvas: canvas (x, y up) is (r.x + x, r.y + height - y).
-    auto at = [&](float x, float y) { return Vec2{r.x + x, r.y + kCanvasHeight - y}; };
+    // This object covers the stage as the camera shows it, `k` times the canvas' size: stage
+    // (x, y up) is (r.x + k x, r.y + k (height - y)), and everything drawn grows with it.
+    const float k = r.width / kCanvasWidth;
+    if (!(k > 0.0f) || !std::isfinite(k)) return;
+    auto at = [&](float x, float y) { return Vec2{r.x + x * k, r.y + (kCanvasHeight - y) * k}; };
     if (fight != nullptr) {
         for (const Fight::Shot& s : fight->shots()) {
-            if (s.owner != 0) DrawShot(renderer, at(s.x, ground + kShotHeight), s.owner, s.x);
+            if (s.owner != 0) DrawShot(renderer, at(s.x, ground + kShotHeight), s.owner, s.x, k);
         }
         if (cuePlayer != 0 && fight->windingUp(cuePlayer)) {
             DrawCue(renderer, at(fight->position(cuePlayer), ground + kCueHeight),
-                    fight->windupShare(cuePlayer));
+                    fight->windupShare(cuePlayer), k);
         }
     }
     for (const Burst& b : bursts_) {
@@ -90,57 +93,61 @@ void FightEffects::Draw(Renderer& renderer, const Rect& r) {
         if (life < 0.3f) {
             const float grow = life / 0.3f;
             const float fade = 1.0f - grow;
-            const float size = (b.blocked ? 45.0f : 80.0f) * (b.heavy ? 1.5f : 1.0f);
+            const float size = (b.blocked ? 45.0f : 80.0f) * (b.heavy ? 1.5f : 1.0f) * k;
             const Color c =
                 b.blocked ? Color{0.55f, 0.85f, 1.0f, fade} : Color{1.0f, 0.85f, 0.3f, fade};
             const int rays = b.blocked ? 3 : 4;
             for (int i = 0; i < rays; ++i) {
                 const float deg = 180.0f / static_cast<float>(rays) * static_cast<float>(i) + 15.0f;
                 for (const float side : {0.0f, 180.0f})
-                    Bone(renderer, p, deg + side, size * (0.4f + 0.6f * grow), 14.0f * fade + 4.0f,
-                         Faded(c), 1.0f);
+                    Bone(renderer, p, deg + side, size * (0.4f + 0.6f * grow),
+                         (14.0f * fade + 4.0f) * k, Faded(c), 1.0f);
             }
             if (b.blocked) {
                 renderer.StrokeRect(
                     {p.x - size * grow, p.y - size * grow, 2.0f * size * grow, 2.0f * size * grow},
-                    Faded(c), 6.0f);
+                    Faded(c), 6.0f * k);
             }
         }
         const float rise = life / 0.9f;
         const Color text = b.blocked ? Color{0.6f, 0.85f, 1.0f, 1.0f - rise}
                                      : Color{1.0f, 1.0f, 0.8f, 1.0f - rise};
-        const float px = b.heavy ? 76.0f : 58.0f;
-        renderer.DrawText(b.figure, {p.x - 120.0f, p.y - 140.0f - 130.0f * rise, 240.0f, px * 1.2f},
-                          px, Faded(text), TextAlign::Center);
+        const float px = (b.heavy ? 76.0f : 58.0f) * k;
+        renderer.DrawText(
+            b.figure, {p.x - 120.0f * k, p.y - (140.0f + 130.0f * rise) * k, 240.0f * k, px * 1.2f},
+            px, Faded(text), TextAlign::Center);
     }
 }
 
-void FightEffects::DrawShot(Renderer& renderer, Vec2 p, int owner, float spin) {
+void FightEffects::DrawShot(Renderer& renderer, Vec2 p, int owner, float spin, float scale) {
     // A bright core in a wide glow with a tail behind it, large enough to read at a glance.
     const Color c = owner == 1 ? Color{1.0f, 0.55f, 0.15f, 1.0f} : Color{0.35f, 0.8f, 1.0f, 1.0f};
     const float back = owner == 1 ? -1.0f : 1.0f;
+    const float u = scale;
     for (int i = 3; i >= 1; --i) {
         const float k = static_cast<float>(i);
-        renderer.FillRect(
-            {p.x + back * 46.0f * k - 30.0f, p.y - 26.0f + 4.0f * k, 60.0f, 52.0f - 8.0f * k},
-            Faded({c.r, c.g, c.b, 0.5f - 0.12f * k}));
+        renderer.FillRect({p.x + (back * 46.0f * k - 30.0f) * u, p.y + (-26.0f + 4.0f * k) * u,
+                           60.0f * u, (52.0f - 8.0f * k) * u},
+                          Faded({c.r, c.g, c.b, 0.5f - 0.12f * k}));
     }
-    renderer.FillRect({p.x - 80.0f, p.y - 58.0f, 160.0f, 116.0f}, Faded({c.r, c.g, c.b, 0.3f}));
+    renderer.FillRect({p.x - 80.0f * u, p.y - 58.0f * u, 160.0f * u, 116.0f * u},
+                      Faded({c.r, c.g, c.b, 0.3f}));
     for (int i = 0; i < 2; ++i) {
-        Bone(renderer, p, spin * 2.0f + 90.0f * static_cast<float>(i), 52.0f, 70.0f, Faded(c),
-             1.0f);
+        Bone(renderer, p, spin * 2.0f + 90.0f * static_cast<float>(i), 52.0f * u, 70.0f * u,
+             Faded(c), 1.0f);
     }
-    renderer.FillRect({p.x - 26.0f, p.y - 26.0f, 52.0f, 52.0f}, Faded({1.0f, 1.0f, 0.92f, 1.0f}));
+    renderer.FillRect({p.x - 26.0f * u, p.y - 26.0f * u, 52.0f * u, 52.0f * u},
+                      Faded({1.0f, 1.0f, 0.92f, 1.0f}));
 }
 
-void FightEffects::DrawCue(Renderer& renderer, Vec2 p, float share) {
+void FightEffects::DrawCue(Renderer& renderer, Vec2 p, float share, float scale) {
     // A warning over the fighter's head that swells and brightens until the blow goes.
     const float k = std::clamp(share, 0.0f, 1.0f);
-    const float size = 56.0f + 40.0f * k;
+    const float size = (56.0f + 40.0f * k) * scale;
     const Color glow{1.0f, 0.35f + 0.45f * k, 0.15f, 0.35f + 0.5f * k};
     renderer.FillRect({p.x - size * 0.5f, p.y - size * 0.5f, size, size}, Faded(glow));
     renderer.StrokeRect({p.x - size * 0.5f, p.y - size * 0.5f, size, size},
-                        Faded({1.0f, 1.0f, 0.85f, 0.9f}), 5.0f);
+                        Faded({1.0f, 1.0f, 0.85f, 0.9f}), 5.0f * scale);
     renderer.DrawText("!", {p.x - size * 0.5f, p.y - size * 0.55f, size, size}, size * 0.9f,
                       Faded({1.0f, 1.0f, 1.0f, 1.0f}), TextAlign::Center, FontStyle::Bold);
 }

@@ -24,8 +24,8 @@ class FightEffects : public UiWidget {
     // The wind-up cue hangs this high over the ground.
     static constexpr float kCueHeight = 600.0f;
 
-    // The stage line (canvas x) maps onto this object's width; `ground` is the canvas y of
-    // the fighters' feet.
+    // The stage line (canvas x) maps onto this object's width, which the fight's camera
+    // scales; `ground` is the canvas y of the fighters' feet.
     float ground = 560.0f;
     // The shots in flight and the wind-ups come from here (set by the fight screen, may be
     // null).
@@ -50,8 +50,9 @@ class FightEffects : public UiWidget {
         bool blocked = false, heavy = false;
         char figure[16] = {};
     };
-    void DrawShot(Renderer& renderer, Vec2 p, int owner, float spin);
-    void DrawCue(Renderer& renderer, Vec2 p, float share);
+    // `scale`: the camera's zoom, as the object's rectangle shows it.
+    void DrawShot(Renderer& renderer, Vec2 p, int owner, float spin, float scale);
+    void DrawCue(Renderer& renderer, Vec2 p, float share, float scale);
     std::array<Burst, kSlots> bursts_{};
     std::size_t next_ = 0;
 };

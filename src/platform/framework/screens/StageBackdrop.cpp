@@ -9,10 +9,10 @@
 namespace fd {
 
 namespace {
-// How far each layer moves for a pixel the fighters move off the middle.
-constexpr float kFarShift = 0.03f;
-constexpr float kMiddleShift = 0.07f;
-constexpr float kFloorShift = 0.12f;
+// How deep each layer lies (FightCamera::Scale): the floor is the fighters' own plane.
+constexpr float kFarDepth = 0.2f;
+constexpr float kMiddleDepth = 0.55f;
+constexpr float kFloorDepth = 1.0f;
 }  // namespace
 
 void StageBackdrop::Register(BehaviourCatalog& catalog) {
@@ -25,20 +25,18 @@ void StageBackdrop::Draw(Renderer& renderer, const Rect& r) {
     // that zooms draws the stage into a larger r).
     const float scale = r.width / kCanvasWidth;
     if (!(scale > 0.0f) || !std::isfinite(scale)) return;
-    const float off =
-        std::isfinite(focus) ? std::clamp(focus - kCanvasWidth * 0.5f, -400.0f, 400.0f) : 0.0f;
     const float wide = kCanvasWidth + 2.0f * kStageSlack;
     const Color tint = Faded({1, 1, 1, 1});
-    auto lay = [&](const TexturePtr& t, float shift, float top, float bottom) {
+    auto lay = [&](const TexturePtr& t, float depth, float top, float bottom) {
         if (!t) return;
-        renderer.DrawTexture(*t,
-                             {r.x + (-kStageSlack - off * shift) * scale, r.y + top * scale,
-                              wide * scale, (bottom - top) * scale},
-                             tint, Matrix4x4::Identity());
+        const Rect on = camera.Place({-kStageSlack, top, wide, bottom - top}, depth);
+        renderer.DrawTexture(
+            *t, {r.x + on.x * scale, r.y + on.y * scale, on.width * scale, on.height * scale}, tint,
+            Matrix4x4::Identity());
     };
-    lay(layers.far, kFarShift, 0.0f, kCanvasHeight);
-    lay(layers.middle, kMiddleShift, kStageMiddleTop, kStageFloorY);
-    lay(layers.floor, kFloorShift, kStageFloorY - 10.0f, kStageFloorBottom);
+    lay(layers.far, kFarDepth, 0.0f, kCanvasHeight);
+    lay(layers.middle, kMiddleDepth, kStageMiddleTop, kStageFloorY);
+    lay(layers.floor, kFloorDepth, kStageFloorY - 10.0f, kStageFloorBottom);
 }
 
 void StagePreview::Register(BehaviourCatalog& catalog) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/framework/screens/FightScreen.h"
 #include "platform/framework/screens/FightView.h"
 #include "platform/framework/screens/FighterFigure.h"
+#include "platform/framework/screens/StageBackdrop.h"
 #include "platform/scene/ActionMapFile.h"
 
 namespace fd {
@@ -141,6 +143,58 @@ TEST_F(FightScreenTest, AThumbSlidingFromBackToForwardWalksTheOtherWay) {
     EXPECT_EQ(fight().position(1), stood);
     FingerUp(0);
     Step();
+}
+
+TEST_F(FightScreenTest, TheCameraFramesBothFightersAndLeavesTheHudAlone) {
+    f().fightSession().rules.computerAttacks = false;
+    Begin(GameMode::VersusMode);
+    const FightScreen& screen = *Widget<FightScreen>("FightScreen");
+    const GameObject& figure1 = *Find("player1Figure");
+    const GameObject& figure2 = *Find("player2Figure");
+    const Rect life = Find("player1Life")->WorldRect();
+    const float floor = kCanvasHeight - FightCamera::kFloorY;
+    // At the start they stand close: the camera is as near as it comes from the first frame.
+    EXPECT_FLOAT_EQ(screen.camera().zoom(), FightCamera::kNearest);
+    SkipOpening();
+    float nearest = screen.camera().zoom(), farthest = nearest;
+    auto check = [&](const char* when) {
+        const FightCamera& camera = screen.camera();
+        nearest = std::max(nearest, camera.zoom());
+        farthest = std::min(farthest, camera.zoom());
+        for (const GameObject* o : {&figure1, &figure2}) {
+            const Rect r = o->WorldRect();
+            // Drawn at the camera's zoom, standing on the floor line, inside the screen.
+            ASSERT_NEAR(r.height, 520.0f * camera.zoom(), 0.01f) << when;
+            ASSERT_NEAR(r.y, floor, 0.01f) << when;
+            ASSERT_GE(r.x, 0.0f) << when;
+            ASSERT_LE(r.x + r.width, kCanvasWidth) << when;
+        }
+        ASSERT_NEAR(figure1.WorldRect().Center().x, camera.ScreenX(fight().position(1)), 0.01f);
+        ASSERT_EQ(Find("player1Life")->WorldRect(), life) << when;
+        ASSERT_EQ(Widget<StageBackdrop>("Stage")->camera.zoom(), camera.zoom()) << when;
+    };
+    // Player 1 walks away to the end of the stage: the camera draws back.
+    FingerDown(0, "OnStepBack");
+    for (int i = 0; i < 180; ++i) {
+        Step();
+        check("walking away");
+    }
+    FingerUp(0);
+    Run(1.0);
+    check("apart");
+    const float apart = screen.camera().zoom();
+    EXPECT_LT(apart, FightCamera::kNearest);
+    // And back in: it comes near again.
+    FingerDown(0, "OnStepForward");
+    for (int i = 0; i < 180; ++i) {
+        Step();
+        check("walking in");
+    }
+    FingerUp(0);
+    Run(1.0);
+    EXPECT_GT(screen.camera().zoom(), apart);
+    EXPECT_EQ(nearest, FightCamera::kNearest);
+    EXPECT_EQ(farthest, apart);
 }
 
 TEST_F(FightScreenTest, AHeldBlockGuardsForItsWholeHoldOnTouchAndKeys) {
