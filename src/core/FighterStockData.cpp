@@ -30,7 +30,8 @@ class Where {
         std::string p = prefix_ + "fighter " + std::to_string(index);
         if (fighter.isObject()) {
             const SceneValue* name = fighter.Find("characterName");
-            if (name != nullptr && name->isString()) p += " \"" + name->string() + "\"";
+            if (name != nullptr && name->isString())
+                p += " \"" + std::string(name->string()) + "\"";
         }
         return Where(p + ": ");
     }
@@ -111,7 +112,7 @@ const SceneValue& Field(const Where& where, const SceneValue& object, const std:
 std::string ReadString(const Where& where, const SceneValue& object, const char* key) {
     const SceneValue& v = Field(where, object, "", key);
     if (!v.isString()) where.Fail(key, std::string("expected a string, found ") + TypeName(v));
-    return v.string();
+    return std::string(v.string());
 }
 
 std::int32_t ReadInt(const Where& where, const SceneValue& object, const char* key,

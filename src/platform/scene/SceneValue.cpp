@@ -1,6 +1,7 @@
 #include "platform/scene/SceneValue.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -36,11 +37,6 @@ SceneValue SceneValue::Number(double d, bool integral, int line) {
     v.number_ = d;
     v.flag_ = integral;
     return v;
-}
-
-const std::string& SceneValue::string() const {
-    static const std::string none;
-    return kind_ == Kind::String ? *string_ : none;
 }
 
 const SceneValue* SceneValue::Find(std::string_view key) const {
@@ -108,6 +104,14 @@ const char* SceneValue::KindName(Kind k) {
     }
     return "a value";
 }
+
+// The bytes a string takes as they stand: all but the quote, the backslash, control
+// characters and the bytes of UTF-8 sequences, which are checked.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 // A JSON reader made for scene files: one pass over the text without recursion, counting
 // lines as it goes, so that every value knows its line; objects keep their members in file
@@ -200,15 +204,20 @@ class SceneDocumentBuilder {
     }
 
     void SkipSpace() {
-        while (at_ < text_.size()) {
-            const char c = text_[at_];
+        const char* p = text_.data() + at_;
+        const char* const end = text_.data() + text_.size();
+        int lines = 0;
+        for (; p != end; ++p) {
+            const char c = *p;
+            if (c == ' ') continue;
             if (c == '\n') {
-                ++line_;
-            } else if (c != ' ' && c != '\t' && c != '\r') {
-                return;
+                ++lines;
+            } else if (c != '\t' && c != '\r') {
+                break;
             }
-            ++at_;
         }
+        at_ = static_cast<std::size_t>(p - text_.data());
+        line_ += lines;
     }
 
     // Every value counts against the file's budget; nesting is bounded so that nothing that
@@ -240,7 +249,9 @@ class SceneDocumentBuilder {
                 Count();
                 SceneValue v = SceneValue::Null(line);
                 v.kind_ = SceneValue::Kind::String;
-                v.string_ = &storage_->strings.emplace_back(ReadString());
+                const std::string_view text = Keep(ReadString());
+                v.chars_ = text.data();
+                v.count_ = static_cast<std::uint32_t>(text.size());
                 return Place(v);
             }
             case 't':
@@ -278,9 +289,7 @@ class SceneDocumentBuilder {
 
     void ReadKey() {
         const int line = line_;
-        std::string_view key = ReadString();
-        // A key with escapes is kept decoded; any other is a view of the text.
-        if (key.data() == scratch_.data()) key = storage_->strings.emplace_back(key);
+        const std::string_view key = Keep(ReadString());
         Open& top = stack_.back();
         const auto begin = members_.begin() + static_cast<std::ptrdiff_t>(top.first);
         const std::size_t count = members_.size() - top.first;
@@ -308,6 +317,13 @@ class SceneDocumentBuilder {
         key_ = key;
     }
 
+    // A string read as it stays in the document: a string with escapes decoded, kept; any
+    // other is a view of the text.
+    std::string_view Keep(std::string_view s) {
+        if (s.data() != scratch_.data()) return s;
+        return storage_->strings.emplace_back(s);
+    }
+
     // A string's text, from its opening quote to past its closing one: a view of the text
     // when it has no escapes, else of scratch_, decoded.
     std::string_view ReadString() {
@@ -316,11 +332,12 @@ class SceneDocumentBuilder {
         bool decoded = false;
         for (;;) {
             const std::size_t start = at_;
-            while (at_ < text_.size()) {
-                const auto u = static_cast<unsigned char>(text_[at_]);
-                if (u == '"' || u == '\\' || u < 0x20 || u >= 0x80) break;
-                ++at_;
-            }
+            const auto* p = reinterpret_cast<const unsigned char*>(text_.data()) + at_;
+            const auto* const end =
+                reinterpret_cast<const unsigned char*>(text_.data()) + text_.size();
+            while (p != end && kPlain[*p]) ++p;
+            at_ =
+                static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text_.data()));
             if (decoded) scratch_.append(text_.data() + start, at_ - start);
             if (at_ == text_.size()) Malformed("the text ends inside a string");
             const auto u = static_cast<unsigned char>(text_[at_]);
