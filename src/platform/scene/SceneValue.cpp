@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 #include <unordered_map>
@@ -480,6 +481,9 @@ class SceneDocumentBuilder {
         }
         const char* first = text_.data() + start;
         const char* last = text_.data() + at_;
+        if (const std::optional<double> exact = ShortDecimal(first, last)) {
+            return SceneValue::Number(*exact, integral, line);
+        }
         double d = 0.0;
         const auto [end, error] = std::from_chars(first, last, d);
         if (error == std::errc::result_out_of_range || end != last) {
@@ -488,6 +492,31 @@ class SceneDocumentBuilder {
             if (std::isinf(d)) Malformed("a number too large");
         }
         return SceneValue::Number(d, integral, line);
+    }
+
+    // A number of at most 15 digits without exponent ("-12", "0.375"): its digits as a whole
+    // number and a power of ten are exact doubles, so their quotient is the double nearest
+    // the number, which is what a full reading gives.
+    static std::optional<double> ShortDecimal(const char* first, const char* last) {
+        constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = *first == '-';
+        if (negative) ++first;
+        std::int64_t digits = 0;
+        int count = 0;
+        int fraction = -1;
+        for (const char* p = first; p != last; ++p) {
+            if (*p == '.') {
+                fraction = 0;
+                continue;
+            }
+            if (*p < '0' || *p > '9' || ++count > 15) return std::nullopt;
+            digits = digits * 10 + (*p - '0');
+            if (fraction >= 0) ++fraction;
+        }
+        double d = static_cast<double>(digits);
+        if (fraction > 0) d /= kTens[fraction];
+        return negative ? -d : d;
     }
 
     // A finished value into the open array or object (under key_), or the whole result.
