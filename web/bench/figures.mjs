@@ -1,13 +1,17 @@
 // The web version's figures, measured in headless Chromium on the built page:
-//   node web/bench/figures.mjs [SITE_DIR]
+//   node web/bench/figures.mjs [SITE_DIR]      (from the source tree, after scripts/web and the
+//                                              release build)
 // - transfer size: every file the page loads, gzip -9, by part;
 // - cold start (a fresh browser profile each time, no cache, no service worker): the first drawn
-//   frame and the Play button shown, in ms from the navigation's start, median of 7;
-// - frame time: the game's frame (input, logic, drawing into its canvas, showing it) in a story
-//   fight at a phone's 1080 x 1920 pixels (360 x 640 at a device pixel ratio of 3), median over
-//   600 frames. The native build's same frame is bench_render's BM_WindowFightFrame/1080/1920
-//   (run beside it: see the README).
-import { readFileSync, statSync } from 'node:fs';
+//   frame and the Play button shown, in ms from the navigation's start, median of 7, against a
+//   one-picture page's first frame in the same browser;
+// - the busiest screens' frames at a phone's 1080 x 1920 pixels, offscreen (input, logic and
+//   drawing; bench/browser_frames.cpp): as WebAssembly in headless Chromium against the same
+//   code built natively, run one after the other twice, the better median of each kept;
+// - the page's own whole frame in a story fight at 1080 x 1920 (360 x 640 at a device pixel
+//   ratio of 3), including handing the picture to WebGL, median over 600 frames.
+import { execFileSync } from 'node:child_process';
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -69,6 +73,40 @@ console.log(`anchor: a one-picture page's first frame ${median(blank).toFixed(0)
 console.log(`cold start: first frame ${median(first).toFixed(0)} ms (${first.map((x) => x.toFixed(0)).join(' ')}), ` +
   `Play shown ${median(play).toFixed(0)} ms (${play.map((x) => x.toFixed(0)).join(' ')})`);
 
+// The busiest screens, offscreen, both builds.
+execFileSync('cmake', ['--build', '--preset', 'web', '--target', 'browser_frames'], { stdio: 'ignore' });
+execFileSync('cmake', ['--build', '--preset', 'release', '--target', 'browser_frames'], { stdio: 'ignore' });
+const benchDir = resolve('build/web/bench');
+writeFileSync(join(benchDir, 'index.html'), `<!doctype html><meta charset="utf-8"><body><script>
+  var Module = { arguments: [location.search.slice(1)], lines: [], print: function (t) { Module.lines.push(t); },
+    printErr: function (t) { console.error(t); }, postRun: [function () { Module.done = true; }] };
+</script><script async src="browser_frames.js"></script>`);
+const FRAMES = '300';
+const parseLines = (text) => text.trim().split('\n').map((l) => JSON.parse(l));
+const nativeRuns = [];
+const browserRuns = [];
+const benchServer = await startServer(benchDir);
+for (let round = 0; round < 2; round++) {
+  nativeRuns.push(parseLines(execFileSync('build/release/bench/browser_frames', [FRAMES]).toString()));
+  const b = await launch();
+  const page = await b.newPage({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3 });
+  await page.goto(`http://localhost:${benchServer.address().port}/index.html?${FRAMES}`);
+  await page.waitForFunction(() => window.Module && Module.done, null, { timeout: 300000 });
+  browserRuns.push(parseLines((await page.evaluate(() => Module.lines)).join('\n')));
+  await b.close();
+}
+benchServer.close();
+const best = (runs, screen, instructions) => Math.min(...runs.map((r) =>
+  r.find((x) => x.screen === screen && x.instructions === instructions)?.medianMs ?? Infinity));
+console.log('busiest screens at 1080 x 1920, offscreen, median ms a frame (browser / native):');
+for (const { screen } of browserRuns[0]) {
+  const web = best(browserRuns, screen, 'baseline');
+  const base = best(nativeRuns, screen, 'baseline');
+  const wide = best(nativeRuns, screen, 'widest');
+  console.log(`  ${screen}: browser ${web.toFixed(2)}, native baseline ${base.toFixed(2)} ` +
+    `(${(web / base).toFixed(2)}x), native widest ${wide.toFixed(2)} (${(web / wide).toFixed(2)}x)`);
+}
+
 const browser = await launch();
 const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
 const phone = await Phone.open(browser, url, ctx);
@@ -86,6 +124,6 @@ await phone.page.evaluate(() => Module.ccall('fd_frame_times', 'string', [], [])
 await phone.page.waitForTimeout(10000);
 const times = JSON.parse(await phone.page.evaluate(() => Module.ccall('fd_frame_times', 'string', [], [])));
 const canvas = await phone.page.evaluate(() => [canvas.width, canvas.height]);
-console.log(`frame in a fight at ${canvas.join(' x ')}: median ${median(times).toFixed(3)} ms over ${times.length} frames`);
+console.log(`the page's whole frame in a fight at ${canvas.join(' x ')}: median ${median(times).toFixed(3)} ms over ${times.length} frames`);
 await browser.close();
 server.close();

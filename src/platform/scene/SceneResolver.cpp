@@ -125,20 +125,20 @@ void SceneResolver::WalkExisting(F&& f) const {
     WalkLive(*top, f);
 }
 
-std::span<ObjectDesc* const> SceneResolver::Named(std::string_view name) {
-    struct ByName {
-        bool operator()(const ObjectDesc* a, const ObjectDesc* b) const {
-            return a->name < b->name;
-        }
-        bool operator()(const ObjectDesc* a, std::string_view b) const { return a->name < b; }
-        bool operator()(std::string_view a, const ObjectDesc* b) const { return a < b->name; }
+std::span<const SceneResolver::NameEntry> SceneResolver::Named(std::string_view name) {
+    struct ByHash {
+        bool operator()(const NameEntry& a, const NameEntry& b) const { return a.hash < b.hash; }
+        bool operator()(const NameEntry& a, std::size_t b) const { return a.hash < b; }
+        bool operator()(std::size_t a, const NameEntry& b) const { return a < b.hash; }
     };
+    const std::hash<std::string_view> hash;
     if (!named_) {
         named_.emplace();
-        WalkAll(roots_, [&](ObjectDesc& d) { named_->push_back(&d); });
-        std::stable_sort(named_->begin(), named_->end(), ByName());
+        WalkAll(roots_, [&](ObjectDesc& d) { named_->push_back({hash(d.name), &d}); });
+        std::sort(named_->begin(), named_->end(), ByHash());
     }
-    const auto [first, last] = std::equal_range(named_->begin(), named_->end(), name, ByName());
+    const auto [first, last] =
+        std::equal_range(named_->begin(), named_->end(), hash(name), ByHash());
     // As a pointer and a count: the web build's library makes no span of two iterators.
     return {named_->data() + (first - named_->begin()), static_cast<std::size_t>(last - first)};
 }
@@ -161,22 +161,33 @@ const std::vector<const ObjectDesc*>& SceneResolver::Carriers(const std::string&
 }
 
 SceneResolver::Found SceneResolver::Lookup(const ObjectDesc& from, std::string_view path) {
-    const auto names = SplitPath(path);
+    std::vector<std::string_view>& names = names_;
+    names.clear();
+    for (std::string_view rest = path; !rest.empty();) {
+        const auto slash = rest.find('/');
+        names.push_back(rest.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
     if (names.empty()) throw SettingError("\"\" is not a path of names");
     for (const std::string_view n : names) {
         if (n.empty()) throw SettingError("\"" + std::string(path) + "\" is not a path of names");
     }
-    const std::span<ObjectDesc* const> named = Named(names.back());
-    auto search = [&](const ObjectDesc* top, std::vector<ObjectDesc*>& hits) {
-        for (ObjectDesc* d : named) {
-            if (EndsWith(names, *d) && (top == nullptr || Below(*d, *top))) hits.push_back(d);
+    const std::span<const NameEntry> named = Named(names.back());
+    std::size_t count = 0;
+    ObjectDesc* hit = nullptr;
+    auto search = [&](const ObjectDesc* top) {
+        for (const NameEntry& e : named) {
+            if (EndsWith(names, *e.desc) && (top == nullptr || Below(*e.desc, *top))) {
+                ++count;
+                hit = e.desc;
+            }
         }
     };
-    std::vector<ObjectDesc*> hits;
-    if (from.scope != nullptr) search(from.scope, hits);
-    if (hits.empty()) search(nullptr, hits);
-    if (hits.size() > 1) ManyNamed(path, hits.size());
-    if (hits.size() == 1) return {hits[0], nullptr};
+    if (from.scope != nullptr) search(from.scope);
+    if (count == 0) search(nullptr);
+    if (count > 1) ManyNamed(path, count);
+    if (count == 1) return {hit, nullptr};
     std::vector<GameObject*> live;
     WalkExisting([&](GameObject& o) {
         if (EndsWith(names, o)) live.push_back(&o);

@@ -22,6 +22,8 @@ class FighterPortrait : public UiWidget {
     // Draws the backdrop too; off, the portrait lies on whatever is below it.
     bool backdrop = true;
     void Draw(Renderer& renderer, const Rect& r) override;
+    // The drawing shown (nullptr: none).
+    const std::shared_ptr<const FighterArt>& art() const { return art_; }
 
   private:
     std::shared_ptr<const FighterArt> art_;
