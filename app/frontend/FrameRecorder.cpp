@@ -1,5 +1,7 @@
 #include "frontend/FrameRecorder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -12,6 +14,10 @@ bool SameBits(const T& a, const T& b) {
     static_assert(std::is_trivially_copyable_v<T>);
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+
+// Rows this close together are drawn in one pass: each pass goes through every call.
+constexpr int kJoinGap = 16;
+constexpr std::size_t kMaxPasses = 4;
 
 }  // namespace
 
@@ -32,7 +38,9 @@ bool FrameRecorder::Frame::SameAs(const Frame& other) const {
 }
 
 void FrameRecorder::BeginFrame(Color clear) {
-    // A frame begun before the last one ended replaces it.
+    // A frame begun before the last one ended replaces it; if that one went straight to the
+    // target, the target holds part of it.
+    stale_ = stale_ || (inFrame_ && straight_);
     frame_.Clear();
     frame_.clear = clear;
     inFrame_ = true;
@@ -120,6 +128,7 @@ void FrameRecorder::EndFrame() {
     inFrame_ = false;
     if (straight_) {
         target_.EndFrame();
+        DrawWhole();
         ++drawnFrames_;
         stale_ = true;  // last_ is not what the target shows
         frame_.Clear();
@@ -130,13 +139,140 @@ void FrameRecorder::EndFrame() {
         frame_.Clear();
         return;
     }
-    target_.BeginFrame(frame_.clear);
-    for (const Call& call : frame_.calls) Play(call, frame_);
-    target_.EndFrame();
-    ++drawnFrames_;
+    FindChangedRows();
+    if (drawnRows_.empty()) {
+        // Only calls that draw nothing changed: the picture is the same.
+        ++skippedFrames_;
+    } else {
+        const int height = OutputHeight();
+        for (const Rows& pass : drawnRows_) {
+            const bool whole = pass.top == 0 && pass.bottom == height;
+            target_.LimitRows(pass.top, pass.bottom);
+            target_.BeginFrame(frame_.clear);
+            for (std::size_t i = 0; i < frame_.calls.size(); ++i) {
+                const Rows& rows = callRows_[i];
+                if (!whole && (rows.bottom <= pass.top || rows.top >= pass.bottom)) continue;
+                Play(frame_.calls[i], frame_);
+            }
+            target_.EndFrame();
+        }
+        target_.LimitRows(0, height);
+        ++drawnFrames_;
+    }
     stale_ = false;
     std::swap(frame_, last_);
     frame_.Clear();
+}
+
+int FrameRecorder::OutputHeight() const {
+    return target_.height();
+}
+
+bool FrameRecorder::RowsOf(const Call& call, Rows& rows) const {
+    float top = call.rect.y, bottom = call.rect.y + call.rect.height;
+    if (call.kind == Kind::Texture) {
+        // The picture's corners, where its transform puts them.
+        const float xs[2] = {call.rect.x, call.rect.x + call.rect.width};
+        const float ys[2] = {call.rect.y, call.rect.y + call.rect.height};
+        top = INFINITY;
+        bottom = -INFINITY;
+        for (const float x : xs) {
+            for (const float y : ys) {
+                const float at = call.transform.MultiplyPoint({x, y, 0.0f}).y;
+                top = std::min(top, at);
+                bottom = std::max(bottom, at);
+            }
+        }
+    }
+    if (!std::isfinite(top) || !std::isfinite(bottom)) return false;
+    const Viewport& view = target_.viewport();
+    // A pixel is drawn when its centre is inside: a row beyond each end is room enough for
+    // the rounding on the way to output pixels.
+    const double height = OutputHeight();
+    const double from = std::floor(view.offsetY() + double{std::min(top, bottom)} * view.scale());
+    const double to = std::ceil(view.offsetY() + double{std::max(top, bottom)} * view.scale());
+    rows.top = static_cast<int>(std::clamp(from - 1.0, 0.0, height));
+    rows.bottom = static_cast<int>(std::clamp(to + 1.0, 0.0, height));
+    return true;
+}
+
+void FrameRecorder::FindChangedRows() {
+    const int height = OutputHeight();
+    callRows_.resize(frame_.calls.size());
+    bool known = true;
+    for (std::size_t i = 0; i < frame_.calls.size(); ++i) {
+        if (!RowsOf(frame_.calls[i], callRows_[i])) {
+            callRows_[i] = Rows{0, height};
+            known = false;
+        }
+    }
+    if (stale_ || !known || !SameBits(frame_.clear, last_.clear)) return DrawWhole();
+
+    // A call is the same as another when its bits are, apart from where its text is kept.
+    const auto same = [this](std::size_t now, std::size_t before) {
+        Call a = frame_.calls[now], b = last_.calls[before];
+        if (a.kind == Kind::Text && b.kind == Kind::Text &&
+            frame_.text.compare(a.textBegin, a.textSize, last_.text, b.textBegin, b.textSize) !=
+                0) {
+            return false;
+        }
+        a.textBegin = b.textBegin = 0;
+        return SameBits(a, b);
+    };
+    const std::size_t n = frame_.calls.size(), m = last_.calls.size();
+    const std::size_t shorter = std::min(n, m);
+    std::size_t start = 0;
+    while (start < shorter && same(start, start)) ++start;
+    std::size_t end = 0;  // calls alike at the end
+    while (end < shorter - start && same(n - 1 - end, m - 1 - end)) ++end;
+
+    changed_.clear();
+    Rows rows;
+    const auto before = [&](std::size_t i) {
+        if (!RowsOf(last_.calls[i], rows)) return false;
+        changed_.push_back(rows);
+        return true;
+    };
+    if (n == m) {
+        for (std::size_t i = start; i < n - end; ++i) {
+            if (same(i, i)) continue;
+            changed_.push_back(callRows_[i]);
+            if (!before(i)) return DrawWhole();
+        }
+    } else {
+        for (std::size_t i = start; i < n - end; ++i) changed_.push_back(callRows_[i]);
+        for (std::size_t i = start; i < m - end; ++i) {
+            if (!before(i)) return DrawWhole();
+        }
+    }
+
+    std::erase_if(changed_, [](const Rows& r) { return r.top >= r.bottom; });
+    std::sort(changed_.begin(), changed_.end(),
+              [](const Rows& a, const Rows& b) { return a.top < b.top; });
+    drawnRows_.clear();
+    for (const Rows& r : changed_) {
+        if (!drawnRows_.empty() && r.top <= drawnRows_.back().bottom + kJoinGap) {
+            drawnRows_.back().bottom = std::max(drawnRows_.back().bottom, r.bottom);
+        } else {
+            drawnRows_.push_back(r);
+        }
+    }
+    // Few passes: the two closest apart become one until there are few enough.
+    while (drawnRows_.size() > kMaxPasses) {
+        std::size_t closest = 0;
+        for (std::size_t i = 1; i + 1 < drawnRows_.size(); ++i) {
+            if (drawnRows_[i + 1].top - drawnRows_[i].bottom <
+                drawnRows_[closest + 1].top - drawnRows_[closest].bottom) {
+                closest = i;
+            }
+        }
+        drawnRows_[closest].bottom = drawnRows_[closest + 1].bottom;
+        drawnRows_.erase(drawnRows_.begin() + static_cast<std::ptrdiff_t>(closest) + 1);
+    }
+    // Most of the picture: one pass over all of it costs less.
+    int covered = 0;
+    for (const Rows& r : drawnRows_) covered += r.bottom - r.top;
+    if (covered * 4 > height * 3) DrawWhole();
 }
 
 void FrameRecorder::GoStraight() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
@@ -182,9 +183,12 @@ void SdlWindow::Present() {
         target_ = target;
         shown_.clear();
     }
-    // Nothing drawn since the last comparison: the window shows this frame already.
-    const bool fresh = shown_.empty() || recorder_->drawnFrames() != comparedFrame_;
-    comparedFrame_ = recorder_->drawnFrames();
+    // Nothing drawn since the last comparison: the window shows this frame already. One frame
+    // drawn: only the rows it was drawn in can differ.
+    const std::uint64_t drawn = recorder_->drawnFrames();
+    const bool fresh = shown_.empty() || drawn != comparedFrame_;
+    const bool oneFrame = !shown_.empty() && drawn == comparedFrame_ + 1;
+    comparedFrame_ = drawn;
     if (!fresh && !showAgain_) return;
     // The frame is copied, not blended, onto the window.
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
@@ -194,25 +198,31 @@ void SdlWindow::Present() {
     const auto* pixels = static_cast<const std::uint8_t*>(s->pixels);
     const bool whole = shown_.size() != pitch * static_cast<std::size_t>(s->h);
     if (whole) shown_.assign(pitch * static_cast<std::size_t>(s->h), 0);
+    const FrameRecorder::Rows all{0, height};
+    const std::span<const FrameRecorder::Rows> compare =
+        oneFrame && fresh ? recorder_->drawnRows() : std::span<const FrameRecorder::Rows>(&all, 1);
     changed_.clear();
+    const auto at = [&](int row) { return static_cast<std::size_t>(row) * pitch; };
+    const auto differs = [&](int row) {
+        return whole || std::memcmp(pixels + at(row), shown_.data() + at(row), rowBytes) != 0;
+    };
     // Each run of rows that differ from the shown frame goes to the window as one rectangle.
-    for (int y = 0; y < height;) {
-        const auto at = [&](int row) { return static_cast<std::size_t>(row) * pitch; };
-        if (!whole && std::memcmp(pixels + at(y), shown_.data() + at(y), rowBytes) == 0) {
-            ++y;
-            continue;
+    for (const FrameRecorder::Rows& range : compare) {
+        const int last = std::min(range.bottom, height);
+        for (int y = std::max(range.top, 0); y < last;) {
+            if (!differs(y)) {
+                ++y;
+                continue;
+            }
+            int end = y + 1;
+            while (end < last && differs(end)) ++end;
+            SDL_Rect rows{0, y, width, end - y};
+            changed_.push_back(rows);
+            SDL_BlitSurface(s, &rows, target, &rows);
+            std::memcpy(shown_.data() + at(y), pixels + at(y), at(end) - at(y));
+            uploadedRows_ += static_cast<std::uint64_t>(end - y);
+            y = end;
         }
-        int end = y + 1;
-        while (end < height &&
-               (whole || std::memcmp(pixels + at(end), shown_.data() + at(end), rowBytes) != 0)) {
-            ++end;
-        }
-        SDL_Rect rows{0, y, width, end - y};
-        changed_.push_back(rows);
-        SDL_BlitSurface(s, &rows, target, &rows);
-        std::memcpy(shown_.data() + at(y), pixels + at(y), at(end) - at(y));
-        uploadedRows_ += static_cast<std::uint64_t>(end - y);
-        y = end;
     }
     if (changed_.empty() && !showAgain_) return;
     showAgain_ = false;

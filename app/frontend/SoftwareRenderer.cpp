@@ -60,9 +60,17 @@ void SoftwareRenderer::MakeSurface(int width, int height) {
     surface_ = s;
     canvas_.emplace(std::move(canvas));  // the pixels stay where they are
     viewport_ = Viewport::Fit(width, height);
+    LimitRows(0, height);
+}
+
+void SoftwareRenderer::LimitRows(int top, int bottom) {
+    canvas_->SetClip({0, 0, width(), height()});
     const Vec2 a = viewport_.CanvasToOutput({0.0f, 0.0f});
     const Vec2 b = viewport_.CanvasToOutput({kCanvasWidth, kCanvasHeight});
-    canvas_->SetClip(canvas_->Cover(a.x, a.y, b.x, b.y));
+    Canvas::Box area = canvas_->Cover(a.x, a.y, b.x, b.y);
+    area.y0 = std::max(area.y0, top);
+    area.y1 = std::min(area.y1, bottom);
+    canvas_->SetClip(area);
 }
 
 void SoftwareRenderer::Resize(int width, int height) {

@@ -63,6 +63,11 @@ class SoftwareRenderer final : public Renderer {
 
     // A new output size; the surface is replaced and its contents are lost.
     void Resize(int width, int height);
+    // Drawing from now on changes only the output rows from `top` to `bottom` within the canvas
+    // area (the frame's clear included), each of them exactly as without the limit: a frame
+    // recorder redraws only the rows a changed frame reaches. LimitRows(0, height()) and a
+    // Resize lift the limit.
+    void LimitRows(int top, int bottom);
 
     void BeginFrame(Color clear) override;
     void FillRect(const Rect& r, Color c) override;

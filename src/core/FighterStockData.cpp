@@ -30,7 +30,8 @@ class Where {
         std::string p = prefix_ + "fighter " + std::to_string(index);
         if (fighter.isObject()) {
             const SceneValue* name = fighter.Find("characterName");
-            if (name != nullptr && name->isString()) p += " \"" + name->string() + "\"";
+            if (name != nullptr && name->isString())
+                p += " \"" + std::string(name->string()) + "\"";
         }
         return Where(p + ": ");
     }
@@ -111,7 +112,7 @@ const SceneValue& Field(const Where& where, const SceneValue& object, const std:
 std::string ReadString(const Where& where, const SceneValue& object, const char* key) {
     const SceneValue& v = Field(where, object, "", key);
     if (!v.isString()) where.Fail(key, std::string("expected a string, found ") + TypeName(v));
-    return v.string();
+    return std::string(v.string());
 }
 
 std::int32_t ReadInt(const Where& where, const SceneValue& object, const char* key,
@@ -145,21 +146,34 @@ float ReadFloat(const Where& where, const SceneValue& object, const std::string&
 template <typename Blow>
 std::vector<Blow> ReadBlows(const Where& where, const SceneValue& move, const std::string& movePath,
                             const char* key) {
-    const std::string path = movePath + "." + key;
-    const SceneValue& list = Field(where, move, movePath + ".", key);
-    if (!list.isArray())
-        where.Fail(path, std::string("expected an array, found ") + TypeName(list));
+    const SceneValue* list = move.Find(key);
+    if (list == nullptr || !list->isArray()) {
+        const std::string path = movePath + "." + key;
+        if (list == nullptr) where.Fail(path, "missing");
+        where.Fail(path, std::string("expected an array, found ") + TypeName(*list));
+    }
+    // A damage that reads as a float32; the others are refused below, with their paths.
+    auto damage = [](const SceneValue* v) {
+        return v != nullptr && v->isNumber() && std::isfinite(v->number()) &&
+               std::fabs(v->number()) <= FLT_MAX;
+    };
     std::vector<Blow> blows;
-    blows.reserve(list.items().size());
-    for (std::size_t i = 0; i < list.items().size(); ++i) {
-        const SceneValue& item = list.items()[i];
-        const std::string at = path + "[" + std::to_string(i) + "]";
-        if (!item.isObject()) {
-            where.Fail(at, std::string("expected an object, found ") + TypeName(item));
+    blows.reserve(list->items().size());
+    for (std::size_t i = 0; i < list->items().size(); ++i) {
+        const SceneValue& item = list->items()[i];
+        const SceneValue* hit = item.Find("hitDamage");
+        const SceneValue* block = item.Find("blockDamage");
+        if (!item.isObject() || !damage(hit) || !damage(block)) {
+            const std::string at = movePath + "." + key + "[" + std::to_string(i) + "]";
+            if (!item.isObject()) {
+                where.Fail(at, std::string("expected an object, found ") + TypeName(item));
+            }
+            ReadFloat(where, item, at + ".", "hitDamage");
+            ReadFloat(where, item, at + ".", "blockDamage");
         }
         Blow b;
-        b.hitDamage = ReadFloat(where, item, at + ".", "hitDamage");
-        b.blockDamage = ReadFloat(where, item, at + ".", "blockDamage");
+        b.hitDamage = static_cast<float>(hit->number());
+        b.blockDamage = static_cast<float>(block->number());
         blows.push_back(b);
     }
     return blows;

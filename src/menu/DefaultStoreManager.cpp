@@ -11,6 +11,7 @@
 #include "platform/engine/SetText.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/FighterPortrait.h"
 
 namespace fd {
 
@@ -35,6 +36,7 @@ void DefaultStoreManager::OnShow() {
         for (std::size_t i = 0; i < kRosterNames.size(); ++i) {
             if (fighter->characterName == kRosterNames[i]) {
                 SetText(*PriceLabel(i), std::to_string(fighter->energyNeededToFuse));
+                ShowPortrait(i, *fighter);
                 break;
             }
         }
@@ -92,6 +94,15 @@ void DefaultStoreManager::UpdateCurrency() {
 
 void DefaultStoreManager::OnBack() {
     GoToMainMenuScreen();
+}
+
+void DefaultStoreManager::ShowPortrait(std::size_t index, const FighterDefinition& fighter) {
+    const Label* price = PriceLabel(index)->Get();
+    const GameObject* tile = price != nullptr ? price->gameObject().parent() : nullptr;
+    if (tile == nullptr) return;
+    for (GameObject* child : tile->children()) {
+        if (auto* portrait = child->GetBehaviour<FighterPortrait>()) portrait->Show(&fighter);
+    }
 }
 
 BehaviourRef<Label>* DefaultStoreManager::PriceLabel(std::size_t index) {

@@ -8,7 +8,8 @@
 // the story-mode roster and fills the labels; the panels keep the visibility the scene gives
 // them. The card handlers read the roster by fixed index (Zahak 0 ... Vodidav 9), whatever
 // name the entry carries; the price labels are matched by name, and a fighter missing from
-// the roster leaves its label with the scene's text.
+// the roster leaves its label with the scene's text. A FighterPortrait beside a price label
+// (on the same card) shows that fighter's portrait.
 #pragma once
 
 #include <cstddef>
@@ -90,6 +91,7 @@ class DefaultStoreManager : public StoreManager {
     void ShowFighter(std::size_t k);
     void ShowProgress(const FighterDefinition& fighter);
     BehaviourRef<Label>* PriceLabel(std::size_t index);
+    void ShowPortrait(std::size_t index, const FighterDefinition& fighter);
     Routine HideMessageLater();
 };
 

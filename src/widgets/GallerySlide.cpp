@@ -1,5 +1,6 @@
 #include "widgets/GallerySlide.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -38,14 +39,19 @@ void GallerySlide::Update() {
     const SwipeControl* swipe = swipeCtrl.Get();
     const float swipeOffset =
         swipe != nullptr ? SwipeOffset(swipe->smoothValue, swipe->partWidth) : 0.0f;
+    // A page turned by the swipe (held now or a frame ago, or still gliding) or by a button.
+    const bool touched = swipe != nullptr && swipe->touched();
     const bool swiping =
-        swipe != nullptr &&
-        (swipe->touched() || std::fabs(swipe->smoothValue - kMiddlePage) > kAtRest);
+        touched || wasTouched_ ||
+        (swipe != nullptr && std::fabs(swipe->smoothValue - kMiddlePage) > kAtRest);
+    wasTouched_ = touched;
 
     const GameObject* now = ShownCard();
-    if (now != shown_ && shown_ != nullptr && now != nullptr && !swiping) {
-        // Turned by a button: in from the right for a later card, from the left for an
-        // earlier one (the last card and the first are neighbours).
+    if (now != shown_ && shown_ != nullptr && now != nullptr) {
+        // A later card comes in from the right, an earlier one from the left (the last card
+        // and the first are neighbours). After a swipe the pager keeps the drag's position
+        // relative to the new card one page width along; the rest of the strip's spacing
+        // is made up here.
         const auto& cards = g->children();
         std::size_t from = 0, to = 0;
         for (std::size_t i = 0; i < cards.size(); ++i) {
@@ -54,7 +60,11 @@ void GallerySlide::Update() {
         }
         const std::size_t n = cards.size();
         const bool later = to == (from + 1) % n || (to != (from + n - 1) % n && to > from);
-        kickFrom_ = later ? buttonSlide : -buttonSlide;
+        const float strip = spacing > 0.0f ? spacing : g->transform.size.x;
+        const float distance =
+            swiping ? std::max(0.0f, strip - (swipe != nullptr ? swipe->partWidth : 0.0f))
+                    : buttonSlide;
+        kickFrom_ = later ? distance : -distance;
         kickTime_ = 0.0f;
     }
     shown_ = now;

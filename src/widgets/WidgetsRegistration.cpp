@@ -129,6 +129,7 @@ void RegisterWidgets(GameRegistry& registry, ImageLoader loadImage) {
     catalog.Add<GallerySlide>("GallerySlide")
         .Setting("gallery", &GallerySlide::gallery)
         .Setting("swipeCtrl", &GallerySlide::swipeCtrl)
+        .Setting("spacing", &GallerySlide::spacing)
         .Setting("buttonSlide", &GallerySlide::buttonSlide);
 
     catalog.Add<ExampleGUIBorders>("ExampleGUIBorders")

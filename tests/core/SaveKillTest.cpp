@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,6 +116,11 @@ class SaveKillTest : public ::testing::Test {
         WriteFileDurably(base + "/Data.dat", EncodeGameCurrency({60000, 40}));
         startScript = root.path() + "/start.fds";
         WriteText(startScript, "frames 1\n");
+        // After a kill the game starts again and tells what it holds in memory, which must be
+        // what the files hold once the start has completed what the kill left.
+        memoryDump = root.path() + "/memory.json";
+        restartScript = root.path() + "/restart.fds";
+        WriteText(restartScript, "frames 1\ndump " + memoryDump + "\n");
         // The first run writes the stock roster and the first-run marker.
         ASSERT_TRUE(Exited(RunChild("count", 0, base, startScript), 0));
     }
@@ -127,7 +133,18 @@ class SaveKillTest : public ::testing::Test {
     test::TempDir root;
     std::string base;
     std::string startScript;
+    std::string restartScript;
+    std::string memoryDump;
 };
+
+// What the restarted game holds in memory, as its dump gives it.
+SaveState MemoryState(const std::string& dumpPath, const SaveState& files) {
+    const nlohmann::json dump = nlohmann::json::parse(ReadFile(dumpPath));
+    SaveState s = files;  // the roster is not in the dump
+    s.wallet = {dump.at("gold").get<std::int32_t>(), dump.at("energy").get<std::int32_t>()};
+    s.rewardDue = dump.at("preferences").contains(kRewardDueKey);
+    return s;
+}
 
 TEST_F(SaveKillTest, EveryKillLeavesAStateBetweenOperations) {
     // The script, and each of its prefixes up to a "# state" mark.
@@ -168,9 +185,14 @@ TEST_F(SaveKillTest, EveryKillLeavesAStateBetweenOperations) {
         const ChildRun killed = RunChild("kill", step, dir, script);
         ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGKILL);
         ++kills;
-        ASSERT_TRUE(Exited(RunChild("count", 0, dir, startScript), 0));
+        ASSERT_TRUE(Exited(RunChild("count", 0, dir, restartScript), 0));
         EXPECT_EQ(Leftovers(dir), std::vector<std::string>{});
         const SaveState after = ReadState(dir);
+        if (const SaveState memory = MemoryState(memoryDump, after); !(memory == after)) {
+            ++violations;
+            ADD_FAILURE() << "the game holds " << Describe(memory) << " but its files "
+                          << Describe(after);
+        }
         std::size_t found = states.size();
         for (std::size_t i = reached; i < states.size(); ++i) {
             if (states[i] == after) found = i;

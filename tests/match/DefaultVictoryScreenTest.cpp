@@ -7,6 +7,7 @@
 #include "core/MoveGroups.h"
 #include "match/DefaultVictoryScreen.h"
 #include "match/MatchFixture.h"
+#include "support/RecordingRenderer.h"
 
 namespace fd {
 namespace {
@@ -118,6 +119,61 @@ TEST_F(VictoryTest, ExperienceAndAtMostOneLevelUp) {
         EXPECT_TRUE(RosterSaved());  // experience alone is saved as well
         EXPECT_EQ(raina.lifePoints, life + (levelled ? 100 : 0));
     }
+}
+
+// The figures drawn for a label: the numbers the renderer was asked to draw in its box.
+std::vector<long long> NumbersDrawnIn(const test::RecordingRenderer& r) {
+    std::vector<long long> out;
+    for (const std::string& t : r.texts) {
+        if (!t.empty() &&
+            std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            out.push_back(std::stoll(t));
+    }
+    return out;
+}
+
+TEST_F(VictoryTest, TheRewardCountsUpOnScreenWhileTheLabelsHoldTheNewFigures) {
+    StoreWallet(250, 7);
+    FighterDefinition& raina = fighter("Raina");
+    raina.currentXP = 150;
+    raina.XPForNextLevel = 200;
+    raina.currentLevel = 1;
+    raina.maxLevel = 10;
+    ShowVictory("Raina");
+    test::RecordingRenderer renderer;
+    engine.SetRenderer(&renderer);
+    Run(1.02);
+    // Paid: every label and the bar hold the new figures at once.
+    EXPECT_EQ(Text("coin"), "1250");
+    EXPECT_EQ(Text("level"), "2");
+    EXPECT_FLOAT_EQ(Bar(), 0.125f);
+    // Half-way through the count the gold drawn lies between the old wallet and the new one,
+    // the bar has run full and started again, and the banner says why.
+    Run(0.4 - 0.02);
+    const Label* coin = Widget<Label>("coin");
+    const long long drawn = std::stoll(coin->drawnText());
+    EXPECT_GT(drawn, 250);
+    EXPECT_LT(drawn, 1250);
+    const std::vector<long long> numbers = NumbersDrawnIn(renderer);
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), drawn), numbers.end());
+    EXPECT_EQ(std::find(numbers.begin(), numbers.end(), 1250), numbers.end());
+    EXPECT_EQ(Text("coin"), "1250");
+    const Slider* bar = Widget<Slider>("xpSlider");
+    EXPECT_FLOAT_EQ(bar->value(), 0.125f);
+    EXPECT_NE(bar->drawnValue(), bar->value());
+    auto drew = [&](const std::string& text) {
+        return std::find(renderer.texts.begin(), renderer.texts.end(), text) !=
+               renderer.texts.end();
+    };
+    EXPECT_TRUE(drew("Level up!"));
+    EXPECT_TRUE(drew("Level 2"));
+    // Once it is over the screen draws what its labels hold, and the banner is gone.
+    Run(2.5);
+    EXPECT_EQ(coin->drawnText(), "1250");
+    EXPECT_FLOAT_EQ(bar->drawnValue(), 0.125f);
+    EXPECT_TRUE(drew("1250"));
+    EXPECT_FALSE(drew("Level up!"));
+    engine.SetRenderer(nullptr);
 }
 
 TEST_F(VictoryTest, ALevelUpStrengthensTheFighterAndBooksItsOffsets) {

@@ -8,6 +8,8 @@
 #include "menu/Custom_PlayButton_MainMenu.h"
 #include "menu/MenuFixture.h"
 #include "menu/RegionalDateFormat.h"
+#include "platform/framework/FighterDefinition.h"
+#include "platform/framework/screens/StandingFighter.h"
 #include "platform/framework/standins/ScreenLayout.h"
 
 namespace fd::test {
@@ -60,6 +62,34 @@ class MainMenuTest : public MenuFixture {
         return found;
     }
 };
+
+// The opening's two figures are fighters of the roster, drawn as the fight draws them.
+TEST_F(MainMenuTest, TheOpeningsFiguresAreTheFightersTheSceneNames) {
+    ShowMenu();
+    for (const char* figure : {"ZovozObject", "RuzezObject"}) {
+        const StandingFighter& standing = *Widget<StandingFighter>(figure);
+        const FighterDefinition* named = nullptr;
+        for (const FighterDefinition* f : roster()) {
+            if (f->characterName == standing.fighter) named = f;
+        }
+        ASSERT_NE(named, nullptr) << figure << " names " << standing.fighter;
+        EXPECT_EQ(standing.look, named->figure) << figure;
+        EXPECT_NE(standing.look, nullptr) << figure;
+    }
+    // They face each other.
+    EXPECT_GT(Widget<StandingFighter>("ZovozObject")->facing, 0.0f);
+    EXPECT_LT(Widget<StandingFighter>("RuzezObject")->facing, 0.0f);
+}
+
+TEST_F(MainMenuTest, AFigureNamingNoFighterIsPlainAndLogged) {
+    ShowMenu();
+    GameObject& object = engine.CreateObject("Somebody");
+    StandingFighter& standing = object.AddBehaviour<StandingFighter>(*framework);
+    standing.fighter = "Nobody\x1b";
+    Step();
+    EXPECT_EQ(standing.look, nullptr);
+    EXPECT_TRUE(Log::Contains("no fighter called \"Nobody\\x1b\""));
+}
 
 TEST_F(MainMenuTest, FirstVisitOpensWithPlayAndLaterVisitsAreReadyAtOnce) {
     ShowMenu();

@@ -5,6 +5,9 @@
 #include "core/FighterStockData.h"
 #include "menu/DefaultStoreManager.h"
 #include "menu/MenuFixture.h"
+#include "platform/framework/FighterArt.h"
+#include "platform/framework/FighterDefinition.h"
+#include "platform/framework/screens/FighterPortrait.h"
 
 namespace fd::test {
 namespace {
@@ -41,6 +44,11 @@ TEST_F(StoreTest, ShowingReloadsTheWalletAndFillsEveryLabel) {
     for (std::size_t i = 0; i < 10; ++i) {
         const std::string name = "buy" + std::string(kRosterNames[i]) + "Fuse";
         EXPECT_EQ(Text(name), std::to_string(roster()[i]->energyNeededToFuse)) << name;
+        // Each card shows its fighter's portrait.
+        const std::string portrait = std::string(kRosterNames[i]) + "Portrait";
+        ASSERT_NE(roster()[i]->figure, nullptr);
+        EXPECT_EQ(Widget<FighterPortrait>(portrait)->art(), FighterArt::For(roster()[i]->figure))
+            << portrait;
     }
     // The panels keep what the scene gave them.
     EXPECT_TRUE(Shown("characterPanel"));
@@ -51,6 +59,7 @@ TEST_F(StoreTest, AFighterMissingFromTheRosterKeepsTheScenesText) {
     roster()[2]->characterName = "Somebody";
     ShowStore();
     EXPECT_EQ(Text("buyFlinsFuse"), "-");
+    EXPECT_EQ(Widget<FighterPortrait>("FlinsPortrait")->art(), nullptr);
     EXPECT_EQ(Text("buyZahakFuse"), std::to_string(roster()[0]->energyNeededToFuse));
 }
 

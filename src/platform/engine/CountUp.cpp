@@ -18,7 +18,7 @@ float CountUp::Progress(float t) {
 }
 
 std::int64_t CountUp::FigureAt(std::int64_t from, std::int64_t to, float p) {
-    if (!(p < 1.0f)) return to;
+    if (from == to || !(p < 1.0f)) return to;
     if (!(p > 0.0f)) return from;
     // Towards `from`, so the figure drawn before the end is never the final one.
     const double step = std::trunc(static_cast<double>(to - from) * static_cast<double>(p));

@@ -18,6 +18,7 @@ std::optional<DataDirectoryLock> DataDirectoryLock::TryTake(const std::string& d
     if (fd < 0) {
         if (!create && errno == ENOENT) return DataDirectoryLock(-1);
         const int code = errno;
+        if (code == ELOOP) throw IoError(path + ": a symbolic link, not a regular file", code);
         throw IoError(path + ": cannot open the lock file: " + std::strerror(code), code);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -46,11 +47,14 @@ void CheckSaveFiles(const std::string& directory, std::span<const char* const> n
     for (const char* name : names) {
         const std::string path = directory + "/" + name;
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) {
+        if (::lstat(path.c_str(), &st) != 0) {
             if (errno == ENOENT) continue;
             const int code = errno;
             throw IoError(path + ": cannot be read: " + std::strerror(code), code);
         }
+        // A save replaces its file by a rename, which would put a plain file in place of a
+        // link and leave what it pointed at behind, out of date.
+        if (S_ISLNK(st.st_mode)) throw IoError(path + ": a symbolic link, not a regular file");
         if (!S_ISREG(st.st_mode)) {
             throw IoError(path +
                           ": not a regular file (a directory, a device, a fifo or a socket)");

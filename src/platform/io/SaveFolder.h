@@ -5,9 +5,9 @@
 // the same directory, or `save write` into it, finds it taken and refuses.
 //
 // CheckSaveFiles refuses a data directory whose save files (the names given) the game cannot
-// play on: something that is not a regular file at one of the names, or a file that exists but
-// cannot be opened (a permission error). Starting over on such a file would lose the progress
-// it holds, so the game says which file and why, and does not start.
+// play on: something that is not a regular file at one of the names (a symbolic link
+// included), or a file that exists but cannot be opened (a permission error). Starting over on such
+// a file would lose the progress it holds, so the game says which file and why, and does not start.
 #pragma once
 
 #include <optional>

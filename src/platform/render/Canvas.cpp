@@ -103,6 +103,7 @@ struct Copied {
 };
 
 const canvas::Kernels& Choose(Canvas::Instructions instructions) {
+    if (instructions == Canvas::Instructions::Plain) return canvas::PlainKernels();
     if (instructions == Canvas::Instructions::Widest) {
         if (const canvas::Kernels* wide = canvas::WideKernels()) return *wide;
     }
@@ -242,7 +243,7 @@ void Canvas::SetBox(const Box& box, Pixel p) {
 }
 
 bool Canvas::wide() const {
-    return kernels_ != &canvas::BaselineKernels();
+    return kernels_ == canvas::WideKernels();
 }
 
 Canvas::Box Canvas::Clipped(const Box& box) const {

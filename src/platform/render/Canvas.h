@@ -57,9 +57,9 @@ class Canvas {
     };
 
     // Baseline and Widest: the inner loops built for the baseline processor or the widest this
-    // one has, with every shortcut (put-off tiles, one-colour rows, copied runs). Plain: the
-    // baseline loops with none of the shortcuts, every pixel worked out on its own: what the
-    // others are checked against.
+    // one has, with every shortcut (put-off tiles, one-colour rows, copied runs, several
+    // pixels at a time). Plain: none of the shortcuts, every pixel worked out on its own: what
+    // the others are checked against.
     enum class Instructions { Plain, Baseline, Widest };
 
     static constexpr int kMaxSize = 16384;

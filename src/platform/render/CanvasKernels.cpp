@@ -2,10 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 // Each loop body is an always-inline template, instantiated once in a plain function and once
-// in a function built for AVX2: the compiler vectorises the same arithmetic for each.
+// in a function built for AVX2: the compiler vectorises the same arithmetic for each. The
+// blending loops work on four pixels at a time as sixteen 16-bit channels (the compiler's
+// vector types, so one body serves every instruction set); the plain loops beside them do
+// the same arithmetic a pixel at a time and are what the others are checked against.
 #define FD_INLINE [[gnu::always_inline]] inline
+
+// The 32-byte vectors pass between always-inline functions of this file only: no call with
+// them crosses a build boundary, so the warning that their ABI differs between builds is moot.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace fd::canvas {
 
@@ -38,21 +52,6 @@ FD_INLINE void FillBody(Pixel* d, int n, Pixel p) {
     std::fill(d, d + n, p);
 }
 
-FD_INLINE void BlendBody(Pixel* d, int n, Pixel src, int alpha) {
-    std::uint8_t s[4];
-    std::memcpy(s, &src, 4);
-    const auto ia = static_cast<std::uint16_t>(255 - alpha);
-    std::uint16_t k[4];
-    for (int c = 0; c < 4; ++c) k[c] = static_cast<std::uint16_t>(s[c] * alpha + 128);
-    auto* b = reinterpret_cast<std::uint8_t*>(d);
-    for (int i = 0; i < n * 4; i += 4) {
-        b[i] = Mix(k[0], b[i], ia);
-        b[i + 1] = Mix(k[1], b[i + 1], ia);
-        b[i + 2] = Mix(k[2], b[i + 2], ia);
-        b[i + 3] = Mix(k[3], b[i + 3], ia);
-    }
-}
-
 // One pixel of "over" in one word, two channels at a time: source s (its alpha byte 255) with
 // alpha a onto d, each channel (s * a + d * (255 - a)) / 255 rounded, as Mix does. Texels and
 // glyph edges change alpha from pixel to pixel, and most of theirs are 0 or 255: those two
@@ -80,6 +79,24 @@ FD_INLINE Pixel Pack(int r, int g, int b, int a) {
 constexpr Pixel kAlphaByte = 0xFF000000u;  // byte 3 of a little-endian word
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixels are R, G, B, A in memory");
 
+// ---- The loops a pixel at a time (for what is left over after a few pixels at a time, and
+// where there are no lanes to work in).
+
+FD_INLINE void BlendBody(Pixel* d, int n, Pixel src, int alpha) {
+    std::uint8_t s[4];
+    std::memcpy(s, &src, 4);
+    const auto ia = static_cast<std::uint16_t>(255 - alpha);
+    std::uint16_t k[4];
+    for (int c = 0; c < 4; ++c) k[c] = static_cast<std::uint16_t>(s[c] * alpha + 128);
+    auto* b = reinterpret_cast<std::uint8_t*>(d);
+    for (int i = 0; i < n * 4; i += 4) {
+        b[i] = Mix(k[0], b[i], ia);
+        b[i + 1] = Mix(k[1], b[i + 1], ia);
+        b[i + 2] = Mix(k[2], b[i + 2], ia);
+        b[i + 3] = Mix(k[3], b[i + 3], ia);
+    }
+}
+
 // Glyph masks are mostly empty: eight coverage bytes are looked at together, and eight
 // zeros are passed over at once.
 FD_INLINE void CoverageBody(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
@@ -95,24 +112,270 @@ FD_INLINE void CoverageBody(Pixel* d, int n, const std::uint8_t* cov, Pixel src,
     for (; i < n; ++i) d[i] = Over(d[i], src, alpha == 255 ? cov[i] : Div255(cov[i] * alpha));
 }
 
-// Opaque texels need no blending: a gather. In 32 bits where the walk fits (it always does at
-// the sizes a screen uses), which the compiler vectorises.
+// Sets d[i] to row[(su + i * dsu) >> 16], clamped to the row, with the alpha byte set. In 32
+// bits where the walk fits (it always does at the sizes a screen uses); texels side by side
+// (a texture drawn at its size) and texels twice over (at twice its size) are plain loops the
+// compiler vectorises.
 FD_INLINE void CopyBody(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
                         int tw) {
     const std::int64_t end = su + static_cast<std::int64_t>(n) * dsu;
     constexpr std::int64_t kLow = -(std::int64_t{1} << 30), kHigh = std::int64_t{1} << 30;
+    auto texel = [row](std::size_t x) {
+        Pixel t;
+        std::memcpy(&t, row + x * 4, 4);
+        return t | kAlphaByte;
+    };
+    if (n > 0 && (dsu == 65536 || dsu == 32768) && su >= 0 &&
+        (su + (n - 1) * dsu) >> 16 < std::int64_t{tw}) {
+        auto x = static_cast<std::size_t>(su >> 16);
+        if (dsu == 65536) {
+            for (int i = 0; i < n; ++i) d[i] = texel(x + static_cast<std::size_t>(i));
+            return;
+        }
+        int i = 0;
+        if ((su >> 15) & 1) d[i++] = texel(x++);  // the first texel's second half
+        for (; i + 2 <= n; i += 2, ++x) {
+            const Pixel t = texel(x);
+            d[i] = t;
+            d[i + 1] = t;
+        }
+        if (i < n) d[i] = texel(x);
+        return;
+    }
     if (su > kLow && su < kHigh && end > kLow && end < kHigh) {
         auto u = static_cast<std::int32_t>(su);
         const auto du = static_cast<std::int32_t>(dsu);
         const std::int32_t last = tw - 1;
         for (int i = 0; i < n; ++i, u += du) {
-            const auto sx = static_cast<std::size_t>(std::clamp(u >> 16, 0, last));
-            Pixel t;
-            std::memcpy(&t, row + sx * 4, 4);
-            d[i] = t | kAlphaByte;
+            d[i] = texel(static_cast<std::size_t>(std::clamp(u >> 16, 0, last)));
         }
         return;
     }
+    for (int i = 0; i < n; ++i, su += dsu) {
+        d[i] = texel(static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw - 1)));
+    }
+}
+
+// Blends texels (straight RGBA, tinted by `tint` unless kTint is None) over n pixels, a pixel
+// at a time.
+template <Tint kTint>
+FD_INLINE void OverTexels(Pixel* d, int n, const std::uint8_t* texels, const int* tint) {
+    for (int j = 0; j < n; ++j) {
+        const std::uint8_t* t = texels + static_cast<std::size_t>(j) * 4;
+        if constexpr (kTint == Tint::None) {
+            Pixel texel;
+            std::memcpy(&texel, t, 4);
+            d[j] = Over(d[j], texel | kAlphaByte, t[3]);
+        } else {
+            d[j] = Over(
+                d[j],
+                Pack(Div255(t[0] * tint[0]), Div255(t[1] * tint[1]), Div255(t[2] * tint[2]), 255),
+                Div255(t[3] * tint[3]));
+        }
+    }
+}
+
+// ---- A few pixels at a time: the pixels' channels as 16-bit lanes, R G B A R G B A ...
+// `V` gives the operations on one register of lanes: Sse2 (4 pixels a step, in two registers)
+// or Avx2 (8). The same arithmetic as Mix and Over, exact for the same reason.
+
+// GCC builds the lanes' templates for each entry point's instruction set as it flattens them;
+// clang wants every function that passes AVX registers built for AVX, so it gets the loops a
+// pixel at a time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define FD_LANES 1
+
+struct Sse2 {
+    using R = __m128i;
+    static constexpr int kPixels = 4;
+    static R Load(const void* p) { return _mm_loadu_si128(static_cast<const R*>(p)); }
+    static void Store(void* p, R v) { _mm_storeu_si128(static_cast<R*>(p), v); }
+    static R Lo(R v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+    static R Hi(R v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+    static R Pack(R lo, R hi) { return _mm_packus_epi16(lo, hi); }
+    static R Add(R a, R b) { return _mm_add_epi16(a, b); }
+    static R Sub(R a, R b) { return _mm_sub_epi16(a, b); }
+    static R Mul(R a, R b) { return _mm_mullo_epi16(a, b); }
+    static R Or(R a, R b) { return _mm_or_si128(a, b); }
+    // (t * 257) >> 16: the rounded division by 255 of t - 128.
+    static R Round255(R t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); }
+    static R Splat(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+    static R EachPixel(int c0, int c1, int c2, int c3) {
+        return _mm_setr_epi16(static_cast<short>(c0), static_cast<short>(c1),
+                              static_cast<short>(c2), static_cast<short>(c3),
+                              static_cast<short>(c0), static_cast<short>(c1),
+                              static_cast<short>(c2), static_cast<short>(c3));
+    }
+    static R AlphaOfEach(R v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+    // kPixels coverage bytes, each four times over (laid out as the pixels' bytes are).
+    static R Spread(const std::uint8_t* c) {
+        int four;
+        std::memcpy(&four, c, 4);
+        const R b = _mm_cvtsi32_si128(four);
+        const R twice = _mm_unpacklo_epi8(b, b);
+        return _mm_unpacklo_epi16(twice, twice);
+    }
+    static bool Empty(const std::uint8_t* c) {
+        std::uint32_t four;
+        std::memcpy(&four, c, 4);
+        return four == 0;
+    }
+};
+
+#define FD_AVX2 [[gnu::target("avx2")]]
+struct Avx2 {
+    using R = __m256i;
+    static constexpr int kPixels = 8;
+    FD_AVX2 static R Load(const void* p) { return _mm256_loadu_si256(static_cast<const R*>(p)); }
+    FD_AVX2 static void Store(void* p, R v) { _mm256_storeu_si256(static_cast<R*>(p), v); }
+    FD_AVX2 static R Lo(R v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+    FD_AVX2 static R Hi(R v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+    FD_AVX2 static R Pack(R lo, R hi) { return _mm256_packus_epi16(lo, hi); }
+    FD_AVX2 static R Add(R a, R b) { return _mm256_add_epi16(a, b); }
+    FD_AVX2 static R Sub(R a, R b) { return _mm256_sub_epi16(a, b); }
+    FD_AVX2 static R Mul(R a, R b) { return _mm256_mullo_epi16(a, b); }
+    FD_AVX2 static R Or(R a, R b) { return _mm256_or_si256(a, b); }
+    FD_AVX2 static R Round255(R t) { return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257)); }
+    FD_AVX2 static R Splat(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+    FD_AVX2 static R EachPixel(int c0, int c1, int c2, int c3) {
+        const auto a = static_cast<short>(c0), b = static_cast<short>(c1);
+        const auto c = static_cast<short>(c2), e = static_cast<short>(c3);
+        return _mm256_setr_epi16(a, b, c, e, a, b, c, e, a, b, c, e, a, b, c, e);
+    }
+    FD_AVX2 static R AlphaOfEach(R v) {
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+    }
+    FD_AVX2 static R Spread(const std::uint8_t* c) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c));
+        const __m128i twice = _mm_unpacklo_epi8(b, b);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi16(twice, twice)),
+                                       _mm_unpackhi_epi16(twice, twice), 1);
+    }
+    FD_AVX2 static bool Empty(const std::uint8_t* c) {
+        std::uint64_t eight;
+        std::memcpy(&eight, c, 8);
+        return eight == 0;
+    }
+};
+
+// "over" of source lanes s (alpha lanes 255) with alpha lanes a onto d.
+template <class V>
+inline typename V::R OverLanes(typename V::R d, typename V::R s, typename V::R a) {
+    return V::Round255(
+        V::Add(V::Add(V::Mul(s, a), V::Mul(d, V::Sub(V::Splat(255), a))), V::Splat(128)));
+}
+
+template <class V>
+inline void LanesBlend(Pixel* d, int n, Pixel src, int alpha) {
+    std::uint8_t s[4];
+    std::memcpy(s, &src, 4);
+    int k[4];
+    for (int c = 0; c < 4; ++c) k[c] = s[c] * alpha + 128;
+    const typename V::R kk = V::EachPixel(k[0], k[1], k[2], k[3]);
+    const typename V::R ia = V::Splat(255 - alpha);
+    int i = 0;
+    for (; i + V::kPixels <= n; i += V::kPixels) {
+        const typename V::R v = V::Load(d + i);
+        V::Store(d + i, V::Pack(V::Round255(V::Add(V::Mul(V::Lo(v), ia), kk)),
+                                V::Round255(V::Add(V::Mul(V::Hi(v), ia), kk))));
+    }
+    BlendBody(d + i, n - i, src, alpha);
+}
+
+template <class V>
+inline void LanesCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
+    std::uint8_t s[4];
+    std::memcpy(s, &src, 4);
+    const typename V::R colour = V::EachPixel(s[0], s[1], s[2], 255);
+    const typename V::R scale = V::Splat(alpha);
+    auto scaled = [&](typename V::R a) {
+        return alpha == 255 ? a : V::Round255(V::Add(V::Mul(a, scale), V::Splat(128)));
+    };
+    int i = 0;
+    for (; i + V::kPixels <= n; i += V::kPixels) {
+        if (V::Empty(cov + i)) continue;
+        const typename V::R a = V::Spread(cov + i);
+        const typename V::R v = V::Load(d + i);
+        V::Store(d + i, V::Pack(OverLanes<V>(V::Lo(v), colour, scaled(V::Lo(a))),
+                                OverLanes<V>(V::Hi(v), colour, scaled(V::Hi(a)))));
+    }
+    CoverageBody(d + i, n - i, cov + i, src, alpha);
+}
+
+template <class V, Tint kTint>
+inline void LanesOverTexels(Pixel* d, int n, const std::uint8_t* texels, const int* tint) {
+    const typename V::R tints = V::EachPixel(tint[0], tint[1], tint[2], tint[3]);
+    const typename V::R opaque = V::EachPixel(0, 0, 0, 255);
+    auto over = [&](typename V::R dest, typename V::R t) {
+        if constexpr (kTint != Tint::None) {
+            t = V::Round255(V::Add(V::Mul(t, tints), V::Splat(128)));
+        }
+        return OverLanes<V>(dest, V::Or(t, opaque), V::AlphaOfEach(t));
+    };
+    int i = 0;
+    for (; i + V::kPixels <= n; i += V::kPixels) {
+        const typename V::R t = V::Load(texels + static_cast<std::size_t>(i) * 4);
+        const typename V::R v = V::Load(d + i);
+        V::Store(d + i, V::Pack(over(V::Lo(v), V::Lo(t)), over(V::Hi(v), V::Hi(t))));
+    }
+    OverTexels<kTint>(d + i, n - i, texels + static_cast<std::size_t>(i) * 4, tint);
+}
+#endif
+
+// The walked texels are gathered a few at a time (read where they are when they lie side by
+// side), then tinted and blended.
+struct Portable {};  // no lanes: a pixel at a time
+
+template <Tint kTint, class V>
+FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
+    constexpr int kChunk = 64;
+    const auto stride = static_cast<std::size_t>(w.tw);
+    const std::int64_t tw1 = w.tw - 1, th1 = w.th - 1;
+    std::int64_t su = w.su, sv = w.sv;
+    const std::int64_t dsu = w.dsu, dsv = w.dsv;
+    std::uint8_t gathered[kChunk * 4];
+    for (int i = 0; i < n; i += kChunk) {
+        const int m = std::min(kChunk, n - i);
+        const std::uint8_t* texels = gathered;
+        if (dsv == 0 && dsu == 65536 && su >= 0 && (su >> 16) + m - 1 <= tw1) {
+            const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th1));
+            texels = w.texels + (y * stride + static_cast<std::size_t>(su >> 16)) * 4;
+            su += m * dsu;
+        } else {
+            for (int j = 0; j < m; ++j, su += dsu, sv += dsv) {
+                const auto x = static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw1));
+                const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th1));
+                std::memcpy(gathered + static_cast<std::size_t>(j) * 4,
+                            w.texels + (y * stride + x) * 4, 4);
+            }
+        }
+        if constexpr (std::is_same_v<V, Portable>) {
+            OverTexels<kTint>(d + i, m, texels, tint);
+        } else {
+#ifdef FD_LANES
+            LanesOverTexels<V, kTint>(d + i, m, texels, tint);
+#endif
+        }
+    }
+}
+
+// ---- The plain loops: a pixel at a time, no shortcut.
+
+FD_INLINE void PlainFill(Pixel* d, int n, Pixel p) {
+    for (int i = 0; i < n; ++i) d[i] = p;
+}
+
+FD_INLINE void PlainBlend(Pixel* d, int n, Pixel src, int alpha) {
+    for (int i = 0; i < n; ++i) d[i] = Over(d[i], src, alpha);
+}
+
+FD_INLINE void PlainCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
+    for (int i = 0; i < n; ++i)
+        d[i] = Over(d[i], src, alpha == 255 ? cov[i] : Div255(cov[i] * alpha));
+}
+
+FD_INLINE void PlainCopy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su,
+                         std::int64_t dsu, int tw) {
     for (int i = 0; i < n; ++i, su += dsu) {
         const auto sx = static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw - 1));
         Pixel t;
@@ -122,59 +385,85 @@ FD_INLINE void CopyBody(Pixel* d, int n, const std::uint8_t* row, std::int64_t s
 }
 
 template <Tint kTint>
-FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
+FD_INLINE void PlainTexels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
     const auto stride = static_cast<std::size_t>(w.tw);
-    const std::uint8_t* texels = w.texels;
     const std::int64_t tw1 = w.tw - 1, th1 = w.th - 1;
-    const int tr = tint[0], tg = tint[1], tb = tint[2], ta = tint[3];
     std::int64_t su = w.su, sv = w.sv;
-    const std::int64_t dsu = w.dsu, dsv = w.dsv;
-    for (int i = 0; i < n; ++i, su += dsu, sv += dsv) {
+    for (int i = 0; i < n; ++i, su += w.dsu, sv += w.dsv) {
         const auto sx = static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw1));
         const auto sy = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th1));
-        const std::uint8_t* t = texels + (sy * stride + sx) * 4;
-        if constexpr (kTint == Tint::None) {
-            Pixel texel;
-            std::memcpy(&texel, t, 4);
-            d[i] = Over(d[i], texel | kAlphaByte, t[3]);
-        } else if constexpr (kTint == Tint::Alpha) {
-            Pixel texel;
-            std::memcpy(&texel, t, 4);
-            d[i] = Over(d[i], texel | kAlphaByte, Div255(t[3] * ta));
-        } else {
-            d[i] = Over(d[i], Pack(Div255(t[0] * tr), Div255(t[1] * tg), Div255(t[2] * tb), 255),
-                        Div255(t[3] * ta));
-        }
+        const std::uint8_t* t = w.texels + (sy * stride + sx) * 4;
+        const int a = kTint == Tint::None ? t[3] : Div255(t[3] * tint[3]);
+        const int r = kTint == Tint::Full ? Div255(t[0] * tint[0]) : t[0];
+        const int g = kTint == Tint::Full ? Div255(t[1] * tint[1]) : t[1];
+        const int b = kTint == Tint::Full ? Div255(t[2] * tint[2]) : t[2];
+        d[i] = Over(d[i], Pack(r, g, b, 255), a);
     }
 }
 
-void Fill(Pixel* d, int n, Pixel p) {
-    FillBody(d, n, p);
+// ---- The builds. Each entry point is flattened: everything it calls is built inside it, for
+// its instruction set.
+
+#define FD_ENTRY [[gnu::flatten]]
+#ifdef FD_LANES
+FD_ENTRY void Blend(Pixel* d, int n, Pixel src, int alpha) {
+    LanesBlend<Sse2>(d, n, src, alpha);
 }
-void Blend(Pixel* d, int n, Pixel src, int alpha) {
-    BlendBody(d, n, src, alpha);
-}
-void Coverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
-    CoverageBody(d, n, cov, src, alpha);
-}
-void Copy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu, int tw) {
-    CopyBody(d, n, row, su, dsu, tw);
+FD_ENTRY void Coverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
+    LanesCoverage<Sse2>(d, n, cov, src, alpha);
 }
 template <Tint kTint>
-void Texels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
-    TexelBody<kTint>(d, n, w, tint);
+FD_ENTRY void Texels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
+    TexelBody<kTint, Sse2>(d, n, w, tint);
+}
+#else
+FD_ENTRY void Blend(Pixel* d, int n, Pixel src, int alpha) {
+    BlendBody(d, n, src, alpha);
+}
+FD_ENTRY void Coverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
+    CoverageBody(d, n, cov, src, alpha);
+}
+template <Tint kTint>
+FD_ENTRY void Texels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
+    TexelBody<kTint, Portable>(d, n, w, tint);
+}
+#endif
+FD_ENTRY void Fill(Pixel* d, int n, Pixel p) {
+    FillBody(d, n, p);
+}
+FD_ENTRY void Copy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
+                   int tw) {
+    CopyBody(d, n, row, su, dsu, tw);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define FD_WIDE [[gnu::target("avx2")]]
+void PlainFillRun(Pixel* d, int n, Pixel p) {
+    PlainFill(d, n, p);
+}
+void PlainBlendRun(Pixel* d, int n, Pixel src, int alpha) {
+    PlainBlend(d, n, src, alpha);
+}
+void PlainCoverageRun(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
+    PlainCoverage(d, n, cov, src, alpha);
+}
+void PlainCopyRun(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
+                  int tw) {
+    PlainCopy(d, n, row, su, dsu, tw);
+}
+template <Tint kTint>
+void PlainTexelsRun(Pixel* d, int n, const TexelWalk& w, const int* tint) {
+    PlainTexels<kTint>(d, n, w, tint);
+}
+
+#ifdef FD_LANES
+#define FD_WIDE [[gnu::target("avx2"), gnu::flatten]]
 FD_WIDE void WideFill(Pixel* d, int n, Pixel p) {
     FillBody(d, n, p);
 }
 FD_WIDE void WideBlend(Pixel* d, int n, Pixel src, int alpha) {
-    BlendBody(d, n, src, alpha);
+    LanesBlend<Avx2>(d, n, src, alpha);
 }
 FD_WIDE void WideCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
-    CoverageBody(d, n, cov, src, alpha);
+    LanesCoverage<Avx2>(d, n, cov, src, alpha);
 }
 FD_WIDE void WideCopy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
                       int tw) {
@@ -182,12 +471,22 @@ FD_WIDE void WideCopy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su,
 }
 template <Tint kTint>
 FD_WIDE void WideTexels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
-    TexelBody<kTint>(d, n, w, tint);
+    TexelBody<kTint, Avx2>(d, n, w, tint);
 }
 #define FD_HAVE_WIDE 1
 #endif
 
 }  // namespace
+
+const Kernels& PlainKernels() {
+    static const Kernels kernels{
+        PlainFillRun,
+        PlainBlendRun,
+        PlainCoverageRun,
+        PlainCopyRun,
+        {PlainTexelsRun<Tint::None>, PlainTexelsRun<Tint::Alpha>, PlainTexelsRun<Tint::Full>}};
+    return kernels;
+}
 
 const Kernels& BaselineKernels() {
     static const Kernels kernels{

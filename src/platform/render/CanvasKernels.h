@@ -2,8 +2,9 @@
 // them. Only Canvas.cpp and CanvasKernels.cpp use this header.
 //
 // Every loop is integer arithmetic written once (CanvasKernels.cpp) and compiled twice: for the
-// baseline processor and, on x86-64, for one with AVX2, chosen at run time. Both builds compute
-// exactly the same bytes; only their speed differs.
+// baseline processor and, on x86-64, for one with AVX2, chosen at run time. A third, plain
+// build works a pixel at a time with no shortcut. All three compute exactly the same bytes;
+// only their speed differs.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +49,9 @@ struct Kernels {
     void (*texels[3])(Pixel* d, int n, const TexelWalk& walk, const int* tint);
 };
 
+// The same arithmetic a pixel at a time, with none of the loops' shortcuts: what the others
+// are checked against.
+const Kernels& PlainKernels();
 const Kernels& BaselineKernels();
 // The AVX2 build where the processor has it, else null.
 const Kernels* WideKernels();

@@ -16,8 +16,9 @@ std::vector<std::string> Names(const SceneValue& list, const std::string& file, 
     for (const SceneValue& v : list.items()) {
         if (!v.isString()) throw SceneError(file, v.line(), std::string(what) + ": not a name");
         if (!known(v.string()))
-            throw SceneError(file, v.line(), std::string("no such ") + what + ": " + v.string());
-        names.push_back(v.string());
+            throw SceneError(file, v.line(),
+                             std::string("no such ") + what + ": " + std::string(v.string()));
+        names.emplace_back(v.string());
     }
     return names;
 }
@@ -45,7 +46,7 @@ ActionMap FromValue(const SceneValue& root, const std::string& file) {
             if (key == "name") {
                 if (!value.isString() || value.string().empty())
                     throw SceneError(file, value.line(), "an action's name must be a word");
-                action.name = value.string();
+                action.name = std::string(value.string());
             } else if (key == "keys") {
                 action.keys = Names(value, file, "key", &ActionMap::KnownKey);
             } else if (key == "buttons") {

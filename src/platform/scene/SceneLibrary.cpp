@@ -87,8 +87,9 @@ std::vector<GameObject*> SceneLibrary::BuildInto(GameObject& parent, std::string
     if (const SceneValue* path = TopOf(top, name, true)) {
         into = parent.Find(path->string());
         if (into == nullptr) {
-            throw SceneError(name, path->line(),
-                             "no object \"" + path->string() + "\" below " + parent.name());
+            throw SceneError(
+                name, path->line(),
+                "no object \"" + std::string(path->string()) + "\" below " + parent.name());
         }
     }
     std::vector<ObjectDesc> roots;

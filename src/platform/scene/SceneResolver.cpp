@@ -58,6 +58,10 @@ void WalkLive(GameObject& o, F&& f) {
     for (GameObject* c : o.children()) WalkLive(*c, f);
 }
 
+std::string Quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
 [[noreturn]] void ManyNamed(std::string_view path, std::size_t count) {
     throw SettingError("\"" + std::string(path) + "\" names " + std::to_string(count) +
                        " objects; give more of its path");
@@ -125,25 +129,25 @@ void SceneResolver::WalkExisting(F&& f) const {
     WalkLive(*top, f);
 }
 
-std::span<ObjectDesc* const> SceneResolver::Named(std::string_view name) {
-    struct ByName {
-        bool operator()(const ObjectDesc* a, const ObjectDesc* b) const {
-            return a->name < b->name;
-        }
-        bool operator()(const ObjectDesc* a, std::string_view b) const { return a->name < b; }
-        bool operator()(std::string_view a, const ObjectDesc* b) const { return a < b->name; }
+std::span<const SceneResolver::NameEntry> SceneResolver::Named(std::string_view name) {
+    struct ByHash {
+        bool operator()(const NameEntry& a, const NameEntry& b) const { return a.hash < b.hash; }
+        bool operator()(const NameEntry& a, std::size_t b) const { return a.hash < b; }
+        bool operator()(std::size_t a, const NameEntry& b) const { return a < b.hash; }
     };
+    const std::hash<std::string_view> hash;
     if (!named_) {
         named_.emplace();
-        WalkAll(roots_, [&](ObjectDesc& d) { named_->push_back(&d); });
-        std::stable_sort(named_->begin(), named_->end(), ByName());
+        WalkAll(roots_, [&](ObjectDesc& d) { named_->push_back({hash(d.name), &d}); });
+        std::sort(named_->begin(), named_->end(), ByHash());
     }
-    const auto [first, last] = std::equal_range(named_->begin(), named_->end(), name, ByName());
+    const auto [first, last] =
+        std::equal_range(named_->begin(), named_->end(), hash(name), ByHash());
     // As a pointer and a count: the web build's library makes no span of two iterators.
     return {named_->data() + (first - named_->begin()), static_cast<std::size_t>(last - first)};
 }
 
-const std::vector<const ObjectDesc*>& SceneResolver::Carriers(const std::string& type) {
+const std::vector<const ObjectDesc*>& SceneResolver::Carriers(std::string_view type) {
     const auto [it, added] = carriers_.try_emplace(type);
     if (added) {
         // Named, since the web build's compiler (clang 14) captures no structured binding.
@@ -161,22 +165,33 @@ const std::vector<const ObjectDesc*>& SceneResolver::Carriers(const std::string&
 }
 
 SceneResolver::Found SceneResolver::Lookup(const ObjectDesc& from, std::string_view path) {
-    const auto names = SplitPath(path);
+    std::vector<std::string_view>& names = names_;
+    names.clear();
+    for (std::string_view rest = path; !rest.empty();) {
+        const auto slash = rest.find('/');
+        names.push_back(rest.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
     if (names.empty()) throw SettingError("\"\" is not a path of names");
     for (const std::string_view n : names) {
         if (n.empty()) throw SettingError("\"" + std::string(path) + "\" is not a path of names");
     }
-    const std::span<ObjectDesc* const> named = Named(names.back());
-    auto search = [&](const ObjectDesc* top, std::vector<ObjectDesc*>& hits) {
-        for (ObjectDesc* d : named) {
-            if (EndsWith(names, *d) && (top == nullptr || Below(*d, *top))) hits.push_back(d);
+    const std::span<const NameEntry> named = Named(names.back());
+    std::size_t count = 0;
+    ObjectDesc* hit = nullptr;
+    auto search = [&](const ObjectDesc* top) {
+        for (const NameEntry& e : named) {
+            if (EndsWith(names, *e.desc) && (top == nullptr || Below(*e.desc, *top))) {
+                ++count;
+                hit = e.desc;
+            }
         }
     };
-    std::vector<ObjectDesc*> hits;
-    if (from.scope != nullptr) search(from.scope, hits);
-    if (hits.empty()) search(nullptr, hits);
-    if (hits.size() > 1) ManyNamed(path, hits.size());
-    if (hits.size() == 1) return {hits[0], nullptr};
+    if (from.scope != nullptr) search(from.scope);
+    if (count == 0) search(nullptr);
+    if (count > 1) ManyNamed(path, count);
+    if (count == 1) return {hit, nullptr};
     std::vector<GameObject*> live;
     WalkExisting([&](GameObject& o) {
         if (EndsWith(names, o)) live.push_back(&o);
@@ -205,7 +220,8 @@ Behaviour* SceneResolver::Target(const ObjectDesc& d, const ClickDesc& c, bool b
     };
     auto several = [&](std::size_t count) {
         Refuse(file, c.line,
-               std::to_string(count) + " objects carry a " + c.type + "; name one with \"object\"");
+               std::to_string(count) + " objects carry a " + std::string(c.type) +
+                   "; name one with \"object\"");
     };
     if (!c.object.empty()) {
         Found f;
@@ -216,12 +232,15 @@ Behaviour* SceneResolver::Target(const ObjectDesc& d, const ClickDesc& c, bool b
         }
         if (f.desc != nullptr) {
             if (carries(*f.desc) < 0)
-                Refuse(file, c.line, "object \"" + c.object + "\" has no " + c.type);
+                Refuse(file, c.line,
+                       "object " + Quoted(c.object) + " has no " + std::string(c.type));
             return onDesc(*f.desc);
         }
         if (f.live == nullptr) return nullptr;  // in the screen a fragment checked alone extends
         Behaviour* b = onLive(*f.live);
-        if (b == nullptr) Refuse(file, c.line, "object \"" + c.object + "\" has no " + c.type);
+        if (b == nullptr) {
+            Refuse(file, c.line, "object " + Quoted(c.object) + " has no " + std::string(c.type));
+        }
         return b;
     }
     for (const ObjectDesc* a = &d; a != nullptr; a = a->parent) {
@@ -245,7 +264,7 @@ Behaviour* SceneResolver::Target(const ObjectDesc& d, const ClickDesc& c, bool b
     if (live.size() == 1) return live[0];
     if (live.size() > 1) several(live.size());
     if (partial_) return nullptr;
-    Refuse(file, c.line, "no object of this scene carries a " + c.type);
+    Refuse(file, c.line, "no object of this scene carries a " + std::string(c.type));
 }
 
 }  // namespace fd

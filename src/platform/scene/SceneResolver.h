@@ -46,10 +46,16 @@ class SceneResolver {
     };
     class References;
 
+    // An object of the build under the hash of its name.
+    struct NameEntry {
+        std::size_t hash = 0;
+        ObjectDesc* desc = nullptr;
+    };
+
     Found Lookup(const ObjectDesc& from, std::string_view path);
-    // The objects of the build named `name`, in file order.
-    std::span<ObjectDesc* const> Named(std::string_view name);
-    const std::vector<const ObjectDesc*>& Carriers(const std::string& type);
+    // The objects of the build whose names hash as `name` does (a few may be named otherwise).
+    std::span<const NameEntry> Named(std::string_view name);
+    const std::vector<const ObjectDesc*>& Carriers(std::string_view type);
     template <class F>
     void WalkExisting(F&& f) const;
 
@@ -59,9 +65,11 @@ class SceneResolver {
     bool partial_;
     // Indexed on first use, after every object was read, so a build stays linear in its
     // references.
-    // Every object of the build, ordered by name (then in file order).
-    std::optional<std::vector<ObjectDesc*>> named_;
-    std::map<std::string, std::vector<const ObjectDesc*>, std::less<>> carriers_;
+    // Every object of the build, ordered by the hash of its name.
+    std::optional<std::vector<NameEntry>> named_;
+    // The names of the path being looked up.
+    std::vector<std::string_view> names_;
+    std::map<std::string_view, std::vector<const ObjectDesc*>> carriers_;
 };
 
 }  // namespace fd

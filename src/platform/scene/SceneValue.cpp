@@ -1,6 +1,7 @@
 #include "platform/scene/SceneValue.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 #include <unordered_map>
@@ -36,11 +38,6 @@ SceneValue SceneValue::Number(double d, bool integral, int line) {
     v.number_ = d;
     v.flag_ = integral;
     return v;
-}
-
-const std::string& SceneValue::string() const {
-    static const std::string none;
-    return kind_ == Kind::String ? *string_ : none;
 }
 
 const SceneValue* SceneValue::Find(std::string_view key) const {
@@ -108,6 +105,14 @@ const char* SceneValue::KindName(Kind k) {
     }
     return "a value";
 }
+
+// The bytes a string takes as they stand: all but the quote, the backslash, control
+// characters and the bytes of UTF-8 sequences, which are checked.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 // A JSON reader made for scene files: one pass over the text without recursion, counting
 // lines as it goes, so that every value knows its line; objects keep their members in file
@@ -200,15 +205,20 @@ class SceneDocumentBuilder {
     }
 
     void SkipSpace() {
-        while (at_ < text_.size()) {
-            const char c = text_[at_];
+        const char* p = text_.data() + at_;
+        const char* const end = text_.data() + text_.size();
+        int lines = 0;
+        for (; p != end; ++p) {
+            const char c = *p;
+            if (c == ' ') continue;
             if (c == '\n') {
-                ++line_;
-            } else if (c != ' ' && c != '\t' && c != '\r') {
-                return;
+                ++lines;
+            } else if (c != '\t' && c != '\r') {
+                break;
             }
-            ++at_;
         }
+        at_ = static_cast<std::size_t>(p - text_.data());
+        line_ += lines;
     }
 
     // Every value counts against the file's budget; nesting is bounded so that nothing that
@@ -240,7 +250,9 @@ class SceneDocumentBuilder {
                 Count();
                 SceneValue v = SceneValue::Null(line);
                 v.kind_ = SceneValue::Kind::String;
-                v.string_ = &storage_->strings.emplace_back(ReadString());
+                const std::string_view text = Keep(ReadString());
+                v.chars_ = text.data();
+                v.count_ = static_cast<std::uint32_t>(text.size());
                 return Place(v);
             }
             case 't':
@@ -278,9 +290,7 @@ class SceneDocumentBuilder {
 
     void ReadKey() {
         const int line = line_;
-        std::string_view key = ReadString();
-        // A key with escapes is kept decoded; any other is a view of the text.
-        if (key.data() == scratch_.data()) key = storage_->strings.emplace_back(key);
+        const std::string_view key = Keep(ReadString());
         Open& top = stack_.back();
         const auto begin = members_.begin() + static_cast<std::ptrdiff_t>(top.first);
         const std::size_t count = members_.size() - top.first;
@@ -308,6 +318,13 @@ class SceneDocumentBuilder {
         key_ = key;
     }
 
+    // A string read as it stays in the document: a string with escapes decoded, kept; any
+    // other is a view of the text.
+    std::string_view Keep(std::string_view s) {
+        if (s.data() != scratch_.data()) return s;
+        return storage_->strings.emplace_back(s);
+    }
+
     // A string's text, from its opening quote to past its closing one: a view of the text
     // when it has no escapes, else of scratch_, decoded.
     std::string_view ReadString() {
@@ -316,11 +333,12 @@ class SceneDocumentBuilder {
         bool decoded = false;
         for (;;) {
             const std::size_t start = at_;
-            while (at_ < text_.size()) {
-                const auto u = static_cast<unsigned char>(text_[at_]);
-                if (u == '"' || u == '\\' || u < 0x20 || u >= 0x80) break;
-                ++at_;
-            }
+            const auto* p = reinterpret_cast<const unsigned char*>(text_.data()) + at_;
+            const auto* const end =
+                reinterpret_cast<const unsigned char*>(text_.data()) + text_.size();
+            while (p != end && kPlain[*p]) ++p;
+            at_ =
+                static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text_.data()));
             if (decoded) scratch_.append(text_.data() + start, at_ - start);
             if (at_ == text_.size()) Malformed("the text ends inside a string");
             const auto u = static_cast<unsigned char>(text_[at_]);
@@ -463,6 +481,9 @@ class SceneDocumentBuilder {
         }
         const char* first = text_.data() + start;
         const char* last = text_.data() + at_;
+        if (const std::optional<double> exact = ShortDecimal(first, last)) {
+            return SceneValue::Number(*exact, integral, line);
+        }
         double d = 0.0;
         const auto [end, error] = std::from_chars(first, last, d);
         if (error == std::errc::result_out_of_range || end != last) {
@@ -471,6 +492,31 @@ class SceneDocumentBuilder {
             if (std::isinf(d)) Malformed("a number too large");
         }
         return SceneValue::Number(d, integral, line);
+    }
+
+    // A number of at most 15 digits without exponent ("-12", "0.375"): its digits as a whole
+    // number and a power of ten are exact doubles, so their quotient is the double nearest
+    // the number, which is what a full reading gives.
+    static std::optional<double> ShortDecimal(const char* first, const char* last) {
+        constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = *first == '-';
+        if (negative) ++first;
+        std::int64_t digits = 0;
+        int count = 0;
+        int fraction = -1;
+        for (const char* p = first; p != last; ++p) {
+            if (*p == '.') {
+                fraction = 0;
+                continue;
+            }
+            if (*p < '0' || *p > '9' || ++count > 15) return std::nullopt;
+            digits = digits * 10 + (*p - '0');
+            if (fraction >= 0) ++fraction;
+        }
+        double d = static_cast<double>(digits);
+        if (fraction > 0) d /= kTens[fraction];
+        return negative ? -d : d;
     }
 
     // A finished value into the open array or object (under key_), or the whole result.

@@ -61,8 +61,10 @@ class SceneValue {
 
     bool boolean() const { return kind_ == Kind::Bool && flag_; }
     double number() const { return kind_ == Kind::Number ? number_ : 0.0; }
-    // The text of a string; empty for any other value.
-    const std::string& string() const;
+    // The text of a string (a view of the document); empty for any other value.
+    std::string_view string() const {
+        return kind_ == Kind::String ? std::string_view(chars_, count_) : std::string_view();
+    }
     // The items of an array, the members of an object in file order (empty for others).
     std::span<const SceneValue> items() const;
     std::span<const Member> members() const;
@@ -81,13 +83,13 @@ class SceneValue {
     int line_ = 0;
     union {
         double number_;
-        const std::string* string_;
+        const char* chars_;
         const SceneValue* items_;
         const Member* members_;
     };
 };
 
-// A member's key is a view of the text of the document that holds it.
+// A member's key is a view of the document that holds it, as a string's text is.
 struct SceneValue::Member {
     std::string_view first;
     SceneValue second;

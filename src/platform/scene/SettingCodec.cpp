@@ -62,12 +62,12 @@ double SettingCodec<double>::Read(const SceneValue& v, const ReferenceResolver&)
 
 std::string SettingCodec<std::string>::Read(const SceneValue& v, const ReferenceResolver&) {
     if (!v.isString()) Expected("a string", v);
-    return v.string();
+    return std::string(v.string());
 }
 
 Color SettingCodec<Color>::Read(const SceneValue& v, const ReferenceResolver&) {
     if (v.isString()) {
-        const std::string& s = v.string();
+        const std::string_view s = v.string();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
             throw SettingError("a colour is \"#rrggbb\" or \"#rrggbbaa\"");
         }
@@ -75,7 +75,8 @@ Color SettingCodec<Color>::Read(const SceneValue& v, const ReferenceResolver&) {
         for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
             const int hi = HexDigit(s[i]);
             const int lo = HexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) throw SettingError("\"" + s + "\" is not a hexadecimal colour");
+            if (hi < 0 || lo < 0)
+                throw SettingError("\"" + std::string(s) + "\" is not a hexadecimal colour");
             c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         return {c[0], c[1], c[2], c[3]};

@@ -136,7 +136,7 @@ struct SettingCodec<E> {
         if (!v.isString()) {
             throw SettingError("expected " + choice + ", got " + v.kindName());
         }
-        throw SettingError("\"" + v.string() + "\" is not " + choice);
+        throw SettingError("\"" + std::string(v.string()) + "\" is not " + choice);
     }
 };
 template <>
@@ -155,7 +155,7 @@ struct SettingCodec<BehaviourRef<T>> {
         if (o == nullptr) return {};
         T* b = o->GetBehaviour<T>();
         if (b == nullptr) {
-            throw SettingError("object \"" + v.string() +
+            throw SettingError("object \"" + std::string(v.string()) +
                                "\" lacks the behaviour this setting refers to");
         }
         return BehaviourRef<T>(o->ref(), b);

@@ -14,12 +14,14 @@
 namespace fd::test {
 namespace {
 
-std::shared_ptr<const Texture> Checkers(std::uint8_t shade) {
+// 4 x 4 texels; `opaque`: every one of them, else one is transparent and the rest translucent.
+std::shared_ptr<const Texture> Checkers(std::uint8_t shade, bool opaque = false) {
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < 16; ++i) {
         const bool light = (i + i / 4) % 2 == 0;
-        rgba.insert(rgba.end(), {light ? shade : std::uint8_t{20}, 90, 200,
-                                 std::uint8_t(i == 5 ? 0 : 180 + i)});
+        const int alpha = opaque ? 255 : i == 5 ? 0 : 180 + i;
+        rgba.insert(rgba.end(),
+                    {light ? shade : std::uint8_t{20}, 90, 200, static_cast<std::uint8_t>(alpha)});
     }
     return std::make_shared<const Texture>(4, 4, std::move(rgba), "checkers");
 }
@@ -27,6 +29,7 @@ std::shared_ptr<const Texture> Checkers(std::uint8_t shade) {
 // Everything one test frame draws.
 struct Scene {
     Color clear{0.1f, 0.1f, 0.2f, 1};
+    std::shared_ptr<const Texture> backdrop = Checkers(60, true);  // magnified over the canvas
     Rect box{100, 300, 400, 200};
     Color fill{0.8f, 0.3f, 0.1f, 0.6f};
     float stroke = 6;
@@ -43,6 +46,7 @@ struct Scene {
 void DrawScene(Renderer& r, const Scene& s) {
     r.BeginFrame(s.clear);
     r.FillRect({0, 0, 1080, 1920}, {0.2f, 0.25f, 0.3f, 1});
+    r.DrawTexture(*s.backdrop, {0, 0, 1080, 1920}, {1, 1, 1, 1}, Matrix4x4::Identity());
     r.FillRect(s.box, s.fill);
     r.StrokeRect(s.box, {1, 1, 1, 1}, s.stroke);
     r.DrawTexture(s.drawn != nullptr ? *s.drawn : *s.texture, s.picture, s.tint, s.transform);
@@ -114,6 +118,35 @@ TEST_F(FrameRecorderTest, EveryChangeIsDrawnAsDrawingDirectlyWould) {
     }
 }
 
+// A change is drawn only in the rows it reaches: where the fill was and where it is now (the
+// output is half the canvas, so canvas rows 300 .. 503.5 are output rows 150 .. 252).
+TEST_F(FrameRecorderTest, AChangeIsDrawnOnlyInTheRowsItReaches) {
+    Draw(base_);
+    Scene moved = base_;
+    moved.box.y += 3.5f;
+    Draw(moved);
+    ASSERT_EQ(recorder_.drawnRows().size(), 1u);
+    const FrameRecorder::Rows rows = recorder_.drawnRows()[0];
+    EXPECT_LE(rows.top, 150);
+    EXPECT_GE(rows.bottom, 252);
+    EXPECT_LT(rows.bottom - rows.top, 110);
+    EXPECT_EQ(Mismatch(), -1);
+
+    // Two changes far apart are drawn in two passes; one that covers most rows in one.
+    Scene twice = moved;
+    twice.box.y = base_.box.y;
+    twice.text = "Round 3";
+    Draw(twice);
+    EXPECT_EQ(recorder_.drawnRows().size(), 2u);
+    EXPECT_EQ(Mismatch(), -1);
+    Scene tall = twice;
+    tall.box = {0, 100, 1080, 1700};
+    Draw(tall);
+    EXPECT_EQ(recorder_.drawnRows().size(), 1u);
+    EXPECT_EQ(recorder_.drawnRows()[0], (FrameRecorder::Rows{0, 960}));
+    EXPECT_EQ(Mismatch(), -1);
+}
+
 // A texture nobody shares cannot be kept for the next frame's comparison: it is drawn
 // straight away, the calls before it first, and the next frame is drawn again.
 TEST_F(FrameRecorderTest, ATextureWithoutASharedOwnerGoesStraightToTheTarget) {
@@ -156,13 +189,20 @@ TEST_F(FrameRecorderTest, ACrossFadeLaysTheKeptPictureOver) {
     EXPECT_EQ(Mismatch(), -1);
 }
 
-// What is drawn outside a frame lands on the target, and the next frame covers it.
-TEST_F(FrameRecorderTest, ACallOutsideAFrameIsDrawnAndTheNextFrameAgain) {
+// What is drawn outside a frame lands on the target, and so does part of a frame that went
+// straight there and was never ended: the next frame covers either.
+TEST_F(FrameRecorderTest, AStrayCallIsDrawnOverByTheNextFrame) {
     Draw(base_);
     recorder_.FillRect({0, 0, 1080, 1920}, {1, 0, 0, 1});
     EXPECT_NE(Mismatch(), -1);
     Draw(base_);
     EXPECT_EQ(recorder_.drawnFrames(), 2u);
+    EXPECT_EQ(Mismatch(), -1);
+
+    const Texture onStack(1, 1, {0, 255, 0, 255});
+    recorder_.BeginFrame(base_.clear);
+    recorder_.DrawTexture(onStack, {0, 0, 1080, 1920}, {1, 1, 1, 1}, Matrix4x4::Identity());
+    Draw(base_);
     EXPECT_EQ(Mismatch(), -1);
 }
 

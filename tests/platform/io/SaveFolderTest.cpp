@@ -12,7 +12,8 @@
 namespace fd {
 namespace {
 
-constexpr const char* kNames[] = {"Data.dat", "CharacterData1.dat", "preferences.txt"};
+constexpr const char* kNames[] = {"Data.dat", "CharacterData1.dat", "preferences.txt",
+                                  "saves.journal"};
 
 TEST(SaveFolderTest, OneLockPerDataDirectoryUntilItsHolderLetsGo) {
     test::TempDir dir;
@@ -40,15 +41,18 @@ TEST(SaveFolderTest, SaveFilesThatAreNotRegularFilesAreRefusedByName) {
     std::filesystem::create_directory(dir.path() + "/CharacterData1.dat");
     ASSERT_EQ(::mkfifo((dir.path() + "/Data.dat").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("/dev/null", (dir.path() + "/preferences.txt").c_str()), 0);
+    // A link to a regular file too: the first save would replace the link, not what it names.
+    { std::ofstream(dir.path() + "/elsewhere") << "x"; }
+    ASSERT_EQ(::symlink("elsewhere", (dir.path() + "/saves.journal").c_str()), 0);
     for (const char* name : kNames) {
         const char* one[] = {name};
         try {
             CheckSaveFiles(dir.path(), one);
             ADD_FAILURE() << name << " passed";
         } catch (const IoError& e) {
-            EXPECT_NE(std::string(e.what()).find(dir.path() + "/" + name + ": not a regular file"),
-                      std::string::npos)
-                << e.what();
+            const std::string what = e.what();
+            EXPECT_EQ(what.find(dir.path() + "/" + name + ": "), 0u) << what;
+            EXPECT_NE(what.find("not a regular file"), std::string::npos) << what;
         }
     }
 }

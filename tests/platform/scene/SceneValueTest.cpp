@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/scene/SceneValue.h"
 
@@ -95,6 +97,26 @@ TEST(SceneValueTest, ReadsJsonAsAStandardReaderDoes) {
         } catch (const SceneError& e) {
             EXPECT_EQ(e.file(), "f.json");
             EXPECT_NE(e.why().find("malformed JSON"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Short decimals are read without the general number reader: every placing of the point in
+// numbers of up to 16 digits must still give the nearest double.
+TEST(SceneValueTest, DecimalsReadToTheNearestDouble) {
+    const std::string digits = "9007199254740993";
+    for (std::size_t n = 1; n <= digits.size(); ++n) {
+        const std::string whole = digits.substr(0, n);
+        std::vector<std::string> texts{whole, "0." + whole, "0.00" + whole};
+        for (std::size_t fraction = 1; fraction < n; ++fraction) {
+            texts.push_back(whole.substr(0, n - fraction) + "." + whole.substr(n - fraction));
+        }
+        for (const std::string& text : texts) {
+            for (const std::string& t : {text, "-" + text}) {
+                SCOPED_TRACE(t);
+                EXPECT_EQ(ParseSceneText(t, "f.json").root().number(),
+                          std::strtod(t.c_str(), nullptr));
+            }
         }
     }
 }

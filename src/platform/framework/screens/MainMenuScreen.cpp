@@ -1,6 +1,7 @@
 #include "platform/framework/screens/MainMenuScreen.h"
 
 #include "platform/framework/Framework.h"
+#include "platform/framework/screens/StandingFighter.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -13,6 +14,7 @@ void MainMenuScreen::Register(BehaviourCatalog& catalog) {
         .Operation("OnOptions", &MainMenuScreen::OnOptions)
         .Operation("OnCredits", &MainMenuScreen::OnCredits)
         .Operation("OnExit", &MainMenuScreen::OnExit);
+    StandingFighter::Register(catalog);
 }
 
 void MainMenuScreen::OnShow() {
