@@ -104,13 +104,11 @@ class FrameRecording final : public fd::Renderer {
     explicit FrameRecording(fd::Renderer& measure) : measure_(measure) {}
 
     void BeginFrame(fd::Color clear) override {
-        if (getenv("FD_DUMP")) fprintf(stderr, "BEGIN\n");
         calls_.clear();
         textures_.clear();
         calls_.push_back([clear](fd::Renderer& r) { r.BeginFrame(clear); });
     }
     void FillRect(const fd::Rect& rect, fd::Color c) override {
-        if (getenv("FD_DUMP")) fprintf(stderr, "FILL (%.0f,%.0f %.0fx%.0f) a=%.3f\n", rect.x, rect.y, rect.width, rect.height, c.a);
         calls_.push_back([=](fd::Renderer& r) { r.FillRect(rect, c); });
     }
     void StrokeRect(const fd::Rect& rect, fd::Color c, float thickness) override {
@@ -118,11 +116,6 @@ class FrameRecording final : public fd::Renderer {
     }
     void DrawTexture(const fd::Texture& t, const fd::Rect& rect, fd::Color tint,
                      const fd::Matrix4x4& transform) override {
-        if (getenv("FD_DUMP")) {
-            int op=0,vis=0,uni=0; for(int y=0;y<t.height();++y) {uni+=t.UniformRow(y); for (auto r: t.VisibleRuns(y)) {vis+=r.end-r.begin; if(r.opaque) op+=r.end-r.begin;}}
-            const fd::Vec3 p0 = transform.MultiplyPoint({rect.x, rect.y, 0}); const fd::Vec3 p1 = transform.MultiplyPoint({rect.x+rect.width, rect.y, 0}); const fd::Vec3 p2 = transform.MultiplyPoint({rect.x, rect.y+rect.height, 0});
-            fprintf(stderr, "TEX %s %dx%d vis=%.2f op=%.2f dst=(%.0f,%.0f) u=(%.1f,%.1f) v=(%.1f,%.1f) tint=%.3f,%.3f,%.3f,%.3f uni=%d\n", t.name().c_str(), t.width(), t.height(), vis/(double)(t.width()*t.height()), op/(double)(t.width()*t.height()), p0.x,p0.y,p1.x-p0.x,p1.y-p0.y,p2.x-p0.x,p2.y-p0.y, tint.r,tint.g,tint.b,tint.a, uni);
-        }
         auto& copy = textures_[&t];
         if (!copy) copy = std::make_shared<fd::Texture>(t);
         calls_.push_back([=, texture = copy](fd::Renderer& r) {
@@ -131,7 +124,6 @@ class FrameRecording final : public fd::Renderer {
     }
     void DrawText(std::string_view text, const fd::Rect& box, float pixelSize, fd::Color c,
                   fd::TextAlign align, fd::FontStyle font) override {
-        if (getenv("FD_DUMP")) fprintf(stderr, "TEXT %.0f '%.*s' (%.0f,%.0f %.0fx%.0f)\n", pixelSize, (int)text.size(), text.data(), box.x, box.y, box.width, box.height);
         calls_.push_back([=, s = std::string(text)](fd::Renderer& r) {
             r.DrawText(s, box, pixelSize, c, align, font);
         });
@@ -145,19 +137,6 @@ class FrameRecording final : public fd::Renderer {
 
     void Replay(fd::Renderer& r) const {
         for (const auto& call : calls_) call(r);
-    }
-    void TimedReplay(fd::Renderer& r) const {
-        std::vector<double> t(calls_.size(), 1e9);
-        for (int rep = 0; rep < 20; ++rep) {
-            for (std::size_t i = 0; i < calls_.size(); ++i) {
-                const auto s = Clock::now();
-                calls_[i](r);
-                t[i] = std::min(t[i], std::chrono::duration<double>(Clock::now() - s).count());
-            }
-        }
-        double total = 0;
-        for (std::size_t i = 0; i < calls_.size(); ++i) { total += t[i]; fprintf(stderr, "CALL %zu %.1f us\n", i, t[i] * 1e6); }
-        fprintf(stderr, "TOTAL %.1f us\n", total * 1e6);
     }
 
   private:
@@ -262,7 +241,6 @@ void BM_Screen(benchmark::State& bench, const ScreenState& state,
     auto& frame = recordings[state.name];
     if (!frame) frame = Record(state, measure);
     frame->Replay(renderer);  // warms the text cache
-    if (getenv("FD_TIME")) frame->TimedReplay(renderer);
     const double anchor = MemsetSeconds();
     double seconds = 0.0;
     long long allocations = 0;
