@@ -21,13 +21,14 @@ class GameObject;
 // Every `file` below is the file's name as the library keeps it (SceneLibrary::StoredName),
 // so that descriptions, copied for every use of a template, copy no names.
 
-// A button's call: which behaviour's operation, bound to its argument.
+// A button's call: which behaviour's operation, bound to its argument. The names are views
+// of the file's values.
 struct ClickDesc {
-    std::string type;
-    std::string operation;
+    std::string_view type;
+    std::string_view operation;
     const BehaviourType::Bind* bind = nullptr;
     const SceneValue* arg = nullptr;
-    std::string object;  // empty: the nearest carrier of `type`
+    std::string_view object;  // empty: the nearest carrier of `type`
     const std::string* file = nullptr;
     int line = 0;
 };

@@ -357,22 +357,30 @@ void SceneReader::ReadClicks(const std::string& file, BehaviourDesc& b, const Sc
             Refuse(file, v.line(), "a button call names its \"call\": \"Type.Operation\"");
         }
         c.arg = v.Find("arg");
-        if (const SceneValue* o = v.Find("object")) c.object = ReadValue<std::string>(file, *o);
+        if (const SceneValue* o = v.Find("object")) {
+            ReadValue<std::string>(file, *o);
+            c.object = o->string();
+        }
     }
-    const std::string text = ReadValue<std::string>(file, *call);
+    ReadValue<std::string>(file, *call);
+    const std::string_view text = call->string();
     const auto dot = text.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) {
-        Refuse(file, call->line(), "a button calls \"Type.Operation\", not \"" + text + "\"");
+        Refuse(file, call->line(),
+               "a button calls \"Type.Operation\", not \"" + std::string(text) + "\"");
     }
     c.type = text.substr(0, dot);
     c.operation = text.substr(dot + 1);
     const BehaviourType* type = library_.catalog().Find(c.type);
-    if (type == nullptr) Refuse(file, call->line(), "unknown behaviour \"" + c.type + "\"");
+    if (type == nullptr) {
+        Refuse(file, call->line(), "unknown behaviour \"" + std::string(c.type) + "\"");
+    }
     c.bind = type->FindOperation(c.operation);
     if (c.bind == nullptr) {
         const auto known = type->operationNames();
         Refuse(file, call->line(),
-               "behaviour " + c.type + " has no operation \"" + c.operation + "\"" +
+               "behaviour " + std::string(c.type) + " has no operation \"" +
+                   std::string(c.operation) + "\"" +
                    (known.empty() ? std::string(" (it has none)")
                                   : " (known: " + JoinNames(known) + ")"));
     }

@@ -58,6 +58,10 @@ void WalkLive(GameObject& o, F&& f) {
     for (GameObject* c : o.children()) WalkLive(*c, f);
 }
 
+std::string Quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
 [[noreturn]] void ManyNamed(std::string_view path, std::size_t count) {
     throw SettingError("\"" + std::string(path) + "\" names " + std::to_string(count) +
                        " objects; give more of its path");
@@ -143,7 +147,7 @@ std::span<const SceneResolver::NameEntry> SceneResolver::Named(std::string_view 
     return {named_->data() + (first - named_->begin()), static_cast<std::size_t>(last - first)};
 }
 
-const std::vector<const ObjectDesc*>& SceneResolver::Carriers(const std::string& type) {
+const std::vector<const ObjectDesc*>& SceneResolver::Carriers(std::string_view type) {
     const auto [it, added] = carriers_.try_emplace(type);
     if (added) {
         // Named, since the web build's compiler (clang 14) captures no structured binding.
@@ -216,7 +220,8 @@ Behaviour* SceneResolver::Target(const ObjectDesc& d, const ClickDesc& c, bool b
     };
     auto several = [&](std::size_t count) {
         Refuse(file, c.line,
-               std::to_string(count) + " objects carry a " + c.type + "; name one with \"object\"");
+               std::to_string(count) + " objects carry a " + std::string(c.type) +
+                   "; name one with \"object\"");
     };
     if (!c.object.empty()) {
         Found f;
@@ -227,12 +232,15 @@ Behaviour* SceneResolver::Target(const ObjectDesc& d, const ClickDesc& c, bool b
         }
         if (f.desc != nullptr) {
             if (carries(*f.desc) < 0)
-                Refuse(file, c.line, "object \"" + c.object + "\" has no " + c.type);
+                Refuse(file, c.line,
+                       "object " + Quoted(c.object) + " has no " + std::string(c.type));
             return onDesc(*f.desc);
         }
         if (f.live == nullptr) return nullptr;  // in the screen a fragment checked alone extends
         Behaviour* b = onLive(*f.live);
-        if (b == nullptr) Refuse(file, c.line, "object \"" + c.object + "\" has no " + c.type);
+        if (b == nullptr) {
+            Refuse(file, c.line, "object " + Quoted(c.object) + " has no " + std::string(c.type));
+        }
         return b;
     }
     for (const ObjectDesc* a = &d; a != nullptr; a = a->parent) {
@@ -256,7 +264,7 @@ Behaviour* SceneResolver::Target(const ObjectDesc& d, const ClickDesc& c, bool b
     if (live.size() == 1) return live[0];
     if (live.size() > 1) several(live.size());
     if (partial_) return nullptr;
-    Refuse(file, c.line, "no object of this scene carries a " + c.type);
+    Refuse(file, c.line, "no object of this scene carries a " + std::string(c.type));
 }
 
 }  // namespace fd

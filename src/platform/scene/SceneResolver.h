@@ -55,7 +55,7 @@ class SceneResolver {
     Found Lookup(const ObjectDesc& from, std::string_view path);
     // The objects of the build whose names hash as `name` does (a few may be named otherwise).
     std::span<const NameEntry> Named(std::string_view name);
-    const std::vector<const ObjectDesc*>& Carriers(const std::string& type);
+    const std::vector<const ObjectDesc*>& Carriers(std::string_view type);
     template <class F>
     void WalkExisting(F&& f) const;
 
@@ -69,7 +69,7 @@ class SceneResolver {
     std::optional<std::vector<NameEntry>> named_;
     // The names of the path being looked up.
     std::vector<std::string_view> names_;
-    std::map<std::string, std::vector<const ObjectDesc*>, std::less<>> carriers_;
+    std::map<std::string_view, std::vector<const ObjectDesc*>> carriers_;
 };
 
 }  // namespace fd

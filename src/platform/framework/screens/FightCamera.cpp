@@ -20,22 +20,32 @@ float Glide(float from, float to, double seconds, double timeConstant) {
 }
 }  // namespace
 
-float FightCamera::ZoomFor(float gap) {
+float FightCamera::ZoomFor(float gap, float room) {
     // A gap that is no number shows the whole stage.
-    if (!std::isfinite(gap)) return 1.0f;
-    const float wanted = std::fabs(gap) + 2.0f * kRoom;
-    return std::clamp(kCanvasWidth / wanted, 1.0f, kNearest);
+    if (!std::isfinite(gap) || !std::isfinite(room)) return 1.0f;
+    const float wanted = std::fabs(gap) + std::max(room, 0.0f);
+    return wanted > 0.0f ? std::clamp(kCanvasWidth / wanted, 1.0f, kNearest) : kNearest;
 }
 
-void FightCamera::Snap(float x1, float x2) {
-    zoom_ = ZoomFor(Finite(x2) - Finite(x1));
-    centre_ = (Finite(x1) + Finite(x2)) * 0.5f;
+FightCamera::Aim FightCamera::AimAt(float x1, float x2, float leftRoom, float rightRoom) {
+    const float a = Finite(x1), b = Finite(x2);
+    const float left = std::isfinite(leftRoom) ? std::clamp(leftRoom, 0.0f, kCanvasWidth) : kRoom;
+    const float right =
+        std::isfinite(rightRoom) ? std::clamp(rightRoom, 0.0f, kCanvasWidth) : kRoom;
+    return {ZoomFor(b - a, left + right), ((a - left) + (b + right)) * 0.5f};
+}
+
+void FightCamera::Snap(float x1, float x2, float leftRoom, float rightRoom) {
+    const Aim aim = AimAt(x1, x2, leftRoom, rightRoom);
+    zoom_ = aim.zoom;
+    centre_ = aim.centre;
     Keep();
 }
 
-void FightCamera::Follow(float x1, float x2, double seconds) {
-    zoom_ = Glide(zoom_, ZoomFor(Finite(x2) - Finite(x1)), seconds, kZoomSeconds);
-    centre_ = Glide(centre_, (Finite(x1) + Finite(x2)) * 0.5f, seconds, kPanSeconds);
+void FightCamera::Follow(float x1, float x2, double seconds, float leftRoom, float rightRoom) {
+    const Aim aim = AimAt(x1, x2, leftRoom, rightRoom);
+    zoom_ = Glide(zoom_, aim.zoom, seconds, kZoomSeconds);
+    centre_ = Glide(centre_, aim.centre, seconds, kPanSeconds);
     Keep();
 }
 

@@ -33,13 +33,16 @@ class FightCamera {
     float zoom() const { return zoom_; }
     float centre() const { return centre_; }
 
-    // Straight to the framing of fighters standing at x1 and x2 (a fight's first frame).
-    void Snap(float x1, float x2);
+    // Straight to the framing of fighters standing at x1 and x2 (a fight's first frame), with
+    // `leftRoom` kept left of the first and `rightRoom` right of the second.
+    void Snap(float x1, float x2, float leftRoom = kRoom, float rightRoom = kRoom);
     // A step of `seconds` toward that framing.
-    void Follow(float x1, float x2, double seconds);
+    void Follow(float x1, float x2, double seconds, float leftRoom = kRoom,
+                float rightRoom = kRoom);
 
-    // The zoom that frames fighters `gap` apart (1 for a gap that is no number).
-    static float ZoomFor(float gap);
+    // The zoom that frames fighters `gap` apart (1 for a gap that is no number), with
+    // `room` in all beside them.
+    static float ZoomFor(float gap, float room = 2.0f * kRoom);
 
     // Depth 1 is the fighters' plane, 0 infinitely far: a layer at depth d zooms by
     // 1 + (zoom - 1) d and pans by d of the camera's pan.
@@ -51,6 +54,10 @@ class FightCamera {
 
   private:
     void Keep();
+    struct Aim {
+        float zoom, centre;
+    };
+    static Aim AimAt(float x1, float x2, float leftRoom, float rightRoom);
     float zoom_ = 1.0f;
     float centre_ = kCanvasWidth * 0.5f;
 };

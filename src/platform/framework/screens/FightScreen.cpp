@@ -170,10 +170,25 @@ void FightScreen::Film(double dt, bool snap) {
     const FightSession& session = framework().fightSession();
     if (const Fight* fight = session.fight()) {
         const float x1 = fight->position(1), x2 = fight->position(2);
+        const bool still = fight->frozen() || session.knockoutFreeze();
+        // A step or a knockback moves a fighter at once; its figure gets there in a glide.
+        const float glide = snap    ? 1.0f
+                            : still ? 0.0f
+                                    : static_cast<float>(1.0 - std::exp(-dt / kGlideSeconds));
+        for (int p = 0; p < 2; ++p) {
+            float& x = shownX_[p];
+            const float to = fight->position(p + 1);
+            x = std::isfinite(x) ? x + (to - x) * glide : to;
+            figures_[p]->gameObject().transform.position.x = x;
+        }
+        // A fighter knocked out falls away from the other: room for the fall on its side.
+        const int fallen = fight->over() && fight->knockOut() ? 3 - fight->winner() : 0;
+        const float left = FightCamera::kRoom + (fallen == 1 ? kFallRoom : 0.0f);
+        const float right = FightCamera::kRoom + (fallen == 2 ? kFallRoom : 0.0f);
         if (snap) {
-            camera_.Snap(x1, x2);
-        } else if (!fight->frozen() && !session.knockoutFreeze()) {
-            camera_.Follow(x1, x2, dt);
+            camera_.Snap(x1, x2, left, right);
+        } else if (!still) {
+            camera_.Follow(x1, x2, dt, left, right);
         }
     }
     if (StageBackdrop* stage = stage_.Get()) stage->camera = camera_;
@@ -371,7 +386,6 @@ void FightScreen::Refresh() {
         const float max = fight->maxLife(p + 1);
         lives_[p]->SetValue(max > 0.0f ? fight->life(p + 1) / max : 0.0f);
         FighterFigure& figure = *figures_[p].Get();
-        figure.gameObject().transform.position.x = fight->position(p + 1);
         figure.facing = fight->facing(p + 1);
         figure.pose = fight->pose(p + 1);
         figure.poseTime = fight->poseTime(p + 1);

@@ -45,6 +45,11 @@ class FightScreen : public FrameworkScreen {
     // How long the camera shakes after a heavy blow, and how far.
     static constexpr double kShakeSeconds = 0.25;
     static constexpr float kShakePixels = 14.0f;
+    // A figure follows its fighter's place on the stage with this time constant (a step or a
+    // knockback moves the fighter at once).
+    static constexpr double kGlideSeconds = 0.05;
+    // The camera keeps this much more room on the side a knocked-out fighter falls to.
+    static constexpr float kFallRoom = 260.0f;
     // A strike pressed while the fighter is busy is kept this long and goes once it is free.
     static constexpr double kBufferSeconds = 0.25;
 
@@ -78,8 +83,9 @@ class FightScreen : public FrameworkScreen {
     void ReadControls();
     void Refresh();
     void ShowBlow();
-    // The camera follows the fighters (it stands still with the fight in a hit-stop) and
-    // places what it films and the stage; the arena shakes after a heavy blow.
+    // The figures glide after their fighters and the camera follows them (both stand still
+    // with the fight in a hit-stop); it places what it films and the stage, and the arena
+    // shakes after a heavy blow. `snap`: straight there (a new fight).
     void Film(double dt, bool snap);
     void ApplyTimeScale();
     BehaviourRef<Image> background_;
@@ -124,6 +130,8 @@ class FightScreen : public FrameworkScreen {
     double shake_ = 0.0;
     std::uint32_t shakeStep_ = 0;
     FightCamera camera_;
+    // Where the figures stand (stage x), gliding after the fighters.
+    float shownX_[2] = {0.0f, 0.0f};
 };
 
 }  // namespace fd

@@ -77,6 +77,21 @@ TEST(FightCameraTest, ItGlidesAfterAStepInsteadOfJumping) {
     EXPECT_EQ(camera.centre(), lastCentre);
 }
 
+TEST(FightCameraTest, MoreRoomOnOneSideDrawsBackAndLooksThatWay) {
+    // A knocked-out fighter falling to the right: the picture takes in the room beside it.
+    FightCamera even, fall;
+    even.Snap(400.0f, 600.0f);
+    fall.Snap(400.0f, 600.0f, FightCamera::kRoom, FightCamera::kRoom + 260.0f);
+    EXPECT_LT(fall.zoom(), even.zoom());
+    EXPECT_GT(fall.centre(), even.centre());
+    EXPECT_LE(fall.ScreenX(600.0f + FightCamera::kRoom + 260.0f), kCanvasWidth + 0.01f);
+    // Rooms that are no number, or below none, count as the usual room, or none.
+    FightCamera odd;
+    odd.Snap(400.0f, 600.0f, std::numeric_limits<float>::quiet_NaN(), -50.0f);
+    EXPECT_FLOAT_EQ(odd.zoom(), FightCamera::ZoomFor(200.0f, FightCamera::kRoom));
+    EXPECT_TRUE(std::isfinite(odd.centre()));
+}
+
 TEST(FightCameraTest, FartherLayersFollowItLess) {
     FightCamera camera;
     camera.Snap(150.0f, 300.0f);  // both at the left end: it looks there, near

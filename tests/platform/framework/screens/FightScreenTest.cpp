@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -169,7 +170,9 @@ TEST_F(FightScreenTest, TheCameraFramesBothFightersAndLeavesTheHudAlone) {
             ASSERT_GE(r.x, 0.0f) << when;
             ASSERT_LE(r.x + r.width, kCanvasWidth) << when;
         }
-        ASSERT_NEAR(figure1.WorldRect().Center().x, camera.ScreenX(fight().position(1)), 0.01f);
+        const float stood = figure1.transform.position.x;
+        ASSERT_NEAR(figure1.WorldRect().Center().x, camera.ScreenX(stood), 0.01f) << when;
+        ASSERT_LE(std::fabs(stood - fight().position(1)), fight().rules().stepDistance) << when;
         ASSERT_EQ(Find("player1Life")->WorldRect(), life) << when;
         ASSERT_EQ(Widget<StageBackdrop>("Stage")->camera.zoom(), camera.zoom()) << when;
     };
@@ -195,6 +198,29 @@ TEST_F(FightScreenTest, TheCameraFramesBothFightersAndLeavesTheHudAlone) {
     EXPECT_GT(screen.camera().zoom(), apart);
     EXPECT_EQ(nearest, FightCamera::kNearest);
     EXPECT_EQ(farthest, apart);
+}
+
+TEST_F(FightScreenTest, AStepMovesTheFighterAtOnceAndItsFigureInAGlide) {
+    f().fightSession().rules.computerAttacks = false;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    const GameObject& figure = *Find("player1Figure");
+    const float from = fight().position(1);
+    ASSERT_FLOAT_EQ(figure.transform.position.x, from);
+    Tap("OnStepBack");
+    const float to = fight().position(1);
+    ASSERT_LT(to, from);
+    // No frame moves it more than a third of the step, and it is there within the step.
+    float last = figure.transform.position.x;
+    EXPECT_LT(last, from);
+    for (double t = 0.0; t < fight().rules().stepSeconds; t += 1.0 / 60.0) {
+        Step();
+        const float x = figure.transform.position.x;
+        EXPECT_LE(x, last);
+        EXPECT_LT(last - x, (from - to) / 3.0f);
+        last = x;
+    }
+    EXPECT_NEAR(last, to, 1.0f);
 }
 
 TEST_F(FightScreenTest, AHeldBlockGuardsForItsWholeHoldOnTouchAndKeys) {
@@ -291,7 +317,9 @@ TEST_F(FightScreenTest, ThePlayersButtonsActInTheFight) {
         Run(0.1);
     }
     EXPECT_LT(fight().position(1), before);
-    EXPECT_FLOAT_EQ(Find("player1Figure")->transform.position.x, fight().position(1));
+    // The figure glides after the step (AStepMovesTheFighterAtOnceAndItsFigureInAGlide).
+    EXPECT_NEAR(Find("player1Figure")->transform.position.x, fight().position(1),
+                fight().rules().stepDistance * 0.25f);
     Run(0.5);
     Tap("OnSpecial");
     EXPECT_FALSE(Widget<Button>("OnSpecial")->interactable);
