@@ -15,7 +15,8 @@
 //                      versus_selection   the versus selection's card galleries
 //                    with the canvas' baseline inner loops and with the widest this processor
 //                    has. x_memset is the frame's time over a memset's, measured again
-//                    (as BM_Memset does) just before the case's frames.
+//                    (as BM_Memset does) just before the case's frames; allocs_per_frame the
+//                    heap allocations a drawn frame makes (none).
 //   BM_BusyFrame     a synthetic busy frame: a full-screen background texture, 40 translucent
 //                    bordered panels, 60 text labels of five sizes and 10 turned, tinted card
 //                    textures; the text cache is warm.
@@ -49,6 +50,7 @@
 #include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
+#include "support/AllocationCounter.h"
 #include "support/FightSetup.h"
 #include "support/TempDir.h"
 
@@ -241,13 +243,18 @@ void BM_Screen(benchmark::State& bench, const ScreenState& state,
     frame->Replay(renderer);  // warms the text cache
     const double anchor = MemsetSeconds();
     double seconds = 0.0;
+    long long allocations = 0;
     for (auto _ : bench) {
+        const long long before = fd::bench::allocations.load();
         const auto start = Clock::now();
         frame->Replay(renderer);
         benchmark::DoNotOptimize(renderer.surface());
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        allocations += fd::bench::allocations.load() - before;
     }
-    bench.counters["x_memset"] = seconds / static_cast<double>(bench.iterations()) / anchor;
+    const auto frames = static_cast<double>(bench.iterations());
+    bench.counters["x_memset"] = seconds / frames / anchor;
+    bench.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 
 const bool kScreensRegistered = [] {

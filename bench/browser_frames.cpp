@@ -1,15 +1,17 @@
 // The busiest screens' frames at a phone's 1080 x 1920 pixels, timed the same way in the
 // native build and in the browser build, so that the two can be set side by side:
 //
-//   build/release/bench/browser_frames [FRAMES]        natively
+//   build/release/bench/browser_frames [FRAMES [ROUNDS]]   natively
 //   build/web/bench/browser_frames.js                  the same code as WebAssembly, in a page
 //                                                     (web/bench/figures.mjs runs both at once)
 //
 // Each screen is reached by a headless game (seed 1, fresh saves) playing a few script lines,
 // then FRAMES (120) of its frames are run one after the other into an offscreen software
-// renderer of 1080 x 1920: input, logic and drawing, no showing. Printed: one JSON line per
-// screen and canvas build, {"screen", "instructions", "frames", "medianMs", "p90Ms"}. The
-// browser build has the canvas' baseline loops only; natively both are timed.
+// renderer of 1080 x 1920: input, logic and drawing, no showing; all of that ROUNDS (3) times
+// (a browser compiles the hot code better after a while). Printed: one JSON line per round,
+// screen and canvas build, {"round", "screen", "instructions", "frames", "medianMs", "p90Ms"}.
+// The browser build has the canvas' baseline loops only (built for the browser's 128-bit
+// vector instructions); natively both are timed.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -68,7 +70,7 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void Time(const Screen& screen, fd::Canvas::Instructions instructions, const char* build,
+void Time(int round, const Screen& screen, fd::Canvas::Instructions instructions, const char* build,
           int frames) {
     const fd::test::TempDir dir;
     fd::GameOptions options;
@@ -94,8 +96,9 @@ void Time(const Screen& screen, fd::Canvas::Instructions instructions, const cha
     }
     game.engine().SetRenderer(nullptr);
     std::sort(ms.begin(), ms.end());
-    std::cout << "{\"screen\": \"" << screen.name << "\", \"instructions\": \"" << build
-              << "\", \"frames\": " << frames << ", \"medianMs\": " << ms[ms.size() / 2]
+    std::cout << "{\"round\": " << round << ", \"screen\": \"" << screen.name
+              << "\", \"instructions\": \"" << build << "\", \"frames\": " << frames
+              << ", \"medianMs\": " << ms[ms.size() / 2]
               << ", \"p90Ms\": " << ms[ms.size() * 9 / 10] << "}" << std::endl;
 }
 
@@ -104,8 +107,9 @@ void Time(const Screen& screen, fd::Canvas::Instructions instructions, const cha
 int main(int argc, char** argv) {
     try {
         const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
-        if (frames < 1 || frames > 100000) {
-            std::cerr << "browser_frames: FRAMES is a number of frames, 1 to 100000\n";
+        const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+        if (frames < 1 || frames > 100000 || rounds < 1 || rounds > 100) {
+            std::cerr << "usage: browser_frames [FRAMES (1 to 100000) [ROUNDS (1 to 100)]]\n";
             return 2;
         }
 #ifdef __EMSCRIPTEN__
@@ -113,10 +117,12 @@ int main(int argc, char** argv) {
 #endif
         fd::Log::SetEcho(false);
         fd::UseFrontEnd(fd::SdlFrontEndInstance());
-        for (const Screen& screen : Screens()) {
-            Time(screen, fd::Canvas::Instructions::Baseline, "baseline", frames);
-            if (fd::Canvas::WideAvailable()) {
-                Time(screen, fd::Canvas::Instructions::Widest, "widest", frames);
+        for (int round = 0; round < rounds; ++round) {
+            for (const Screen& screen : Screens()) {
+                Time(round, screen, fd::Canvas::Instructions::Baseline, "baseline", frames);
+                if (fd::Canvas::WideAvailable()) {
+                    Time(round, screen, fd::Canvas::Instructions::Widest, "widest", frames);
+                }
             }
         }
         return 0;

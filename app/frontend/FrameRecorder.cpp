@@ -38,7 +38,9 @@ bool FrameRecorder::Frame::SameAs(const Frame& other) const {
 }
 
 void FrameRecorder::BeginFrame(Color clear) {
-    // A frame begun before the last one ended replaces it.
+    // A frame begun before the last one ended replaces it; if that one went straight to the
+    // target, the target holds part of it.
+    stale_ = stale_ || (inFrame_ && straight_);
     frame_.Clear();
     frame_.clear = clear;
     inFrame_ = true;

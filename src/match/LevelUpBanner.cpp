@@ -73,20 +73,13 @@ void LevelUpBanner::Play(std::int32_t newLevel) {
     std::memcpy(level_, kWord.data(), kWord.size());
     const auto end = std::to_chars(level_ + kWord.size(), level_ + sizeof level_ - 1, newLevel).ptr;
     *end = '\0';
-    elapsed_ = 0.0f;
-    playing_ = true;
-}
-
-void LevelUpBanner::Update() {
-    if (!playing_) return;
-    elapsed_ += static_cast<float>(engine().time().unscaledDeltaTime());
-    if (elapsed_ >= duration) playing_ = false;
+    Begin();
 }
 
 void LevelUpBanner::OnGUI(Gui& gui) {
     Renderer* renderer = gui.renderer();
-    if (!playing_ || renderer == nullptr) return;
-    const float t = elapsed_;
+    if (!playing() || renderer == nullptr) return;
+    const float t = elapsed();
     const float alpha = Opacity(t + 1e-4f, duration);
     const float open = Openness(t + 1e-4f);
     if (!(alpha > 0.0f)) return;

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-#include "platform/engine/Behaviour.h"
+#include "platform/engine/TimedEffect.h"
 
 namespace fd {
 
-class LevelUpBanner : public Behaviour {
+class LevelUpBanner : public TimedEffect {
   public:
     // Seconds the banner shows, opening and fading included.
     float duration = 2.2f;
@@ -20,19 +20,17 @@ class LevelUpBanner : public Behaviour {
     float centreY = 860.0f;
 
     void Play(std::int32_t newLevel);
-    bool playing() const { return playing_; }
     // How open (0 .. 1) and how opaque (0 .. 1) the banner is `t` seconds in, for a banner
     // shown `duration` seconds.
     static float Openness(float t);
     static float Opacity(float t, float duration);
 
-    void Update() override;
     void OnGUI(Gui& gui) override;
-    void OnDisable() override { playing_ = false; }
+
+  protected:
+    float seconds() const override { return duration; }
 
   private:
-    bool playing_ = false;
-    float elapsed_ = 0.0f;
     // "Level 7", kept from Play on so that drawing makes no text.
     char level_[24] = {};
 };

@@ -60,20 +60,13 @@ void RewardCelebration::Play(std::int32_t amount, std::int32_t before, std::int3
         if (auto* count = l->gameObject().GetBehaviour<CountUp>())
             count->Play(before, after, kArrival);
     }
-    elapsed_ = 0.0f;
-    playing_ = true;
-}
-
-void RewardCelebration::Update() {
-    if (!playing_) return;
-    elapsed_ += static_cast<float>(engine().time().unscaledDeltaTime());
-    if (elapsed_ >= kSeconds) playing_ = false;
+    Begin();
 }
 
 void RewardCelebration::OnGUI(Gui& gui) {
     Renderer* renderer = gui.renderer();
-    if (!playing_ || renderer == nullptr) return;
-    const float t = elapsed_;
+    if (!playing() || renderer == nullptr) return;
+    const float t = elapsed();
     // The burst on the day that was claimed.
     const float burst = Mathf::Clamp01(t / 0.6f);
     DrawSparkleBurst(*renderer, from_, 260.0f, burst, 12, 72.0f,

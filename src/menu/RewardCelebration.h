@@ -11,14 +11,14 @@
 
 #include <cstdint>
 
-#include "platform/engine/Behaviour.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/engine/TimedEffect.h"
 #include "platform/engine/Ui.h"
 #include "platform/render/Geometry.h"
 
 namespace fd {
 
-class RewardCelebration : public Behaviour {
+class RewardCelebration : public TimedEffect {
   public:
     static constexpr float kSeconds = 1.1f;
     // When the last bolt reaches the figure (it counts up from then on).
@@ -31,18 +31,16 @@ class RewardCelebration : public Behaviour {
     // A claim of `amount` energy (the wallet went from `before` to `after`) made on the day
     // button whose middle is at `from` (canvas pixels, y down).
     void Play(std::int32_t amount, std::int32_t before, std::int32_t after, Vec2 from);
-    bool playing() const { return playing_; }
     // Where bolt `i` is `t` seconds in, on its arc from `from` to `to`; `shown` is false
     // before it sets off and after it arrived.
     static Vec2 BoltAt(int i, float t, Vec2 from, Vec2 to, bool& shown);
 
-    void Update() override;
     void OnGUI(Gui& gui) override;
-    void OnDisable() override { playing_ = false; }
+
+  protected:
+    float seconds() const override { return kSeconds; }
 
   private:
-    bool playing_ = false;
-    float elapsed_ = 0.0f;
     Vec2 from_;
     Vec2 to_;
     // "+3 energy", kept from Play on so that drawing makes no text.

@@ -22,6 +22,7 @@
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "support/ForwardingRenderer.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -31,7 +32,7 @@ constexpr double kMinContrast = 4.5;
 constexpr double kShareThatMustPass = 0.9;
 
 // Draws everything but text, which it records.
-class TextlessRenderer final : public Renderer {
+class TextlessRenderer final : public test::ForwardingRenderer {
   public:
     struct Text {
         std::string text;
@@ -41,29 +42,19 @@ class TextlessRenderer final : public Renderer {
         TextAlign align;
         FontStyle font;
     };
-    explicit TextlessRenderer(SoftwareRenderer& r) : r_(r) {}
+    explicit TextlessRenderer(SoftwareRenderer& r) : ForwardingRenderer(r) {}
     void BeginFrame(Color c) override {
         texts.clear();
-        r_.BeginFrame(c);
-    }
-    void FillRect(const Rect& r, Color c) override { r_.FillRect(r, c); }
-    void StrokeRect(const Rect& r, Color c, float t) override { r_.StrokeRect(r, c, t); }
-    void DrawTexture(const Texture& t, const Rect& r, Color c, const Matrix4x4& m) override {
-        r_.DrawTexture(t, r, c, m);
+        ForwardingRenderer::BeginFrame(c);
     }
     void DrawText(std::string_view text, const Rect& box, float size, Color c, TextAlign align,
                   FontStyle font) override {
         texts.push_back({std::string(text), box, size, c, align, font});
     }
-    float TextWidth(std::string_view text, float size, FontStyle font) override {
-        return r_.TextWidth(text, size, font);
-    }
-    void EndFrame() override { r_.EndFrame(); }
+    // Every frame it draws is measured whole, never laid over by an old one.
+    bool KeepFrame() override { return false; }
 
     std::vector<Text> texts;
-
-  private:
-    SoftwareRenderer& r_;
 };
 
 double Linear(double channel) {

@@ -18,40 +18,27 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
+#include "support/ForwardingRenderer.h"
 #include "support/TempDir.h"
 
 namespace fd {
 namespace {
 
 // Draws through the software renderer and notes every text it was asked to draw.
-class NotingRenderer final : public Renderer {
+class NotingRenderer final : public test::ForwardingRenderer {
   public:
-    explicit NotingRenderer(SoftwareRenderer& r) : r_(r) {}
+    using ForwardingRenderer::ForwardingRenderer;
     void BeginFrame(Color c) override {
         texts.clear();
-        r_.BeginFrame(c);
-    }
-    void FillRect(const Rect& r, Color c) override { r_.FillRect(r, c); }
-    void StrokeRect(const Rect& r, Color c, float t) override { r_.StrokeRect(r, c, t); }
-    void DrawTexture(const Texture& t, const Rect& r, Color c, const Matrix4x4& m) override {
-        r_.DrawTexture(t, r, c, m);
+        ForwardingRenderer::BeginFrame(c);
     }
     void DrawText(std::string_view text, const Rect& box, float size, Color c, TextAlign align,
                   FontStyle font) override {
         texts.emplace_back(text);
-        r_.DrawText(text, box, size, c, align, font);
+        ForwardingRenderer::DrawText(text, box, size, c, align, font);
     }
-    float TextWidth(std::string_view text, float size, FontStyle font) override {
-        return r_.TextWidth(text, size, font);
-    }
-    void EndFrame() override { r_.EndFrame(); }
-    bool KeepFrame() override { return r_.KeepFrame(); }
-    bool DrawKeptFrame(float alpha) override { return r_.DrawKeptFrame(alpha); }
 
     std::vector<std::string> texts;
-
-  private:
-    SoftwareRenderer& r_;
 };
 
 // The share of pixels that differ by more than a little in some channel.

@@ -7,7 +7,8 @@
 //   one-picture page's first frame in the same browser;
 // - the busiest screens' frames at a phone's 1080 x 1920 pixels, offscreen (input, logic and
 //   drawing; bench/browser_frames.cpp): as WebAssembly in headless Chromium against the same
-//   code built natively, run one after the other twice, the better median of each kept;
+//   code built natively, run one after the other twice, three rounds each, the best of the six
+//   medians of each kept (the machine is shared: the best is the least disturbed);
 // - the page's own whole frame in a story fight at 1080 x 1920 (360 x 640 at a device pixel
 //   ratio of 3), including handing the picture to WebGL, median over 600 frames.
 import { execFileSync } from 'node:child_process';
@@ -78,28 +79,28 @@ execFileSync('cmake', ['--build', '--preset', 'web', '--target', 'browser_frames
 execFileSync('cmake', ['--build', '--preset', 'release', '--target', 'browser_frames'], { stdio: 'ignore' });
 const benchDir = resolve('build/web/bench');
 writeFileSync(join(benchDir, 'index.html'), `<!doctype html><meta charset="utf-8"><body><script>
-  var Module = { arguments: [location.search.slice(1)], lines: [], print: function (t) { Module.lines.push(t); },
+  var Module = { arguments: location.search.slice(1).split(','), lines: [], print: function (t) { Module.lines.push(t); },
     printErr: function (t) { console.error(t); }, postRun: [function () { Module.done = true; }] };
 </script><script async src="browser_frames.js"></script>`);
-const FRAMES = '300';
+const ARGS = ['200', '3'];  // frames, rounds
 const parseLines = (text) => text.trim().split('\n').map((l) => JSON.parse(l));
 const nativeRuns = [];
 const browserRuns = [];
 const benchServer = await startServer(benchDir);
 for (let round = 0; round < 2; round++) {
-  nativeRuns.push(parseLines(execFileSync('build/release/bench/browser_frames', [FRAMES]).toString()));
+  nativeRuns.push(parseLines(execFileSync('build/release/bench/browser_frames', ARGS).toString()));
   const b = await launch();
   const page = await b.newPage({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3 });
-  await page.goto(`http://localhost:${benchServer.address().port}/index.html?${FRAMES}`);
+  await page.goto(`http://localhost:${benchServer.address().port}/index.html?${ARGS.join(',')}`);
   await page.waitForFunction(() => window.Module && Module.done, null, { timeout: 300000 });
   browserRuns.push(parseLines((await page.evaluate(() => Module.lines)).join('\n')));
   await b.close();
 }
 benchServer.close();
-const best = (runs, screen, instructions) => Math.min(...runs.map((r) =>
-  r.find((x) => x.screen === screen && x.instructions === instructions)?.medianMs ?? Infinity));
+const best = (runs, screen, instructions) => Math.min(...runs.flat()
+  .filter((x) => x.screen === screen && x.instructions === instructions).map((x) => x.medianMs));
 console.log('busiest screens at 1080 x 1920, offscreen, median ms a frame (browser / native):');
-for (const { screen } of browserRuns[0]) {
+for (const { screen } of browserRuns[0].filter((x) => x.round === 0)) {
   const web = best(browserRuns, screen, 'baseline');
   const base = best(nativeRuns, screen, 'baseline');
   const wide = best(nativeRuns, screen, 'widest');

@@ -15,19 +15,31 @@ Module['preRun'].push(function () {
 
 // Sound starts with the first touch. Browsers let an audio context run only after an event
 // that counts as the player's own activation: the end of a touch, a pointer or key press, not
-// the start of a touch. SDL resumes its context once, on the first touchstart, which is too
-// early on a phone, and the page stops the mouse events a touch would make: so the page
-// resumes the context itself on each such event while it is not running (a phone may also
-// suspend it again, on a call or when the page is hidden).
+// the start of a touch. At the first such event the page makes the audio context that SDL
+// then uses (made there, it runs at once, on every browser) and sets Module.fdActivated, on
+// which the game opens its sound device (app/frontend/web/BrowserWindow.cpp): making the
+// context and the game's clips is the largest part of a start, and nothing could be heard
+// before anyway. Later such events resume the context if the browser has suspended it (a
+// phone may, on a call or when the page is hidden).
 (function () {
-  function resume() {
-    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+  function activated() {
+    Module['fdActivated'] = true;
+    var sdl = Module['SDL2'] = Module['SDL2'] || {};
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!sdl.audioContext && Context) {
+      try {
+        sdl.audioContext = new Context();
+      } catch (e) {
+        console.warn('fightdeck: no sound: ' + e);
+      }
+    }
+    var audio = sdl.audioContext;
     if (audio && audio.state !== 'running' && audio.state !== 'closed') {
       audio.resume().catch(function () { /* not yet allowed: the next touch tries again */ });
     }
   }
   ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
-    document.addEventListener(type, resume, true);
+    document.addEventListener(type, activated, true);
   });
 })();
 

@@ -205,7 +205,8 @@ describe('the game in a phone browser', () => {
   test('sound starts with the first touch and follows the options\' volumes', async () => {
     const phone = await Phone.open(browser, url);
     await phone.page.waitForTimeout(500);
-    assert.equal(await phone.audioState(), 'suspended', 'no sound before a touch');
+    // No sound before a touch: the game opens its sound at the first one.
+    assert.notEqual(await phone.audioState(), 'running');
     assert.equal((await phone.audioOver(300)).blocks, 0);
     await collectDailyReward(phone);
     assert.equal(await phone.audioState(), 'running', 'the first touch started the sound');

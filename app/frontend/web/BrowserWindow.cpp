@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <memory>
 #include <string>
 
 #include "frontend/SdlAudio.h"
@@ -13,6 +14,48 @@ namespace fd {
 
 namespace {
 
+// The sound device, opened once the page has been touched (or a key pressed): a browser lets
+// no sound play before that, and making its audio context and the game's clips is the largest
+// part of the start. Until then the volumes and the looping music asked for are kept and
+// handed over when it opens; sounds asked for before are dropped (none could be heard).
+class LateAudio final : public AudioDevice {
+  public:
+    void PlayMusic(const std::string& clip, bool loop) override {
+        music_ = loop ? clip : std::string();
+        if (device_) device_->PlayMusic(clip, loop);
+    }
+    void PlaySound(const std::string& clip) override {
+        if (device_) device_->PlaySound(clip);
+    }
+    void StopAllSounds() override {
+        if (device_) device_->StopAllSounds();
+    }
+    void SetMusicVolume(float volume) override {
+        musicVolume_ = volume;
+        if (device_) device_->SetMusicVolume(volume);
+    }
+    void SetSoundVolume(float volume) override {
+        soundVolume_ = volume;
+        if (device_) device_->SetSoundVolume(volume);
+    }
+
+    // Opens the device once the page has had the player's activation (the page's
+    // Module.fdActivated, web/page/pre.js).
+    void OpenWhenActivated() {
+        if (device_ || EM_ASM_INT({ return Module.fdActivated ? 1 : 0; }) == 0) return;
+        device_ = std::make_unique<SdlAudio>();
+        device_->SetMusicVolume(musicVolume_);
+        device_->SetSoundVolume(soundVolume_);
+        if (!music_.empty()) device_->PlayMusic(music_, true);
+    }
+
+  private:
+    std::unique_ptr<SdlAudio> device_;
+    std::string music_;  // the looping music playing, if any
+    float musicVolume_ = 1.0f;
+    float soundVolume_ = 1.0f;
+};
+
 class BrowserWindow final : public FrontEndWindow {
   public:
     explicit BrowserWindow(const std::filesystem::path& assets) : window_(Options(assets)) {}
@@ -20,6 +63,7 @@ class BrowserWindow final : public FrontEndWindow {
     AudioDevice& audio() override { return audio_; }
     void Present() override { window_.Present(); }
     void Poll(Input& input) override {
+        audio_.OpenWhenActivated();
         input_.BeginFrame(input);
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
@@ -57,7 +101,7 @@ class BrowserWindow final : public FrontEndWindow {
     }
 
     SdlWindow window_;
-    SdlAudio audio_;
+    LateAudio audio_;
     SdlInput input_;
 };
 

@@ -45,6 +45,10 @@ TexturePtr Paint(Color top, Color bottom, Color rim, float rimWidth) {
 // stretched on its own.
 struct Pieces {
     TexturePtr piece[9];
+    // The middle is one opaque colour: filled rather than drawn as a picture (much cheaper for
+    // a large panel).
+    bool fillMiddle = false;
+    Color middle{};
 };
 
 Pieces Cut(const Texture& face, int corner = static_cast<int>(kCorner)) {
@@ -94,6 +98,11 @@ void DrawNine(Renderer& renderer, const Pieces& face, const Rect& r, float corne
         for (int col = 0; col < 3; ++col) {
             const Rect piece{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             if (!(piece.width > 0.0f && piece.height > 0.0f)) continue;
+            if (row == 1 && col == 1 && face.fillMiddle) {
+                const Color m = face.middle;
+                renderer.FillRect(piece, {m.r * tint.r, m.g * tint.g, m.b * tint.b, tint.a});
+                continue;
+            }
             renderer.DrawTexture(*face.piece[row * 3 + col], piece, tint, Matrix4x4::Identity());
         }
     }
@@ -140,8 +149,12 @@ TexturePtr PaintPanel(const PanelLook& look) {
     Painter face(kSize, kSize);
     face.FillRoundRect({in.x + 2.0f, in.y + lit, in.width - 4.0f, in.height - 2 * lit},
                        corner - rim - 2.0f, white);
+    // Lighter toward the top and darker toward the bottom within the corners' rows; the rows
+    // between them are the panel's own colour, so the middle piece is one colour.
     face.SetAtop(true);
-    face.VerticalGradient(in, Mix(body, white, 0.07f), Mix(body, black, 0.12f));
+    face.FillRect({0, corner, s, s - 2 * corner}, body);
+    face.VerticalGradient({0, 0, s, corner}, Mix(body, white, 0.07f), body);
+    face.VerticalGradient({0, s - corner, s, corner}, body, Mix(body, black, 0.12f));
     face.SetAtop(false);
     p.DrawTexture(*face.ToTexture(), Matrix4x4::TRS({}, Quaternion::Identity(), {s, s, 1}), white);
     return p.ToTexture("panel");
@@ -166,7 +179,16 @@ const Pieces& PanelFace(const PanelLook& look) {
     if (painted.size() >= 64) painted.clear();
     PanelLook clean = look;
     clean.borderWidth = static_cast<float>(std::get<2>(key)) / 4.0f;
-    return painted.emplace(key, Cut(*PaintPanel(clean), kPanelCorner)).first->second;
+    Pieces pieces = Cut(*PaintPanel(clean), kPanelCorner);
+    // The middle piece is filled when every texel of it is the same opaque colour.
+    const auto& mid = pieces.piece[4]->rgba();
+    bool flat = !mid.empty();
+    for (std::size_t i = 0; flat && i < mid.size(); ++i) flat = mid[i] == mid[i % 4U];
+    if (flat && mid[3] == 255) {
+        pieces.fillMiddle = true;
+        pieces.middle = {mid[0] / 255.0f, mid[1] / 255.0f, mid[2] / 255.0f, 1.0f};
+    }
+    return painted.emplace(key, std::move(pieces)).first->second;
 }
 
 }  // namespace

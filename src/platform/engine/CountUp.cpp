@@ -17,16 +17,17 @@ float CountUp::Progress(float t) {
     return 1.0f - left * left * left;
 }
 
-std::int64_t CountUp::FigureAt(std::int64_t from, std::int64_t to, float p) {
+std::int64_t CountUp::FigureAt(std::int32_t from, std::int32_t to, float p) {
     if (from == to || !(p < 1.0f)) return to;
     if (!(p > 0.0f)) return from;
+    const std::int64_t a = from, b = to;
     // Towards `from`, so the figure drawn before the end is never the final one.
-    const double step = std::trunc(static_cast<double>(to - from) * static_cast<double>(p));
-    const auto figure = from + static_cast<std::int64_t>(step);
-    return figure == to ? (to > from ? to - 1 : to + 1) : figure;
+    const double step = std::trunc(static_cast<double>(b - a) * static_cast<double>(p));
+    const std::int64_t figure = a + static_cast<std::int64_t>(step);
+    return figure == b ? (b > a ? b - 1 : b + 1) : figure;
 }
 
-void CountUp::Play(std::int64_t from, std::int64_t to, float delay) {
+void CountUp::Play(std::int32_t from, std::int32_t to, float delay) {
     bar_ = false;
     from_ = from;
     to_ = to;

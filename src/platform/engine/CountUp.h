@@ -21,7 +21,7 @@ class CountUp : public Behaviour {
     float duration = 0.8f;
 
     // `delay` seconds of the old figure first (a reward still on its way to the figure).
-    void Play(std::int64_t from, std::int64_t to, float delay = 0.0f);
+    void Play(std::int32_t from, std::int32_t to, float delay = 0.0f);
     void PlayBar(float from, float to, int laps = 0);
     bool playing() const { return playing_; }
 
@@ -29,8 +29,8 @@ class CountUp : public Behaviour {
     // the end.
     static float Progress(float t);
     // The figure drawn at progress p of a count from `from` to `to`: it never reaches `to`
-    // before p is 1.
-    static std::int64_t FigureAt(std::int64_t from, std::int64_t to, float p);
+    // before p is 1. Worked out in 64 bits, so any two int32 figures are fine.
+    static std::int64_t FigureAt(std::int32_t from, std::int32_t to, float p);
 
     void Update() override;
     void OnDisable() override { Stop(); }
@@ -41,8 +41,8 @@ class CountUp : public Behaviour {
     bool playing_ = false;
     bool bar_ = false;
     float elapsed_ = 0.0f;
-    std::int64_t from_ = 0;
-    std::int64_t to_ = 0;
+    std::int32_t from_ = 0;
+    std::int32_t to_ = 0;
     float barFrom_ = 0.0f;
     // How far the bar travels: laps plus the difference of the two values.
     float barTravel_ = 0.0f;

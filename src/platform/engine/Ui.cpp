@@ -72,8 +72,12 @@ void Slider::SetValue(float v) {
 }
 
 void Slider::Draw(Renderer& renderer, const Rect& r) {
-    renderer.FillRect(r, Faded(background));
-    renderer.FillRect({r.x, r.y, r.width * drawnValue(), r.height}, Faded(fill));
+    // A rounded track with the filled part in it, drawn like the panels.
+    const float scale = std::fabs(gameObject().WorldScale().y);
+    DrawPanel(renderer, r, {background}, scale, alpha);
+    const float shown = drawnValue();
+    if (shown > 0.0f)
+        DrawPanel(renderer, {r.x, r.y, r.width * shown, r.height}, {fill}, scale, alpha);
 }
 
 void Slider::DrawInstead(float shown) {

@@ -1,5 +1,5 @@
 // The engine's UI widgets: behaviours that draw their object's rectangle every frame.
-// Image (a coloured panel or a picture), Label (one line of text), Slider (a 0..1 bar),
+// Image (a coloured panel or a picture), Label (one line of text), Slider (a 0..1 bar, rounded),
 // Button (a tap target with listeners) and Animator (bool parameters by name, optionally
 // driving a built-in fade or pulse of its object).
 //

@@ -135,7 +135,7 @@ Canvas::Canvas(int width, int height, Instructions instructions)
 }
 
 void Canvas::Materialize(const Box& box) const {
-    if (uniformTiles_ == 0 || box.Empty()) return;
+    if (owedTiles_ == 0 || box.Empty()) return;
     const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
     const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
     // Rows that run across the whole canvas in one colour are one stretch of memory: bands of
@@ -154,34 +154,59 @@ void Canvas::Materialize(const Box& box) const {
             tiles_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_);
         const int y0 = ty * kTile, y1 = std::min(height_, y0 + kTile);
         for (int tx = tx0; tx < tx1;) {
-            if (!band[tx].uniform) {
+            const Tile tile = band[tx];
+            if (tile.owed == Owed::Nothing) {
                 ++tx;
                 continue;
             }
-            const Pixel colour = band[tx].colour;
+            // Neighbours that owe the same are written together.
             int end = tx;
-            while (end < tx1 && band[end].uniform && band[end].colour == colour) {
-                band[end].uniform = false;
-                --uniformTiles_;
+            while (end < tx1 && band[end].owed == tile.owed && band[end].colour == tile.colour &&
+                   band[end].alpha == tile.alpha) {
+                band[end].owed = Owed::Nothing;
+                --owedTiles_;
                 ++end;
             }
             const int x0 = tx * kTile, x1 = std::min(width_, end * kTile);
-            if (x0 == 0 && x1 == width_) {
+            if (tile.owed == Owed::Blend) {
+                for (int y = y0; y < y1; ++y) {
+                    kernels_->blend(RawRow(y) + x0, x1 - x0, tile.colour, tile.alpha);
+                }
+            } else if (x0 == 0 && x1 == width_) {
                 const std::size_t from = static_cast<std::size_t>(y0) * Stride();
                 const std::size_t to = static_cast<std::size_t>(y1) * Stride();
-                if (stretchEnd != from || stretchColour != colour) {
+                if (stretchEnd != from || stretchColour != tile.colour) {
                     writeStretch();
                     stretchStart = from;
-                    stretchColour = colour;
+                    stretchColour = tile.colour;
                 }
                 stretchEnd = to;
             } else {
-                for (int y = y0; y < y1; ++y) kernels_->fill(RawRow(y) + x0, x1 - x0, colour);
+                for (int y = y0; y < y1; ++y) kernels_->fill(RawRow(y) + x0, x1 - x0, tile.colour);
             }
             tx = end;
         }
     }
     writeStretch();
+}
+
+void Canvas::Forget(const Box& box) {
+    if (owedTiles_ == 0 || box.Empty()) return;
+    // The tiles wholly inside: from the first tile edge at or after x0 to the last at or
+    // before x1 (the canvas' own edge counts as a tile edge).
+    const int tx0 = (box.x0 + kTile - 1) / kTile;
+    const int tx1 = box.x1 == width_ ? tilesX_ : box.x1 / kTile;
+    const int ty0 = (box.y0 + kTile - 1) / kTile;
+    const int ty1 = box.y1 == height_ ? tilesY_ : box.y1 / kTile;
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            Tile& tile = tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_) +
+                                static_cast<std::size_t>(tx)];
+            if (tile.owed == Owed::Nothing) continue;
+            tile.owed = Owed::Nothing;
+            --owedTiles_;
+        }
+    }
 }
 
 void Canvas::Flush() const {
@@ -203,11 +228,11 @@ void Canvas::ForTiles(const Box& b, Pick pick, Work work) {
         for (int tx = tx0; tx < tx1; ++tx) {
             const int tileX0 = tx * kTile, tileX1 = std::min(width_, tileX0 + kTile);
             const bool whole = wholeRows && b.x0 <= tileX0 && b.x1 >= tileX1;
-            const bool was = band[tx].uniform;
+            const bool owed = band[tx].owed != Owed::Nothing;
             const bool need = pick(band[tx], whole);
-            uniformTiles_ += static_cast<int>(band[tx].uniform) - static_cast<int>(was);
+            owedTiles_ += static_cast<int>(band[tx].owed != Owed::Nothing) - static_cast<int>(owed);
             needs[tx - tx0] = need;
-            if (need && band[tx].uniform) {
+            if (need && band[tx].owed != Owed::Nothing) {
                 Materialize({tileX0, tileY0, tileX1, tileY1});
             }
             any = any || need;
@@ -235,7 +260,7 @@ void Canvas::SetBox(const Box& box, Pixel p) {
         b,
         [this, p](Tile& tile, bool whole) {
             if (!whole || !shortcuts_) return true;
-            tile.uniform = true;  // every pixel of it would be p
+            tile.owed = Owed::Uniform;  // every pixel of it would be p
             tile.colour = p;
             return false;
         },
@@ -287,8 +312,15 @@ void Canvas::Fill(const Box& box, Color c) {
     ForTiles(
         b,
         [&](Tile& tile, bool whole) {
-            if (!whole || !tile.uniform) return true;
-            blend(&tile.colour, 1, src, alpha);  // the same arithmetic as for every pixel
+            if (!whole || !shortcuts_) return true;
+            if (tile.owed == Owed::Uniform) {
+                blend(&tile.colour, 1, src, alpha);  // the same arithmetic as for every pixel
+                return false;
+            }
+            if (tile.owed == Owed::Blend) return true;  // the owed fill first, then this one
+            tile.owed = Owed::Blend;
+            tile.colour = src;
+            tile.alpha = static_cast<std::uint8_t>(alpha);
             return false;
         },
         [&](Pixel* row, int x0, int x1) { blend(row + x0, x1 - x0, src, alpha); });
@@ -330,6 +362,17 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     const Box box = Cover(std::min({o.x, a.x, b.x, dx}), std::min({o.y, a.y, b.y, dy}),
                           std::max({o.x, a.x, b.x, dx}), std::max({o.y, a.y, b.y, dy}));
     if (box.Empty()) return;
+    // An opaque texture drawn upright writes every pixel of its box, surely every one a pixel
+    // in from those of its edges that lie inside the clip: what the tiles there owe would be
+    // written over at once.
+    if (shortcuts_ && t.Opaque() && k.a == 255 && a.y == o.y && b.x == o.x) {
+        const float left = std::min(o.x, a.x), right = std::max(o.x, a.x);
+        const float top = std::min(o.y, b.y), bottom = std::max(o.y, b.y);
+        Forget({left < static_cast<float>(clip_.x0) ? box.x0 : box.x0 + 1,
+                top < static_cast<float>(clip_.y0) ? box.y0 : box.y0 + 1,
+                right > static_cast<float>(clip_.x1) ? box.x1 : box.x1 - 1,
+                bottom > static_cast<float>(clip_.y1) ? box.y1 : box.y1 - 1});
+    }
     Materialize(box);
 
     const canvas::Kernels& kernels = *kernels_;
@@ -353,33 +396,53 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     const double duX = vy / det, dvX = -uy / det;
     auto uAt = [&](double px, double py) { return (px * vy - py * vx) / det; };
     auto vAt = [&](double px, double py) { return (ux * py - uy * px) / det; };
+    // Upright, u depends on x alone and v on y alone: every row whose centre is inside in v
+    // has the same span, found once.
+    const bool upright = uy == 0.0 && vx == 0.0 && shortcuts_;
+    bool spanKnown = false;
+    int spanX0 = 0, spanX1 = 0;
     for (int y = box.y0; y < box.y1; ++y) {
         const double py = y + 0.5 - o.y;
+        if (upright) {
+            const double v = vAt(box.x0 + 0.5 - o.x, py);
+            if (!(v >= 0.0 && v < 1.0)) continue;
+        }
         auto inside = [&](int x) {
             const double px = x + 0.5 - o.x;
             const double u = uAt(px, py), v = vAt(px, py);
             return u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0;
         };
-        // Estimate the span from where u and v cross 0 and 1, then settle its ends exactly.
-        double lo = box.x0, hi = box.x1;
-        const double u0 = uAt(box.x0 + 0.5 - o.x, py), v0 = vAt(box.x0 + 0.5 - o.x, py);
-        for (const auto& [f0, df] : {std::pair{u0, duX}, std::pair{v0, dvX}}) {
-            if (df == 0.0) {
-                if (f0 < 0.0 || f0 >= 1.0) hi = lo;
-                continue;
+        int x0 = spanX0, x1 = spanX1;
+        if (!spanKnown) {
+            // Estimate the span from where u and v cross 0 and 1, then settle its ends exactly.
+            double lo = box.x0, hi = box.x1;
+            const double u0 = uAt(box.x0 + 0.5 - o.x, py), v0 = vAt(box.x0 + 0.5 - o.x, py);
+            for (const auto& [f0, df] : {std::pair{u0, duX}, std::pair{v0, dvX}}) {
+                if (df == 0.0) {
+                    if (f0 < 0.0 || f0 >= 1.0) hi = lo;
+                    continue;
+                }
+                const double a0 = box.x0 + (0.0 - f0) / df, a1 = box.x0 + (1.0 - f0) / df;
+                lo = std::max(lo, std::min(a0, a1));
+                hi = std::min(hi, std::max(a0, a1) + 1.0);
             }
-            const double a0 = box.x0 + (0.0 - f0) / df, a1 = box.x0 + (1.0 - f0) / df;
-            lo = std::max(lo, std::min(a0, a1));
-            hi = std::min(hi, std::max(a0, a1) + 1.0);
+            x0 = x1 = box.x0;
+            if (hi > lo) {
+                x0 = static_cast<int>(std::ceil(lo));
+                x1 = static_cast<int>(std::ceil(hi));
+                x0 = std::clamp(x0, box.x0, box.x1);
+                x1 = std::clamp(x1, x0, box.x1);
+                while (x0 < x1 && !inside(x0)) ++x0;
+                while (x1 > x0 && !inside(x1 - 1)) --x1;
+                while (x0 > box.x0 && inside(x0 - 1)) --x0;
+                while (x1 < box.x1 && inside(x1)) ++x1;
+            }
+            if (upright) {
+                spanKnown = true;
+                spanX0 = x0;
+                spanX1 = x1;
+            }
         }
-        if (!(hi > lo)) continue;
-        int x0 = static_cast<int>(std::ceil(lo)), x1 = static_cast<int>(std::ceil(hi));
-        x0 = std::clamp(x0, box.x0, box.x1);
-        x1 = std::clamp(x1, x0, box.x1);
-        while (x0 < x1 && !inside(x0)) ++x0;
-        while (x1 > x0 && !inside(x1 - 1)) --x1;
-        while (x0 > box.x0 && inside(x0 - 1)) --x0;
-        while (x1 < box.x1 && inside(x1)) ++x1;
         if (x0 >= x1) continue;
 
         Pixel* d = RawRow(y) + x0;

@@ -17,9 +17,11 @@
 //
 // Drawing is partly put off: the canvas is kept in tiles of 64 x 64 pixels, and a tile that
 // an opaque fill (or a clear) covers whole only remembers its colour; a translucent fill over
-// such a tile blends that one colour. Its pixels are written when something else is drawn on
-// it or when the pixels are read (Row, bytes, Flush), so a screen's background, dim and
-// panels cost one write per pixel instead of one per layer.
+// such a tile blends that one colour. A translucent fill over a whole tile whose pixels are
+// written is remembered too, and dropped if an opaque fill or an opaque upright texture then
+// covers the tile. What a tile owes is written when something else is drawn on it or when
+// the pixels are read (Row, bytes, Flush), so a screen's background, dim and panels cost one
+// write per pixel instead of one per layer.
 #pragma once
 
 #include <cstddef>
@@ -125,9 +127,13 @@ class Canvas {
 
   private:
     static constexpr int kTile = 64;
-    // A tile whose pixels are not written yet: every one of them is `colour`.
+    // What a tile owes its pixels. Uniform: none of them is written; every one is `colour`.
+    // Blend: they are written, and a translucent fill of `colour` with `alpha` is still to be
+    // blended over them (an opaque fill or texture over the whole tile cancels it).
+    enum class Owed : std::uint8_t { Nothing, Uniform, Blend };
     struct Tile {
-        bool uniform = false;
+        Owed owed = Owed::Nothing;
+        std::uint8_t alpha = 0;
         Pixel colour = 0;
     };
 
@@ -136,6 +142,9 @@ class Canvas {
     Box Clipped(const Box& box) const;
     // Writes the put-off pixels of every tile that meets the box.
     void Materialize(const Box& box) const;
+    // Forgets what the tiles wholly inside the box owe: their pixels are about to be written
+    // over, every one of them.
+    void Forget(const Box& box);
     // For every tile that meets the box (already clipped): `pick(tile, whole)` says whether
     // its pixels in the box need `work(row, x0, x1)`; a put-off tile that does is written
     // first. `whole`: the box covers the tile.
@@ -151,7 +160,7 @@ class Canvas {
     // The pixels and the tiles change in Flush, which leaves the picture as it is.
     mutable std::vector<Pixel> pixels_;
     mutable std::vector<Tile> tiles_;
-    mutable int uniformTiles_ = 0;
+    mutable int owedTiles_ = 0;
     Box clip_;
     const canvas::Kernels* kernels_;
     bool shortcuts_;

@@ -334,6 +334,11 @@ FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
     std::int64_t su = w.su, sv = w.sv;
     const std::int64_t dsu = w.dsu, dsv = w.dsv;
     std::uint8_t gathered[kChunk * 4];
+    // In 32 bits where the whole walk fits, as it does at the sizes a screen uses.
+    constexpr std::int64_t kLow = -(std::int64_t{1} << 30), kHigh = std::int64_t{1} << 30;
+    const std::int64_t suEnd = su + n * dsu, svEnd = sv + n * dsv;
+    const bool narrow = su > kLow && su < kHigh && sv > kLow && sv < kHigh && suEnd > kLow &&
+                        suEnd < kHigh && svEnd > kLow && svEnd < kHigh;
     for (int i = 0; i < n; i += kChunk) {
         const int m = std::min(kChunk, n - i);
         const std::uint8_t* texels = gathered;
@@ -341,6 +346,19 @@ FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
             const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th1));
             texels = w.texels + (y * stride + static_cast<std::size_t>(su >> 16)) * 4;
             su += m * dsu;
+        } else if (narrow) {
+            auto u = static_cast<std::int32_t>(su), v = static_cast<std::int32_t>(sv);
+            const auto du = static_cast<std::int32_t>(dsu), dv = static_cast<std::int32_t>(dsv);
+            const auto lastX = static_cast<std::int32_t>(tw1),
+                       lastY = static_cast<std::int32_t>(th1);
+            for (int j = 0; j < m; ++j, u += du, v += dv) {
+                const auto x = static_cast<std::size_t>(std::clamp(u >> 16, 0, lastX));
+                const auto y = static_cast<std::size_t>(std::clamp(v >> 16, 0, lastY));
+                std::memcpy(gathered + static_cast<std::size_t>(j) * 4,
+                            w.texels + (y * stride + x) * 4, 4);
+            }
+            su += m * dsu;
+            sv += m * dsv;
         } else {
             for (int j = 0; j < m; ++j, su += dsu, sv += dsv) {
                 const auto x = static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw1));

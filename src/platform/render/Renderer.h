@@ -46,6 +46,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // the rest. Gaps of a few transparent texels stay inside a run. Empty for a row outside
     // the texture and for every row of a texture whose buffer is shorter than its size claims.
     std::span<const Run> VisibleRuns(int y) const;
+    // Whether every texel is fully opaque (false for a texture whose buffer is too short).
+    bool Opaque() const { return opaque_; }
     // Whether every texel of row y is the same four bytes (false outside the texture).
     bool UniformRow(int y) const {
         return y >= 0 && static_cast<std::size_t>(y) < uniformRows_.size() &&
@@ -62,6 +64,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
     std::vector<std::uint32_t> rowStart_;
     // One byte a row: 1 when the row is one colour.
     std::vector<std::uint8_t> uniformRows_;
+    bool opaque_ = false;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

@@ -55,6 +55,11 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
             }
         }
     }
+    opaque_ = true;
+    for (std::size_t y = 0; y + 1 < rowStart_.size() && opaque_; ++y) {
+        const auto runs = VisibleRuns(static_cast<int>(y));
+        opaque_ = runs.size() == 1 && runs[0].opaque && runs[0].begin == 0 && runs[0].end == width_;
+    }
 }
 
 std::span<const Texture::Run> Texture::VisibleRuns(int y) const {

@@ -1,42 +1,15 @@
-// A steady frame through the frame recorder allocates nothing. Allocations are counted by this
-// program's own operator new, which is why this test is a program of its own.
+// A steady frame through the frame recorder allocates nothing. Allocations are counted by the
+// benchmarks' operator new, which is why this test is a program of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "FrontendTestSupport.h"
 #include "frontend/FrameRecorder.h"
 #include "frontend/SoftwareRenderer.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace fd::test {
 namespace {
@@ -59,9 +32,9 @@ TEST(FrameRecorderAllocations, AFrameLikeTheLastAllocatesNothing) {
         recorder.EndFrame();
     };
     for (int i = 0; i < 3; ++i) frame();
-    const long before = allocations.load();
+    const long before = bench::allocations.load();
     for (int i = 0; i < 20; ++i) frame();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(bench::allocations.load() - before, 0);
     EXPECT_EQ(recorder.drawnFrames(), 1u);
 }
 

@@ -189,13 +189,20 @@ TEST_F(FrameRecorderTest, ACrossFadeLaysTheKeptPictureOver) {
     EXPECT_EQ(Mismatch(), -1);
 }
 
-// What is drawn outside a frame lands on the target, and the next frame covers it.
-TEST_F(FrameRecorderTest, ACallOutsideAFrameIsDrawnAndTheNextFrameAgain) {
+// What is drawn outside a frame lands on the target, and so does part of a frame that went
+// straight there and was never ended: the next frame covers either.
+TEST_F(FrameRecorderTest, AStrayCallIsDrawnOverByTheNextFrame) {
     Draw(base_);
     recorder_.FillRect({0, 0, 1080, 1920}, {1, 0, 0, 1});
     EXPECT_NE(Mismatch(), -1);
     Draw(base_);
     EXPECT_EQ(recorder_.drawnFrames(), 2u);
+    EXPECT_EQ(Mismatch(), -1);
+
+    const Texture onStack(1, 1, {0, 255, 0, 255});
+    recorder_.BeginFrame(base_.clear);
+    recorder_.DrawTexture(onStack, {0, 0, 1080, 1920}, {1, 1, 1, 1}, Matrix4x4::Identity());
+    Draw(base_);
     EXPECT_EQ(Mismatch(), -1);
 }
 

@@ -13,7 +13,7 @@ constexpr Color kBlue{0.14f, 0.15f, 0.22f, 1.0f};
 constexpr Color kGold{0.95f, 0.79f, 0.3f, 1.0f};
 
 // What the recorded pieces show at canvas point (x, y): the texel of the piece that covers it
-// (nearest), or nothing. Also counts how many pieces cover the point.
+// (nearest) or the colour of the fill, or nothing. Also counts how many pieces cover the point.
 struct Sample {
     int covering = 0;
     Color texel{0, 0, 0, 0};
@@ -21,6 +21,12 @@ struct Sample {
 
 Sample At(const test::RecordingRenderer& r, float x, float y) {
     Sample s;
+    for (const auto& f : r.fills) {
+        const Rect& q = f.rect;
+        if (x < q.x || x >= q.x + q.width || y < q.y || y >= q.y + q.height) continue;
+        ++s.covering;
+        s.texel = f.color;
+    }
     for (const auto& p : r.pictures) {
         const Rect& q = p.rect;
         if (x < q.x || x >= q.x + q.width || y < q.y || y >= q.y + q.height) continue;
@@ -69,8 +75,11 @@ TEST(ButtonFaceTest, APanelIsRoundedLitAlongTheTopShadedAlongTheBottomAndRimmed)
     EXPECT_GT(Lightness(At(r, box.x + 200, box.y + 5.5f).texel), Lightness(middle) + 0.1f);
     EXPECT_LT(Lightness(At(r, box.x + 200, box.y + box.height - 5.5f).texel),
               Lightness(middle) - 0.05f);
-    // Painted in its colours: drawn untinted, with the panel's alpha.
+    // Painted in its colours: drawn untinted, with the panel's alpha; the middle, one colour,
+    // is filled.
     for (const auto& p : r.pictures) EXPECT_FLOAT_EQ(p.tint.r, 1.0f);
+    ASSERT_EQ(r.fills.size(), 1U);
+    EXPECT_EQ(r.pictures.size(), 8U);
 }
 
 TEST(ButtonFaceTest, APanelIsPaintedOncePerLookAndFadesByItsTint) {
@@ -83,6 +92,8 @@ TEST(ButtonFaceTest, APanelIsPaintedOncePerLookAndFadesByItsTint) {
         EXPECT_EQ(first.pictures[i].texture, again.pictures[i].texture);
         EXPECT_FLOAT_EQ(again.pictures[i].tint.a, 0.25f);
     }
+    ASSERT_EQ(again.fills.size(), 1U);
+    EXPECT_FLOAT_EQ(again.fills[0].color.a, 0.25f);
     test::RecordingRenderer gold;
     DrawPanel(gold, {0, 0, 300, 300}, {kGold}, 1.0f, 1.0f);
     EXPECT_NE(gold.pictures[0].texture, first.pictures[0].texture);
@@ -117,8 +128,8 @@ TEST(ButtonFaceTest, CornersFollowTheScaleAndNeverOutgrowThePanel) {
     DrawPanel(none, {0, 0, nan, 40}, {kBlue}, 1.0f, 1.0f);
     DrawPanel(none, {0, 0, 40, 40}, {kBlue}, 1.0f, 0.0f);
     DrawPanel(none, {0, 0, 80, 80}, {kBlue, kGold, nan}, 1.0f, 1.0f);
-    EXPECT_TRUE(none.fills.empty());
-    EXPECT_EQ(none.pictures.size(), 9U);  // the last one, without a rim
+    EXPECT_EQ(none.fills.size(), 1U);  // the last one, without a rim: its middle
+    EXPECT_EQ(none.pictures.size(), 8U);
 }
 
 }  // namespace

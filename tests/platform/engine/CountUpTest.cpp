@@ -16,7 +16,7 @@ TEST(CountUpFigures, RunFromTheOldFigureAndReachTheNewOneOnlyAtTheEnd) {
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     const struct {
-        std::int64_t from, to;
+        std::int32_t from, to;
         float p;
         std::int64_t want;
     } cases[] = {

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/FighterArt.h"
 #include "platform/framework/FrameworkFixture.h"
 #include "platform/framework/FrameworkScreens.h"
 #include "platform/framework/PlayerCardLoader.h"
 #include "platform/framework/screens/LoadingBattleScreen.h"
 #include "platform/framework/screens/OptionsScreen.h"
+#include "platform/framework/screens/PlayerPortrait.h"
 #include "platform/framework/screens/StageSelectionScreen.h"
 #include "platform/io/PreferenceStore.h"
 #include "support/TempDir.h"
@@ -341,6 +343,27 @@ TEST_F(FrameworkScreensTest, LoadingBattleWithoutFightersStaysWithAnError) {
     EXPECT_EQ(f().screenFlow().currentScreenName(),
               f().screenFlow().NameOf(ScreenRole::LoadingBattle));
     EXPECT_TRUE(Log::Contains("player 2 has no fighter"));
+}
+
+// Game over shows who won: player 2's portrait, whoever that is this time.
+TEST_F(FrameworkScreensTest, APlayersPortraitShowsThatPlayersFighterEachTimeItIsShown) {
+    const std::vector<FighterDefinition*> fighters = UseFighters(3);
+    for (FighterDefinition* fighter : fighters) {
+        auto look = std::make_shared<FighterLook>();
+        look->main = fighter == fighters[1] ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1};
+        fighter->figure = look;
+    }
+    f().rosters().SetPlayerCharacter(2, fighters[1]);
+    Show("GameOverScreen");
+    const PlayerPortrait* portrait = Widget<PlayerPortrait>("player2Portrait");
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->art(), FighterArt::For(fighters[1]->figure));
+    f().rosters().SetPlayerCharacter(2, fighters[2]);
+    Show("MainMenuScreen");
+    Show("GameOverScreen");
+    portrait = Widget<PlayerPortrait>("player2Portrait");
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->art(), FighterArt::For(fighters[2]->figure));
 }
 
 }  // namespace

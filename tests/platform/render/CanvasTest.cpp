@@ -323,10 +323,11 @@ TEST(Canvas, PutOffFillsLeaveTheSamePixelsAsPlainOnes) {
     }
 }
 
-// Turned, scaled and tinted textures and translucent fills, drawn at random: both builds of
-// the inner loops, with their shortcuts, leave the same bytes as the plain arithmetic.
+// Turned, scaled and tinted textures, opaque ones, and fills over parts and the whole,
+// drawn at random: both builds of the inner loops, with their shortcuts (put-off tiles,
+// one-colour rows, copied runs), leave the same bytes as the plain arithmetic, read now and
+// then along the way and at the end.
 TEST(Canvas, EveryBuildDrawsTheSameBytes) {
-    if (!Canvas::WideAvailable()) GTEST_SKIP() << "this processor has only the baseline build";
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<std::uint8_t> rgba(37 * 23 * 4);
@@ -346,33 +347,70 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
     const Texture t(37, 23, rgba);
     ASSERT_TRUE(t.UniformRow(9));
     ASSERT_FALSE(t.UniformRow(10));
-    Canvas plain(301, 257, Canvas::Instructions::Plain);
-    Canvas baseline(301, 257, Canvas::Instructions::Baseline);
-    Canvas widest(301, 257, Canvas::Instructions::Widest);
-    ASSERT_TRUE(widest.wide());
+    ASSERT_FALSE(t.Opaque());
+    std::vector<std::uint8_t> opaqueRgba = rgba;
+    for (std::size_t i = 3; i < opaqueRgba.size(); i += 4) opaqueRgba[i] = 255;
+    const Texture opaque(37, 23, opaqueRgba);
+    ASSERT_TRUE(opaque.Opaque());
+
+    constexpr int kW = 301, kH = 257;
+    Canvas plain(kW, kH, Canvas::Instructions::Plain);
+    Canvas baseline(kW, kH, Canvas::Instructions::Baseline);
+    Canvas widest(kW, kH, Canvas::Instructions::Widest);
+    ASSERT_EQ(widest.wide(), Canvas::WideAvailable());
     ASSERT_FALSE(baseline.wide());
     ASSERT_FALSE(plain.shortcuts());
-    for (int i = 0; i < 200; ++i) {
+    auto same = [&](const char* when, int step) {
+        for (const Canvas* c : {&baseline, &widest}) {
+            const auto differ =
+                std::mismatch(plain.bytes(), plain.bytes() + kW * kH * 4, c->bytes());
+            EXPECT_EQ(differ.first - plain.bytes(), kW * kH * 4)
+                << when << " step " << step << (c->wide() ? ", widest" : ", baseline");
+        }
+    };
+    for (int i = 0; i < 400; ++i) {
         const Color colour{unit(random), unit(random), unit(random), unit(random)};
         const float x = unit(random) * 300 - 20, y = unit(random) * 260 - 20;
         const float angle = unit(random) * 6.3f, size = unit(random) * 150 + 1;
+        // Upright at one or two pixels a texel, or any size; turned.
+        const float scale = i % 4 == 0 ? 37.0f * static_cast<float>(1 + i % 2) : size;
+        const float turn = i % 6 == 2 ? angle : 0.0f;
         const Vec2 o{x, y};
-        // Every third one turned, every third one upright (each row reads one texture row).
-        const float turn = i % 3 == 1 ? 0.0f : angle;
-        const Vec2 a{x + std::cos(turn) * size, y + std::sin(turn) * size};
-        const Vec2 b{x - std::sin(turn) * size * 0.7f, y + std::cos(turn) * size * 0.7f};
-        // Every fifth one untinted.
-        const Color tint = i % 5 == 0 ? Color{1, 1, 1, 1} : colour;
+        const Vec2 a{x + std::cos(turn) * scale, y + std::sin(turn) * scale};
+        const Vec2 b{x - std::sin(turn) * scale * 0.7f, y + std::cos(turn) * scale * 0.7f};
+        // Every fifth one untinted, every fifth opaque.
+        const Color tint = i % 5 == 0   ? Color{1, 1, 1, 1}
+                           : i % 5 == 1 ? Color{colour.r, colour.g, colour.b, 1}
+                                        : colour;
         for (Canvas* c : {&plain, &baseline, &widest}) {
-            if (i % 3 == 0) {
-                c->Fill(c->Cover(x, y, x + size, y + size * 0.5f), colour);
-            } else {
-                c->DrawTexture(t, o, a, b, tint);
+            switch (i % 6) {
+                case 0:
+                    c->Fill(c->Cover(x, y, x + size, y + size * 0.5f), colour);
+                    break;
+                case 1:
+                case 2:
+                    c->DrawTexture(t, o, a, b, tint);
+                    break;
+                case 3:
+                    // Over the tiles, past the edges now and then.
+                    c->DrawTexture(opaque, {o.x - size, o.y - size}, {a.x + size, o.y - size},
+                                   {o.x - size, b.y + size}, tint);
+                    break;
+                case 4:
+                    // The whole canvas dimmed, or a box cleared.
+                    if (i % 4 == 0) {
+                        c->Fill(c->clip(), {colour.r, colour.g, colour.b, 0.6f});
+                    } else {
+                        c->Clear(c->Cover(x - 64, y - 64, x + 2 * size, y + 2 * size), colour);
+                    }
+                    break;
+                default:
+                    c->DrawTexture(opaque, o, a, b, tint);
             }
         }
+        if (i % 37 == 36) same("along the way,", i);
     }
-    EXPECT_TRUE(std::equal(plain.bytes(), plain.bytes() + 301 * 257 * 4, baseline.bytes()));
-    EXPECT_TRUE(std::equal(plain.bytes(), plain.bytes() + 301 * 257 * 4, widest.bytes()));
+    same("at the end,", 400);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ const Texture& Backdrop() {
 void FighterPortrait::Register(BehaviourCatalog& catalog) {
     catalog.Add<FighterPortrait>("FighterPortrait")
         .Setting("color", &FighterPortrait::color)
-        .Setting("backdrop", &FighterPortrait::backdrop);
+        .Setting("backdrop", &FighterPortrait::backdrop)
+        .Setting("mirrored", &FighterPortrait::mirrored);
 }
 
 void FighterPortrait::Show(const FighterDefinition* fighter) {
@@ -41,7 +42,12 @@ void FighterPortrait::Draw(Renderer& renderer, const Rect& r) {
         const float side = std::min(r.width, r.height);
         const Rect square{r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side,
                           side};
-        renderer.DrawTexture(*art_->Portrait(), square, Faded({1, 1, 1, 1}), Matrix4x4::Identity());
+        const float cx = square.x + side * 0.5f;
+        const Matrix4x4 flip =
+            mirrored ? Matrix4x4::TRS({cx, 0, 0}, Quaternion::Identity(), {-1, 1, 1}) *
+                           Matrix4x4::TRS({-cx, 0, 0}, Quaternion::Identity(), {1, 1, 1})
+                     : Matrix4x4::Identity();
+        renderer.DrawTexture(*art_->Portrait(), square, Faded({1, 1, 1, 1}), flip);
     }
 }
 

@@ -21,6 +21,8 @@ class FighterPortrait : public UiWidget {
     Color color{0.3f, 0.3f, 0.34f, 1.0f};
     // Draws the backdrop too; off, the portrait lies on whatever is below it.
     bool backdrop = true;
+    // Faces left (the portrait faces right otherwise): for the one of two facing each other.
+    bool mirrored = false;
     void Draw(Renderer& renderer, const Rect& r) override;
     // The drawing shown (nullptr: none).
     const std::shared_ptr<const FighterArt>& art() const { return art_; }

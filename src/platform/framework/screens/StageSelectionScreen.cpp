@@ -7,6 +7,7 @@
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/screens/FighterPortrait.h"
+#include "platform/framework/screens/PlayerPortrait.h"
 #include "platform/framework/screens/StageBackdrop.h"
 #include "platform/scene/BehaviourCatalog.h"
 
@@ -21,6 +22,7 @@ void StageSelectionScreen::Register(BehaviourCatalog& catalog) {
     using ImageRef = BehaviourRef<Image>;
     StagePreview::Register(catalog);
     FighterPortrait::Register(catalog);
+    PlayerPortrait::Register(catalog);
     catalog.Add<S>("StageSelectionScreen", "PlayerCardsScreen")
         .Setting<ImageRef>("player1Portrait", [](S& s, const auto& r) { s.portraits_[0] = r; })
         .Required()
