@@ -6,7 +6,8 @@
 //                      first quarter second after every screen change)
 //   BM_LevelUpBanner   the same frame with the victory's level-up banner and its sparkles
 //   BM_Celebration     the same frame with the daily reward's bolts, words and sparkles
-// The cross-fade should cost about one more pass over the pixels, not another screen.
+// The cross-fade should cost about one more pass over the pixels, not another screen; no
+// frame of any of them allocates (allocs_per_frame) once its pictures and texts are made.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,8 +22,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
+#include "support/AllocationCounter.h"
 
 namespace {
+
+void CountAllocations(benchmark::State& state, long long before) {
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(fd::bench::allocations.load() - before) /
+                           static_cast<double>(state.iterations()));
+}
 
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
@@ -68,12 +76,14 @@ void BM_CrossFade(benchmark::State& state) {
     r.EndFrame();
     r.KeepFrame();
     float alpha = 0.0f;
+    const long long before = fd::bench::allocations.load();
     for (auto _ : state) {
         Background(r);
         alpha = alpha > 0.95f ? 0.05f : alpha + 0.01f;
         r.DrawKeptFrame(alpha);
         r.EndFrame();
     }
+    CountAllocations(state, before);
 }
 BENCHMARK(BM_CrossFade)->Unit(benchmark::kMillisecond);
 
@@ -92,12 +102,20 @@ void EffectFrames(benchmark::State& state, Play play) {
     auto& effect = o.AddBehaviour<Effect>();
     clock.Advance(1.0 / 60.0);
     engine.Frame();
+    // One whole run first, so that its pictures are painted and its texts laid out.
     play(effect);
+    while (effect.playing()) {
+        clock.Advance(1.0 / 60.0);
+        engine.Frame();
+    }
+    play(effect);
+    const long long before = fd::bench::allocations.load();
     for (auto _ : state) {
         if (!effect.playing()) play(effect);
         clock.Advance(1.0 / 60.0);
         engine.Frame();
     }
+    CountAllocations(state, before);
     engine.SetRenderer(nullptr);
 }
 

@@ -10,9 +10,9 @@ Every command runs alone under time(1) (Debian's package "time"), which reads it
 resident size when it ends. The
 last column is the peak over the anchor's of the same command, measured in the same run."""
 
+import importlib.util
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -35,26 +35,20 @@ NUMS = ["lifePoints", "currentLevel", "maxLevel", "currentXP", "XPForNextLevel",
 SINGLE = {"currentXP", "XPForNextLevel"}
 
 
-def i32(v):
-    return struct.pack("<i", v)
-
-
-def lps(text):
-    b = text.encode()
-    n, out = len(b), bytearray()
-    while True:
-        c, n = n & 0x7F, n >> 7
-        out.append(c | 0x80 if n else c)
-        if not n:
-            return bytes(out) + b
+# The deep files are the fuzz corpus's, made as large as a save file may be.
+_spec = importlib.util.spec_from_file_location(
+    "deep_corpus", os.path.join(ROOT, "fuzz", "make-deep-corpus.py"))
+deep = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(deep)
+i32, lps = deep.i32, deep.lps
 
 
 def header():
-    return bytearray(b"\x00" + i32(1) + i32(-1) + i32(1) + i32(0))
+    return bytearray(deep.HEADER)
 
 
 def library():
-    return b"\x0c" + i32(2) + lps(LIB)
+    return deep.LIBRARY
 
 
 def roster_head(n):
@@ -99,39 +93,9 @@ def shared_name():
     return out + b"\x0b"
 
 
-def single_nulls():
-    n = SAVE_LIMIT - 100
-    return header() + b"\x07" + i32(1) + b"\x00" + i32(1) + i32(n) + b"\x02" + b"\x0a" * n + b"\x0b"
-
-
 def byte_array():
     n = SAVE_LIMIT - 100
     return header() + b"\x07" + i32(1) + b"\x00" + i32(1) + i32(n) + b"\x00\x02" + bytes(n) + b"\x0b"
-
-
-def nested_classes():
-    out = header() + library()
-    out += b"\x05" + i32(1) + lps("Characters") + i32(1) + lps("n") + b"\x02" + i32(2)
-    for i in range((SAVE_LIMIT - 200) // 9):
-        out += b"\x01" + i32(3 + i) + i32(1)
-    return out + b"\x0a\x0b"
-
-
-def nested_arrays():
-    out = header()
-    for i in range((SAVE_LIMIT - 100) // 15):
-        out += b"\x07" + i32(1 + i) + b"\x00" + i32(1) + i32(1) + b"\x02"
-    return out + b"\x0a\x0b"
-
-
-def reference_chain():
-    out = header() + library()
-    out += b"\x05" + i32(1) + lps("Characters") + i32(1) + lps("n") + b"\x02" + i32(2)
-    out += b"\x09" + i32(3)
-    n = (SAVE_LIMIT - 200) // 14
-    for i in range(n):
-        out += b"\x01" + i32(3 + i) + i32(1) + b"\x09" + i32(4 + i)
-    return out + b"\x01" + i32(3 + n) + i32(1) + b"\x0a\x0b"
 
 
 def preferences():
@@ -195,9 +159,11 @@ def main():
             ("save write, ten fighters", os.path.getsize(anchor_json), write_anchor, 0,
              write_anchor)]
     saves = [("most records", roster), ("one name shared", shared_name),
-             ("single nulls", single_nulls), ("one-byte array", byte_array),
-             ("nested classes", nested_classes), ("nested arrays", nested_arrays),
-             ("reference chain", reference_chain)]
+             ("single nulls", lambda: deep.single_nulls(SAVE_LIMIT)),
+             ("one-byte array", byte_array),
+             ("nested classes", lambda: deep.nested_classes(SAVE_LIMIT)),
+             ("nested arrays", lambda: deep.nested_arrays(SAVE_LIMIT)),
+             ("reference chain", lambda: deep.reference_chain(SAVE_LIMIT))]
     for name, make in saves:
         data = make()
         assert len(data) <= SAVE_LIMIT, name

@@ -54,7 +54,7 @@ def reference_chain(size):
 
 
 def single_nulls(size):
-    n = size - 30
+    n = size - 40
     return HEADER + b"\x07" + i32(1) + b"\x00" + i32(1) + i32(n) + b"\x02" + b"\x0a" * n + b"\x0b"
 
 

@@ -45,6 +45,14 @@ class SaveToolTest : public ::testing::Test {
         WriteFileDurably(path, std::string_view(json));
         return path;
     }
+    // `save write` of the JSON fails with one line that says why, and writes nothing.
+    void ExpectRefused(const std::string& json, const std::string& message) const {
+        const ToolRun w = Save({"write", WriteJson(json), Path("out.dat")});
+        EXPECT_EQ(w.code, 1) << message;
+        EXPECT_NE(w.err.find(message), std::string::npos) << w.err;
+        EXPECT_EQ(Lines(w.err), 1u) << w.err;
+        EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
+    }
     test::TempDir dir_;
 };
 
@@ -245,13 +253,7 @@ TEST_F(SaveToolTest, DeepNestingAndHugeObjectsAreRefusedWithOneLine) {
                  {deepObjects, "the document nests deeper than 16 levels"},
                  {wide, "an object with more than 64 members"},
                  {longString, "a string longer than 1048576 bytes"}};
-    for (const auto& c : cases) {
-        const ToolRun w = Save({"write", WriteJson(c.json), Path("out.dat")});
-        EXPECT_EQ(w.code, 1) << c.message;
-        EXPECT_NE(w.err.find(c.message), std::string::npos) << w.err;
-        EXPECT_EQ(Lines(w.err), 1u) << w.err;
-        EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
-    }
+    for (const auto& c : cases) ExpectRefused(c.json, c.message);
 }
 
 TEST_F(SaveToolTest, WriteRefusesAnOutputThatIsNotARegularFile) {
@@ -297,13 +299,7 @@ TEST_F(SaveToolTest, WriteRefusesASaveFileTheGameCouldNotRead) {
         {roster(kMaxRosterNameBytes / (64 * 1024) + 1, RecordWith("characterName", name)),
          "names to total at most"},
     };
-    for (const auto& c : cases) {
-        const ToolRun w = Save({"write", WriteJson(c.json), Path("out.dat")});
-        EXPECT_EQ(w.code, 1) << c.message;
-        EXPECT_NE(w.err.find(c.message), std::string::npos) << w.err;
-        EXPECT_EQ(Lines(w.err), 1u) << w.err;
-        EXPECT_FALSE(std::filesystem::exists(Path("out.dat")));
-    }
+    for (const auto& c : cases) ExpectRefused(c.json, c.message);
     // Just within both, the file is written and reads back.
     const ToolRun fits = Save(
         {"write",

@@ -388,6 +388,8 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
                                   ? (k.a == 255 ? canvas::Tint::None : canvas::Tint::Alpha)
                                   : canvas::Tint::Full;
     const auto shade = kernels.texels[static_cast<int>(kind)];
+    const Texture::Bounds visible = t.VisibleBounds();
+    if (shortcuts_ && visible.x0 >= visible.x1) return;  // nothing in it to see
 
     // Inverse mapping: a pixel centre P = O + u * U + v * V is inside when u, v are in [0, 1).
     // Along a row u and v are linear, so the inside pixels form one span; its ends are found
@@ -467,8 +469,31 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
         constexpr double kMaxStep = 1099511627776.0;
         walk.dsu = static_cast<std::int64_t>(std::clamp(duX * tw * kOne, -kMaxStep, kMaxStep));
         walk.dsv = static_cast<std::int64_t>(std::clamp(dvX * th * kOne, -kMaxStep, kMaxStep));
-        if (walk.dsv != 0 || walk.dsu == 0 || !shortcuts_) {
+        if (!shortcuts_) {
             shade(d, n, walk, tintBytes);
+            continue;
+        }
+        if (walk.dsv != 0 || walk.dsu == 0) {
+            // Turned: only the steps whose texel lies in the box of the visible texels (the
+            // rest are transparent, and blending them leaves the pixels as they are).
+            int first = 0, end = n;
+            for (const auto& [f0, df, lo, hi, size] :
+                 {std::tuple{walk.su, walk.dsu, visible.x0, visible.x1, tw},
+                  std::tuple{walk.sv, walk.dsv, visible.y0, visible.y1, th}}) {
+                if (df == 0) {
+                    const std::int64_t texel = std::clamp<std::int64_t>(f0 >> 16, 0, size - 1);
+                    if (texel < lo || texel >= hi) end = first;
+                    continue;
+                }
+                const auto [a0, a1] = StepsWithin(f0, df, n, lo > 0, std::int64_t{lo} * 65536,
+                                                  hi < size, std::int64_t{hi} * 65536);
+                first = std::max(first, a0);
+                end = std::min(end, a1);
+            }
+            if (first >= end) continue;
+            walk.su += first * walk.dsu;
+            walk.sv += first * walk.dsv;
+            shade(d + first, end - first, walk, tintBytes);
             continue;
         }
         // The span reads one texture row: only its visible runs are walked.

@@ -112,6 +112,36 @@ FD_INLINE void CoverageBody(Pixel* d, int n, const std::uint8_t* cov, Pixel src,
     for (; i < n; ++i) d[i] = Over(d[i], src, alpha == 255 ? cov[i] : Div255(cov[i] * alpha));
 }
 
+// Sets d[i] to the texel row[clamp((u + i * du) >> 16, 0, tw - 1)] with the bits `set` set,
+// for a walk in 32 bits. The pixels before and after the row take its end texels; between,
+// no clamp is needed, and that loop is a bare gather.
+FD_INLINE void GatherRow(Pixel* d, int n, const std::uint8_t* row, std::int32_t u, std::int32_t du,
+                         int tw, Pixel set) {
+    auto texel = [row, set](std::int32_t x) {
+        Pixel t;
+        std::memcpy(&t, row + static_cast<std::size_t>(x) * 4, 4);
+        return t | set;
+    };
+    const std::int64_t end = std::int64_t{tw} << 16;
+    int i = 0;
+    std::int64_t inside = 0;  // pixels from i on whose texel needs no clamp
+    if (du > 0) {
+        for (; i < n && u < 0; ++i, u += du) d[i] = texel(0);
+        if (u < end) inside = (end - u + du - 1) / du;
+    } else if (du < 0) {
+        for (; i < n && u >= end; ++i, u += du) d[i] = texel(tw - 1);
+        if (u >= 0) inside = u / -std::int64_t{du} + 1;
+    } else {
+        const Pixel t = texel(std::clamp(u >> 16, 0, tw - 1));
+        for (; i < n; ++i) d[i] = t;
+        return;
+    }
+    const int stop = static_cast<int>(std::min<std::int64_t>(n, i + inside));
+    for (; i < stop; ++i, u += du) d[i] = texel(u >> 16);
+    const Pixel last = texel(du > 0 ? tw - 1 : 0);
+    for (; i < n; ++i) d[i] = last;
+}
+
 // Sets d[i] to row[(su + i * dsu) >> 16], clamped to the row, with the alpha byte set. In 32
 // bits where the walk fits (it always does at the sizes a screen uses); texels side by side
 // (a texture drawn at its size) and texels twice over (at twice its size) are plain loops the
@@ -143,12 +173,8 @@ FD_INLINE void CopyBody(Pixel* d, int n, const std::uint8_t* row, std::int64_t s
         return;
     }
     if (su > kLow && su < kHigh && end > kLow && end < kHigh) {
-        auto u = static_cast<std::int32_t>(su);
-        const auto du = static_cast<std::int32_t>(dsu);
-        const std::int32_t last = tw - 1;
-        for (int i = 0; i < n; ++i, u += du) {
-            d[i] = texel(static_cast<std::size_t>(std::clamp(u >> 16, 0, last)));
-        }
+        GatherRow(d, n, row, static_cast<std::int32_t>(su), static_cast<std::int32_t>(dsu), tw,
+                  kAlphaByte);
         return;
     }
     for (int i = 0; i < n; ++i, su += dsu) {
@@ -215,6 +241,11 @@ struct Sse2 {
         const R twice = _mm_unpacklo_epi8(b, b);
         return _mm_unpacklo_epi16(twice, twice);
     }
+    // Whether the alpha byte of every pixel is 0.
+    static bool Transparent(R v) {
+        const R alpha = _mm_and_si128(v, _mm_set1_epi32(static_cast<int>(kAlphaByte)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
+    }
     static bool Empty(const std::uint8_t* c) {
         std::uint32_t four;
         std::memcpy(&four, c, 4);
@@ -250,6 +281,9 @@ struct Avx2 {
         const __m128i twice = _mm_unpacklo_epi8(b, b);
         return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi16(twice, twice)),
                                        _mm_unpackhi_epi16(twice, twice), 1);
+    }
+    FD_AVX2 static bool Transparent(R v) {
+        return _mm256_testz_si256(v, _mm256_set1_epi32(static_cast<int>(kAlphaByte))) != 0;
     }
     FD_AVX2 static bool Empty(const std::uint8_t* c) {
         std::uint64_t eight;
@@ -315,6 +349,7 @@ inline void LanesOverTexels(Pixel* d, int n, const std::uint8_t* texels, const i
     int i = 0;
     for (; i + V::kPixels <= n; i += V::kPixels) {
         const typename V::R t = V::Load(texels + static_cast<std::size_t>(i) * 4);
+        if (V::Transparent(t)) continue;  // they leave the pixels as they are
         const typename V::R v = V::Load(d + i);
         V::Store(d + i, V::Pack(over(V::Lo(v), V::Lo(t)), over(V::Hi(v), V::Hi(t))));
     }
@@ -333,7 +368,7 @@ FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
     const std::int64_t tw1 = w.tw - 1, th1 = w.th - 1;
     std::int64_t su = w.su, sv = w.sv;
     const std::int64_t dsu = w.dsu, dsv = w.dsv;
-    std::uint8_t gathered[kChunk * 4];
+    Pixel gathered[kChunk];
     // In 32 bits where the whole walk fits, as it does at the sizes a screen uses.
     constexpr std::int64_t kLow = -(std::int64_t{1} << 30), kHigh = std::int64_t{1} << 30;
     const std::int64_t suEnd = su + n * dsu, svEnd = sv + n * dsv;
@@ -341,10 +376,15 @@ FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
                         suEnd < kHigh && svEnd > kLow && svEnd < kHigh;
     for (int i = 0; i < n; i += kChunk) {
         const int m = std::min(kChunk, n - i);
-        const std::uint8_t* texels = gathered;
+        const auto* texels = reinterpret_cast<const std::uint8_t*>(gathered);
         if (dsv == 0 && dsu == 65536 && su >= 0 && (su >> 16) + m - 1 <= tw1) {
             const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th1));
             texels = w.texels + (y * stride + static_cast<std::size_t>(su >> 16)) * 4;
+            su += m * dsu;
+        } else if (narrow && dsv == 0) {
+            const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th1));
+            GatherRow(gathered, m, w.texels + y * stride * 4, static_cast<std::int32_t>(su),
+                      static_cast<std::int32_t>(dsu), w.tw, 0);
             su += m * dsu;
         } else if (narrow) {
             auto u = static_cast<std::int32_t>(su), v = static_cast<std::int32_t>(sv);
@@ -354,8 +394,7 @@ FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
             for (int j = 0; j < m; ++j, u += du, v += dv) {
                 const auto x = static_cast<std::size_t>(std::clamp(u >> 16, 0, lastX));
                 const auto y = static_cast<std::size_t>(std::clamp(v >> 16, 0, lastY));
-                std::memcpy(gathered + static_cast<std::size_t>(j) * 4,
-                            w.texels + (y * stride + x) * 4, 4);
+                std::memcpy(&gathered[j], w.texels + (y * stride + x) * 4, 4);
             }
             su += m * dsu;
             sv += m * dsv;
@@ -363,8 +402,7 @@ FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
             for (int j = 0; j < m; ++j, su += dsu, sv += dsv) {
                 const auto x = static_cast<std::size_t>(std::clamp<std::int64_t>(su >> 16, 0, tw1));
                 const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th1));
-                std::memcpy(gathered + static_cast<std::size_t>(j) * 4,
-                            w.texels + (y * stride + x) * 4, 4);
+                std::memcpy(&gathered[j], w.texels + (y * stride + x) * 4, 4);
             }
         }
         if constexpr (std::is_same_v<V, Portable>) {

@@ -46,6 +46,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // the rest. Gaps of a few transparent texels stay inside a run. Empty for a row outside
     // the texture and for every row of a texture whose buffer is shorter than its size claims.
     std::span<const Run> VisibleRuns(int y) const;
+    // The smallest box [x0, x1) x [y0, y1) holding every texel that is not fully transparent
+    // (empty when there is none).
+    struct Bounds {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const Bounds& VisibleBounds() const { return visible_; }
     // Whether every texel is fully opaque (false for a texture whose buffer is too short).
     bool Opaque() const { return opaque_; }
     // Whether every texel of row y is the same four bytes (false outside the texture).
@@ -65,6 +71,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // One byte a row: 1 when the row is one colour.
     std::vector<std::uint8_t> uniformRows_;
     bool opaque_ = false;
+    Bounds visible_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

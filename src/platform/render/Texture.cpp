@@ -55,6 +55,16 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
             }
         }
     }
+    visible_ = {width_, height_, 0, 0};
+    for (int y = 0; y < height_; ++y) {
+        const auto runs = VisibleRuns(y);
+        if (runs.empty()) continue;
+        visible_.x0 = std::min(visible_.x0, runs.front().begin);
+        visible_.x1 = std::max(visible_.x1, runs.back().end);
+        visible_.y0 = std::min(visible_.y0, y);
+        visible_.y1 = y + 1;
+    }
+    if (visible_.x0 >= visible_.x1) visible_ = {};
     opaque_ = true;
     for (std::size_t y = 0; y + 1 < rowStart_.size() && opaque_; ++y) {
         const auto runs = VisibleRuns(static_cast<int>(y));

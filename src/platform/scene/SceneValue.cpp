@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <type_traits>
@@ -124,6 +125,10 @@ class SceneDocumentBuilder {
     SceneDocumentBuilder(std::string text, const std::string& file) : file_(file) {
         doc_.storage_ = std::make_unique<SceneDocument::Storage>();
         storage_ = doc_.storage_.get();
+        // A string's length and an array's size are kept in 32 bits.
+        if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+            throw SceneError(file, 0, "a scene text is at most 4 GiB");
+        }
         storage_->text = std::move(text);
         storage_->next = std::clamp<std::size_t>(storage_->text.size(), 1024, 64 * 1024);
         text_ = storage_->text;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -204,21 +202,15 @@ TEST_F(PreferenceStoreTest, AFileThatCannotBeOpenedIsRefusedNotStartedOver) {
     std::filesystem::remove_all(file);
     WriteText(file, "s:Setup=true\n");
     ASSERT_EQ(::chmod(file.c_str(), 0), 0);
-    // In a child, as a user the file's mode shuts out even when the tests run as root.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(2);
-        try {
-            PreferenceStore store(file);
-        } catch (const IoError& e) {
-            _exit(e.code() == EACCES ? 0 : 3);
-        }
-        _exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::ExitCodeAsAnotherUser([&] {
+                  try {
+                      PreferenceStore store(file);
+                  } catch (const IoError& e) {
+                      return e.code() == EACCES ? 0 : 3;
+                  }
+                  return 1;
+              }),
+              0);
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
     EXPECT_EQ(ReadText(file), "s:Setup=true\n");
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/io/SaveFolder.h"
+#include "platform/io/TestFiles.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -62,21 +63,15 @@ TEST(SaveFolderTest, ASaveFileThatCannotBeOpenedIsRefusedNotTakenForMissing) {
     const std::string wallet = dir.path() + "/Data.dat";
     { std::ofstream(wallet) << "x"; }
     ASSERT_EQ(::chmod(wallet.c_str(), 0), 0);
-    // In a child, as a user the file's mode shuts out even when the tests run as root.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(2);
-        try {
-            CheckSaveFiles(dir.path(), kNames);
-        } catch (const IoError& e) {
-            _exit(e.code() == EACCES ? 0 : 3);
-        }
-        _exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::ExitCodeAsAnotherUser([&] {
+                  try {
+                      CheckSaveFiles(dir.path(), kNames);
+                  } catch (const IoError& e) {
+                      return e.code() == EACCES ? 0 : 3;
+                  }
+                  return 1;
+              }),
+              0);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -20,6 +23,20 @@ inline std::string operator/(const TempDir& dir, const std::string& name) {
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs `body` in a child process as a user other than the file's owner (uid 65534 when the
+// tests run as root, so that a file's mode shuts it out) and returns the child's exit code, or
+// -1 when it did not exit.
+inline int ExitCodeAsAnotherUser(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 inline void WriteText(const std::string& path, const std::string& text) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/Canvas.h"
+#include "platform/render/CanvasKernels.h"
 
 namespace fd {
 namespace {
@@ -411,6 +412,48 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
         if (i % 37 == 36) same("along the way,", i);
     }
     same("at the end,", 400);
+}
+
+// Copied and blended texel walks that start before a row, end past it, walk backwards, stand
+// still, or take one or two pixels a texel: every build's loops read the texels the plain
+// loop reads, clamped to the row.
+TEST(CanvasKernels, WalksClampedToTheRowReadWhatThePlainLoopReads) {
+    constexpr int kTw = 19, kN = 70;
+    std::vector<std::uint8_t> row(kTw * 4);
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    struct Walk {
+        std::int64_t su, dsu;
+    } walks[] = {{0, 65536},
+                 {3 << 16, 65536},
+                 {-5 << 16, 65536},
+                 {0, 32768},
+                 {(2 << 16) + 40000, 32768},
+                 {-70000, 20000},
+                 {(kTw << 16) + 9, 20000},
+                 {(kTw << 16) - 1, -30000},
+                 {(kTw + 4) << 16, -65536},
+                 {5 << 16, 0},
+                 {-1, -1},
+                 {100, 140000},
+                 {(1LL << 40), -3},
+                 {-(1LL << 40), 1LL << 30}};
+    const int tint[4] = {255, 255, 255, 255};
+    std::vector<const canvas::Kernels*> builds{&canvas::BaselineKernels()};
+    if (const canvas::Kernels* wide = canvas::WideKernels()) builds.push_back(wide);
+    for (const Walk& w : walks) {
+        SCOPED_TRACE("su " + std::to_string(w.su) + " dsu " + std::to_string(w.dsu));
+        std::vector<canvas::Pixel> want(kN, 0x11223344u), wantBlend(kN, 0x11223344u);
+        canvas::PlainKernels().copy(want.data(), kN, row.data(), w.su, w.dsu, kTw);
+        const canvas::TexelWalk walk{row.data(), kTw, 1, w.su, w.dsu, 0, 0};
+        canvas::PlainKernels().texels[0](wantBlend.data(), kN, walk, tint);
+        for (const canvas::Kernels* k : builds) {
+            std::vector<canvas::Pixel> got(kN, 0x11223344u), gotBlend(kN, 0x11223344u);
+            k->copy(got.data(), kN, row.data(), w.su, w.dsu, kTw);
+            k->texels[0](gotBlend.data(), kN, walk, tint);
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(gotBlend, wantBlend);
+        }
+    }
 }
 
 }  // namespace
