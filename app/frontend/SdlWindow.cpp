@@ -112,11 +112,9 @@ SdlWindow::SdlWindow(const Options& options) {
     // The window manager may not grant the size asked for.
     int w = 0, h = 0;
     SDL_GetWindowSize(made.window, &w, &h);
-    if (options.highDpi) {
-        const SDL_Surface* pixels = SDL_GetWindowSurface(made.window);
-        w = pixels->w;
-        h = pixels->h;
-    }
+    // A high-density output has more pixels than window units (a browser's surface counts
+    // window units, so its pixels are asked for, not the surface's size).
+    if (options.highDpi) SDL_GetWindowSizeInPixels(made.window, &w, &h);
     SoftwareRenderer::Options ro;
     ro.assets = options.assets;
     ro.width = std::clamp(w, 1, SoftwareRenderer::kMaxOutputSize);
@@ -153,12 +151,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         // The event counts window units; a high-density output has more pixels.
         int w = event.window.data1, h = event.window.data2;
-        if (highDpi_) {
-            if (const SDL_Surface* pixels = SDL_GetWindowSurface(window_)) {
-                w = pixels->w;
-                h = pixels->h;
-            }
-        }
+        if (highDpi_) SDL_GetWindowSizeInPixels(window_, &w, &h);
         Resize(w, h);
     }
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||

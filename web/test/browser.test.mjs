@@ -96,6 +96,12 @@ describe('the game in a phone browser', () => {
       cssWidth: PHONE.width,
       cssHeight: PHONE.height,
     });
+    // The game's frame covers every pixel of it, to the far corner.
+    const corner = await phone.quiet(`(() => {
+      const c = document.getElementById('canvas');
+      return Array.from(c.getContext('2d').getImageData(c.width - 1, c.height - 1, 1, 1).data);
+    })()`);
+    assert.equal(corner[3], 255, `the far corner is drawn (${corner})`);
     assert.deepEqual(phone.errors, []);
     await phone.ctx.close();
   });

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,7 +62,31 @@ class BrowserWindow final : public FrontEndWindow {
     explicit BrowserWindow(const std::filesystem::path& assets) : window_(Options(assets)) {}
     Renderer& renderer() override { return window_.renderer(); }
     AudioDevice& audio() override { return audio_; }
-    void Present() override { window_.Present(); }
+    // The frame goes onto the page's canvas at its full pixel size (SDL's window surface in
+    // a browser counts page units, a quarter of the pixels at a ratio of 2); a frame that
+    // drew nothing new is not put again.
+    void Present() override {
+        if (window_.drawnFrames() == shownFrame_) return;
+        shownFrame_ = window_.drawnFrames();
+        const SDL_Surface* s = window_.output().surface();
+        EM_ASM(
+            {
+                var canvas = Module.canvas;
+                if (canvas.width != $1 || canvas.height != $2) return;
+                var ctx = Module.fdContext || (Module.fdContext = canvas.getContext('2d'));
+                if (!ctx) return;
+                if (!Module.fdImage || Module.fdImage.width != $1 || Module.fdImage.height != $2) {
+                    Module.fdImage = ctx.createImageData($1, $2);
+                }
+                var data = Module.fdImage.data;
+                var row = $1 * 4;
+                for (var y = 0; y < $2; y++) {
+                    data.set(HEAPU8.subarray($0 + y * $3, $0 + y * $3 + row), y * row);
+                }
+                ctx.putImageData(Module.fdImage, 0, 0);
+            },
+            s->pixels, s->w, s->h, s->pitch);
+    }
     void Poll(Input& input) override {
         audio_.OpenWhenActivated();
         input_.BeginFrame(input);
@@ -101,6 +126,7 @@ class BrowserWindow final : public FrontEndWindow {
     }
 
     SdlWindow window_;
+    std::uint64_t shownFrame_ = 0;
     LateAudio audio_;
     SdlInput input_;
 };
