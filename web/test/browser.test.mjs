@@ -36,12 +36,7 @@ async function collectDailyReward(phone) {
 
 // From the main menu through the card collection to the first story fight, until it starts.
 async function startStoryFight(phone) {
-  await phone.tap('StoryModeButton');
-  await phone.screen('CharacterPool');
-  await phone.tap('OnSelect');
-  await phone.screen('StoryModeOpeningScreen');
-  await phone.tap('OnContinue');
-  await phone.screen('FightScreen', 20);
+  await phone.openStoryFight();
   await phone.waitFor((s) => Phone.find(s, 'roundBanner')?.text === 'Fight!', 'the round', 10);
   await phone.page.waitForTimeout(1200);
 }

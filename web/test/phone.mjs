@@ -170,6 +170,17 @@ export class Phone {
     return this.waitFor((s) => s.screen === name && s, `screen ${name}`, seconds);
   }
 
+  // From the main menu through the card collection and the story's opening into its first
+  // fight, until the fight screen is up.
+  async openStoryFight() {
+    await this.tap('StoryModeButton');
+    await this.screen('CharacterPool');
+    await this.tap('OnSelect');
+    await this.screen('StoryModeOpeningScreen');
+    await this.tap('OnContinue');
+    await this.screen('FightScreen', 20);
+  }
+
   // Page coordinates (CSS pixels) of a canvas position (y up), as the game fits its portrait
   // canvas into the view.
   async toPage([x, y]) {
