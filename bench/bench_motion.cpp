@@ -23,6 +23,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "support/AllocationCounter.h"
+#include "support/MemsetAnchor.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ void CountAllocations(benchmark::State& state, long long before) {
                            static_cast<double>(state.iterations()));
 }
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
+constexpr int kWidth = fd::bench::kAnchorWidth;
+constexpr int kHeight = fd::bench::kAnchorHeight;
 constexpr fd::Rect kWhole{0, 0, fd::kCanvasWidth, fd::kCanvasHeight};
 
 fd::SoftwareRenderer::Options Options() {
@@ -43,17 +44,6 @@ fd::SoftwareRenderer::Options Options() {
     o.assets = fd::Assets().root() / "assets";
     return o;
 }
-
-void BM_Memset(benchmark::State& state) {
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    int value = 0;
-    for (auto _ : state) {
-        std::memset(frame.data(), ++value & 0xFF, frame.size());
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Memset)->Unit(benchmark::kMillisecond);
 
 void Background(fd::Renderer& r) {
     r.BeginFrame({0, 0, 0, 1});

@@ -52,14 +52,15 @@
 #include "platform/engine/Log.h"
 #include "support/AllocationCounter.h"
 #include "support/FightSetup.h"
+#include "support/MemsetAnchor.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
+constexpr int kWidth = fd::bench::kAnchorWidth;
+constexpr int kHeight = fd::bench::kAnchorHeight;
 
 fd::SoftwareRenderer::Options RendererOptions(fd::Canvas::Instructions instructions) {
     fd::SoftwareRenderer::Options o;
@@ -85,17 +86,6 @@ double MemsetSeconds() {
     std::nth_element(times.begin(), times.begin() + 25, times.end());
     return times[25];
 }
-
-void BM_Memset(benchmark::State& state) {
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    int value = 0;
-    for (auto _ : state) {
-        std::memset(frame.data(), ++value & 0xFF, frame.size());
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Memset)->Unit(benchmark::kMillisecond);
 
 // The drawing calls of one frame, kept so they can be drawn again and again. Textures are
 // copied: a screen may make one for a single call. Text is measured with a real renderer.

@@ -1,0 +1,29 @@
+// The anchor the drawing benchmarks are measured against: a memset of one whole RGBA frame.
+// Include in exactly one source file of a benchmark executable; it registers BM_Memset for a
+// 1080 x 1920 frame.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace fd::bench {
+
+inline constexpr int kAnchorWidth = 1080;
+inline constexpr int kAnchorHeight = 1920;
+
+inline void BM_Memset(benchmark::State& state) {
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kAnchorWidth) * kAnchorHeight * 4);
+    int value = 0;
+    for (auto _ : state) {
+        std::memset(frame.data(), ++value & 0xFF, frame.size());
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memset)->Unit(benchmark::kMillisecond);
+
+}  // namespace fd::bench
