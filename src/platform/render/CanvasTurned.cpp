@@ -125,9 +125,8 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw) {
                 if (texel < lo || texel >= hi) end = first;
                 continue;
             }
-            const auto [a0, a1] =
-                canvas::StepsWithin(f0, df, n, lo > 0, std::int64_t{lo} * 65536, hi < size,
-                                    std::int64_t{hi} * 65536);
+            const auto [a0, a1] = canvas::StepsWithin(f0, df, n, lo > 0, std::int64_t{lo} * 65536,
+                                                      hi < size, std::int64_t{hi} * 65536);
             first = std::max(first, a0);
             end = std::min(end, a1);
         }
