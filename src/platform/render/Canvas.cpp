@@ -6,32 +6,23 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/render/CanvasKernels.h"
+#include "platform/render/CanvasTexture.h"
 
 namespace fd {
 
 namespace {
 
+using canvas::Div255;
+using canvas::Pack;
 using canvas::Pixel;
+using canvas::StepsWithin;
 
 using canvas::Rgba;
 using canvas::ToRgba;
-
-// x / 255, rounded, for x in 0 .. 255 * 255.
-int Div255(int x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-Pixel Pack(int r, int g, int b, int a) {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                   static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a)};
-    Pixel p;
-    std::memcpy(&p, bytes, 4);
-    return p;
-}
 
 // Float to int for a pixel coordinate already known to be finite; clamps to lo .. hi first so
 // the conversion is always in range.
@@ -51,37 +42,6 @@ int FirstCentreAtOrAfter(float v, int lo, int hi) {
 
 bool AnyNan(std::initializer_list<float> values) {
     return std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); });
-}
-
-// The first step k in [0, n] at which f0 + k * df (df > 0) is at least `bound` (n when none
-// is). Estimated in floating point, then settled in integers: a texture row has many runs,
-// and a division for each was most of the cost of drawing a sparse one.
-std::int64_t FirstStepAtLeast(std::int64_t f0, std::int64_t df, std::int64_t n,
-                              std::int64_t bound) {
-    if (f0 >= bound) return 0;
-    const double guess = std::ceil(static_cast<double>(bound - f0) / static_cast<double>(df));
-    std::int64_t k = guess >= static_cast<double>(n) ? n : static_cast<std::int64_t>(guess);
-    k = std::max<std::int64_t>(k, 1);
-    while (k > 1 && f0 + (k - 1) * df >= bound) --k;
-    while (k < n && f0 + k * df < bound) ++k;
-    return k;
-}
-
-// The steps k in [0, n) at which f0 + k * df (df != 0) lies in [lo, hi); `lo` and `hi` absent
-// mean no bound on that side.
-std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool hasLo,
-                                std::int64_t lo, bool hasHi, std::int64_t hi) {
-    std::int64_t first = 0, end = n;
-    if (df > 0) {
-        if (hasLo) first = FirstStepAtLeast(f0, df, n, lo);
-        if (hasHi) end = FirstStepAtLeast(f0, df, n, hi);
-    } else {
-        // f0 + k * df < b  is  -f0 + k * -df >= 1 - b.
-        if (hasLo) end = FirstStepAtLeast(-f0, -df, n, 1 - lo);
-        if (hasHi) first = FirstStepAtLeast(-f0, -df, n, 1 - hi);
-    }
-    if (end <= first) return {0, 0};
-    return {static_cast<int>(first), static_cast<int>(end)};
 }
 
 // Texels [from, to) of a row with the tint (its bytes R, G, B, A) applied, into the same
@@ -375,70 +335,68 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     }
     Materialize(box);
 
-    const canvas::Kernels& kernels = *kernels_;
     const std::uint8_t* texels = t.rgba().data();
-    const int tintBytes[4] = {k.r, k.g, k.b, k.a};
-    const bool solid = tw == 1 && th == 1;
-    // One texel (a tinted solid quad, the fighters' limbs): one colour across every span.
-    const int solidAlpha = Div255(texels[3] * k.a);
-    if (solid && solidAlpha == 0) return;
-    const Pixel solidColour =
+    canvas::TextureDraw draw{};
+    draw.texture = &t;
+    draw.texels = texels;
+    draw.tw = tw;
+    draw.th = th;
+    draw.box = box;
+    draw.ox = o.x;
+    draw.oy = o.y;
+    draw.ux = ux;
+    draw.uy = uy;
+    draw.vx = vx;
+    draw.vy = vy;
+    draw.det = det;
+    draw.duX = vy / det;
+    draw.dvX = -uy / det;
+    draw.tint[0] = k.r;
+    draw.tint[1] = k.g;
+    draw.tint[2] = k.b;
+    draw.tint[3] = k.a;
+    draw.kind = k.r == 255 && k.g == 255 && k.b == 255
+                    ? (k.a == 255 ? canvas::Tint::None : canvas::Tint::Alpha)
+                    : canvas::Tint::Full;
+    draw.solid = tw == 1 && th == 1;
+    draw.solidAlpha = Div255(texels[3] * k.a);
+    if (draw.solid && draw.solidAlpha == 0) return;
+    draw.solidColour =
         Pack(Div255(texels[0] * k.r), Div255(texels[1] * k.g), Div255(texels[2] * k.b), 255);
-    const canvas::Tint kind = k.r == 255 && k.g == 255 && k.b == 255
-                                  ? (k.a == 255 ? canvas::Tint::None : canvas::Tint::Alpha)
-                                  : canvas::Tint::Full;
-    const auto shade = kernels.texels[static_cast<int>(kind)];
-    const Texture::Bounds visible = t.VisibleBounds();
-    if (shortcuts_ && visible.x0 >= visible.x1) return;  // nothing in it to see
+    draw.visible = t.VisibleBounds();
+    if (shortcuts_ && draw.visible.x0 >= draw.visible.x1) return;  // nothing in it to see
+    if (shortcuts_) {
+        // A walk that steps through texture rows along a pixel row (or stands still) is a
+        // turned texture's: CanvasTurned.cpp draws it.
+        const canvas::TexelWalk walk = draw.WalkFrom(box.x0, box.y0);
+        if (walk.dsv != 0 || walk.dsu == 0) {
+            DrawTurned(draw);
+            return;
+        }
+    }
 
-    // Inverse mapping: a pixel centre P = O + u * U + v * V is inside when u, v are in [0, 1).
-    // Along a row u and v are linear, so the inside pixels form one span; its ends are found
-    // exactly, and the texels across it are stepped in 16.16 fixed point.
+    const canvas::Kernels& kernels = *kernels_;
+    const int* tintBytes = draw.tint;
+    const bool solid = draw.solid;
+    const int solidAlpha = draw.solidAlpha;
+    const Pixel solidColour = draw.solidColour;
+    const canvas::Tint kind = draw.kind;
+    const auto shade = kernels.texels[static_cast<int>(kind)];
+
     Copied copied;  // the last row copied whole
-    const double duX = vy / det, dvX = -uy / det;
-    auto uAt = [&](double px, double py) { return (px * vy - py * vx) / det; };
-    auto vAt = [&](double px, double py) { return (ux * py - uy * px) / det; };
     // Upright, u depends on x alone and v on y alone: every row whose centre is inside in v
     // has the same span, found once.
     const bool upright = uy == 0.0 && vx == 0.0 && shortcuts_;
     bool spanKnown = false;
     int spanX0 = 0, spanX1 = 0;
     for (int y = box.y0; y < box.y1; ++y) {
-        const double py = y + 0.5 - o.y;
         if (upright) {
-            const double v = vAt(box.x0 + 0.5 - o.x, py);
+            const double v = draw.V(box.x0 + 0.5 - o.x, y + 0.5 - o.y);
             if (!(v >= 0.0 && v < 1.0)) continue;
         }
-        auto inside = [&](int x) {
-            const double px = x + 0.5 - o.x;
-            const double u = uAt(px, py), v = vAt(px, py);
-            return u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0;
-        };
         int x0 = spanX0, x1 = spanX1;
         if (!spanKnown) {
-            // Estimate the span from where u and v cross 0 and 1, then settle its ends exactly.
-            double lo = box.x0, hi = box.x1;
-            const double u0 = uAt(box.x0 + 0.5 - o.x, py), v0 = vAt(box.x0 + 0.5 - o.x, py);
-            for (const auto& [f0, df] : {std::pair{u0, duX}, std::pair{v0, dvX}}) {
-                if (df == 0.0) {
-                    if (f0 < 0.0 || f0 >= 1.0) hi = lo;
-                    continue;
-                }
-                const double a0 = box.x0 + (0.0 - f0) / df, a1 = box.x0 + (1.0 - f0) / df;
-                lo = std::max(lo, std::min(a0, a1));
-                hi = std::min(hi, std::max(a0, a1) + 1.0);
-            }
-            x0 = x1 = box.x0;
-            if (hi > lo) {
-                x0 = static_cast<int>(std::ceil(lo));
-                x1 = static_cast<int>(std::ceil(hi));
-                x0 = std::clamp(x0, box.x0, box.x1);
-                x1 = std::clamp(x1, x0, box.x1);
-                while (x0 < x1 && !inside(x0)) ++x0;
-                while (x1 > x0 && !inside(x1 - 1)) --x1;
-                while (x0 > box.x0 && inside(x0 - 1)) --x0;
-                while (x1 < box.x1 && inside(x1)) ++x1;
-            }
+            std::tie(x0, x1) = draw.RowSpan(y);
             if (upright) {
                 spanKnown = true;
                 spanX0 = x0;
@@ -458,42 +416,9 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
             continue;
         }
 
-        const double px = x0 + 0.5 - o.x;
-        constexpr double kOne = 65536.0;
-        canvas::TexelWalk walk{
-            texels, tw,
-            th,     static_cast<std::int64_t>(std::floor(uAt(px, py) * tw * kOne)),
-            0,      static_cast<std::int64_t>(std::floor(vAt(px, py) * th * kOne)),
-            0};
-        // A span is at most kMaxSize long, so steps bounded by 2^40 cannot overflow.
-        constexpr double kMaxStep = 1099511627776.0;
-        walk.dsu = static_cast<std::int64_t>(std::clamp(duX * tw * kOne, -kMaxStep, kMaxStep));
-        walk.dsv = static_cast<std::int64_t>(std::clamp(dvX * th * kOne, -kMaxStep, kMaxStep));
+        canvas::TexelWalk walk = draw.WalkFrom(x0, y);
         if (!shortcuts_) {
             shade(d, n, walk, tintBytes);
-            continue;
-        }
-        if (walk.dsv != 0 || walk.dsu == 0) {
-            // Turned: only the steps whose texel lies in the box of the visible texels (the
-            // rest are transparent, and blending them leaves the pixels as they are).
-            int first = 0, end = n;
-            for (const auto& [f0, df, lo, hi, size] :
-                 {std::tuple{walk.su, walk.dsu, visible.x0, visible.x1, tw},
-                  std::tuple{walk.sv, walk.dsv, visible.y0, visible.y1, th}}) {
-                if (df == 0) {
-                    const std::int64_t texel = std::clamp<std::int64_t>(f0 >> 16, 0, size - 1);
-                    if (texel < lo || texel >= hi) end = first;
-                    continue;
-                }
-                const auto [a0, a1] = StepsWithin(f0, df, n, lo > 0, std::int64_t{lo} * 65536,
-                                                  hi < size, std::int64_t{hi} * 65536);
-                first = std::max(first, a0);
-                end = std::min(end, a1);
-            }
-            if (first >= end) continue;
-            walk.su += first * walk.dsu;
-            walk.sv += first * walk.dsv;
-            shade(d + first, end - first, walk, tintBytes);
             continue;
         }
         // The span reads one texture row: only its visible runs are walked.

@@ -35,6 +35,7 @@ namespace fd {
 
 namespace canvas {
 struct Kernels;
+struct TextureDraw;
 
 // A colour as the bytes 0..255 the canvas draws it with (each channel clamped, NaN as 0).
 struct Rgba {
@@ -152,6 +153,9 @@ class Canvas {
     void ForTiles(const Box& b, Pick pick, Work work);
     // Sets the pixels of the box (clipped) to p.
     void SetBox(const Box& box, Pixel p);
+    // Draws a texture whose walk along a row steps through its rows (CanvasTurned.cpp); the
+    // tiles under the draw's box are written.
+    void DrawTurned(const canvas::TextureDraw& draw);
 
     int width_;
     int height_;

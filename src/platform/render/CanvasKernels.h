@@ -1,5 +1,5 @@
 // The canvas' inner loops, one run of pixels at a time, and the table that picks a build of
-// them. Only Canvas.cpp and CanvasKernels.cpp use this header.
+// them. Only the canvas' own sources (Canvas*.cpp) use this header.
 //
 // Every loop is integer arithmetic written once (CanvasKernels.cpp) and compiled twice: for the
 // baseline processor and, on x86-64, for one with AVX2, chosen at run time. A third, plain
