@@ -260,6 +260,8 @@ int ScriptRunner::Run(std::istream& script, std::string_view name) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         try {
             Execute(line);
+        } catch (const AssetError&) {
+            throw;
         } catch (const std::exception& e) {
             // The message may quote the script or the game's texts: nothing of it may act on
             // the terminal.

@@ -90,7 +90,8 @@ class ScriptRunner {
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Runs the script to its end or to its first failure. Returns the exit status: 0 when
-    // every line ran, 1 after a failure (reported on `err`).
+    // every line ran, 1 after a failure (reported on `err`). The game data found damaged on
+    // the way (Game::Frame) is no failure of the script: its AssetError is thrown on.
     int Run(std::istream& script, std::string_view name);
     // The same for a file, or "-" for the standard input; an unreadable file fails with 1.
     int RunFile(const std::string& path);

@@ -57,7 +57,13 @@ void Step(void* /*unused*/) {
     if (game.quit()) return;
     const double start = emscripten_get_now();
     running->window->Poll(game.engine().input());
-    game.Frame();
+    try {
+        game.Frame();
+    } catch (const AssetError& e) {
+        // A screen's files were refused when it was first shown: the game has quit.
+        std::cerr << "fightdeck: " << e.what() << "\n";
+        return;
+    }
     running->window->Present();
     if (running->frameMs.size() < 100000) running->frameMs.push_back(emscripten_get_now() - start);
     if (!running->firstFrameShown) {
