@@ -96,27 +96,30 @@ TexelWalk TextureDraw::WalkFrom(int x0, int y) const {
 
 }  // namespace canvas
 
-void Canvas::DrawTurned(const canvas::TextureDraw& draw) {
+void Canvas::DrawTurned(const canvas::TextureDraw& draw) const {
     const canvas::Kernels& kernels = *kernels_;
     const auto shade = kernels.texels[static_cast<int>(draw.kind)];
     const Texture::Bounds& visible = draw.visible;
-    for (int y = draw.box.y0; y < draw.box.y1; ++y) {
+    const Box& limit = draw.limit;
+    for (int y = limit.y0; y < limit.y1; ++y) {
         const auto [x0, x1] = draw.RowSpan(y);
-        if (x0 >= x1) continue;
+        // The steps of the span inside the limit.
+        const int from = std::max(x0, limit.x0) - x0, to = std::min(x1, limit.x1) - x0;
+        if (from >= to) continue;
         Pixel* d = RawRow(y) + x0;
         const int n = x1 - x0;
         if (draw.solid) {
             if (draw.solidAlpha == 255) {
-                std::fill(d, d + n, draw.solidColour);
+                std::fill(d + from, d + to, draw.solidColour);
             } else {
-                kernels.blend(d, n, draw.solidColour, draw.solidAlpha);
+                kernels.blend(d + from, to - from, draw.solidColour, draw.solidAlpha);
             }
             continue;
         }
         // Only the steps whose texel lies in the box of the visible texels (the rest are
         // transparent, and blending them leaves the pixels as they are).
         canvas::TexelWalk walk = draw.WalkFrom(x0, y);
-        int first = 0, end = n;
+        int first = from, end = to;
         for (const auto& [f0, df, lo, hi, size] :
              {std::tuple{walk.su, walk.dsu, visible.x0, visible.x1, draw.tw},
               std::tuple{walk.sv, walk.dsv, visible.y0, visible.y1, draw.th}}) {
