@@ -17,9 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +25,7 @@
 #include "platform/framework/FighterArt.h"
 #include "platform/framework/FighterLook.h"
 #include "platform/render/Canvas.h"
+#include "platform/scene/SceneValue.h"
 #include "support/MemsetAnchor.h"
 
 namespace {
@@ -93,16 +92,19 @@ struct Figures {
 
 const Figures& Roster() {
     static const Figures figures = [] {
-        std::ifstream in(std::string(FD_SOURCE_DIR) + "/data/fighters.json");
-        if (!in) throw std::runtime_error("no data/fighters.json");
-        const nlohmann::json data = nlohmann::json::parse(in);
+        const fd::SceneDocument read = fd::ReadSceneFile(
+            std::string(FD_SOURCE_DIR) + "/data/fighters.json", "data/fighters.json");
+        const fd::SceneValue& data = read.root();
+        if (data.Find("poses") == nullptr || data.Find("fighters") == nullptr)
+            throw std::runtime_error("data/fighters.json has no poses or no fighters");
         Figures f;
-        f.poses = std::make_shared<fd::FighterPoses>(fd::FighterPoses::Parse(data.at("poses")));
+        f.poses = std::make_shared<fd::FighterPoses>(fd::FighterPoses::Parse(*data.Find("poses")));
         for (const char* name : {"Zahak", "Flins"}) {
-            for (const auto& fighter : data.at("fighters")) {
-                if (fighter.at("characterName") != name) continue;
-                fd::FighterLook look =
-                    fd::FighterLook::Parse(fighter.at("figure"), name, {0.6f, 0.2f, 0.2f, 1});
+            for (const fd::SceneValue& fighter : data.Find("fighters")->items()) {
+                const fd::SceneValue* named = fighter.Find("characterName");
+                const fd::SceneValue* figure = fighter.Find("figure");
+                if (named == nullptr || named->string() != name || figure == nullptr) continue;
+                fd::FighterLook look = fd::FighterLook::Parse(*figure, name, {0.6f, 0.2f, 0.2f, 1});
                 look.poses = f.poses;
                 f.art.push_back(std::make_shared<fd::FighterArt>(look));
             }
