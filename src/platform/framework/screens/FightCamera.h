@@ -27,6 +27,10 @@ class FightCamera {
     // is 1/e.
     static constexpr double kZoomSeconds = 0.15;
     static constexpr double kPanSeconds = 0.1;
+    // It comes to rest on its aim once this near it (a twentieth of a pixel or so on the
+    // screen, too little to see as a jump), so that a still fight is a still picture.
+    static constexpr float kRestPan = 0.04f;
+    static constexpr float kRestZoom = 1e-4f;
     // The floor line in renderer coordinates (y down).
     static constexpr float kFloorY = kStageFloorY;
 

@@ -179,6 +179,7 @@ void FightScreen::Film(double dt, bool snap) {
             float& x = shownX_[p];
             const float to = fight->position(p + 1);
             x = std::isfinite(x) ? x + (to - x) * glide : to;
+            if (std::fabs(to - x) < FightCamera::kRestPan) x = to;  // come to rest
             figures_[p]->gameObject().transform.position.x = x;
         }
         // A fighter knocked out falls away from the other: room for the fall on its side.

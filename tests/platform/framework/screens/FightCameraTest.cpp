@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -75,6 +76,43 @@ TEST(FightCameraTest, ItGlidesAfterAStepInsteadOfJumping) {
     camera.Follow(400.0f, 550.0f, std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(camera.zoom(), lastZoom);
     EXPECT_EQ(camera.centre(), lastCentre);
+}
+
+TEST(FightCameraTest, ItComesToRestExactlyOnItsAimWithoutAJump) {
+    // The aim is where a snap puts it. The glide ends there, slowing down all the way: no frame
+    // moves the picture (the stage's ends on the screen) more than a tenth of a pixel farther
+    // than the frame before, and the last one, onto the aim, moves it less than a tenth of a
+    // pixel. From then on it stands still to the bit.
+    auto moved = [](const FightCamera& a, const FightCamera& b) {
+        return std::max(std::fabs(a.ScreenX(0.0f) - b.ScreenX(0.0f)),
+                        std::fabs(a.ScreenX(kCanvasWidth) - b.ScreenX(kCanvasWidth)));
+    };
+    for (const float from : {150.0f, 390.0f, 700.0f}) {
+        FightCamera camera, aim;
+        camera.Snap(from, from + 150.0f);
+        aim.Snap(230.0f, 830.0f);
+        float last = 1e9f;
+        int frames = 0;
+        for (; frames < 600; ++frames) {
+            if (camera.zoom() == aim.zoom() && camera.centre() == aim.centre()) break;
+            const FightCamera before = camera;
+            camera.Follow(230.0f, 830.0f, kFrame);
+            const float step = moved(before, camera);
+            const bool atRest = camera.zoom() == aim.zoom() && camera.centre() == aim.centre();
+            if (atRest) {
+                EXPECT_LT(step, 0.1f) << from;
+            } else {
+                EXPECT_LE(step, last + 0.1f) << from << " " << frames;
+            }
+            last = step;
+        }
+        EXPECT_LT(frames, 120) << from;  // within two seconds
+        ASSERT_EQ(camera.zoom(), aim.zoom()) << from;
+        ASSERT_EQ(camera.centre(), aim.centre()) << from;
+        camera.Follow(230.0f, 830.0f, kFrame);
+        EXPECT_EQ(camera.zoom(), aim.zoom());
+        EXPECT_EQ(camera.centre(), aim.centre());
+    }
 }
 
 TEST(FightCameraTest, MoreRoomOnOneSideDrawsBackAndLooksThatWay) {

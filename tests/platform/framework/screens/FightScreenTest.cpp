@@ -223,6 +223,34 @@ TEST_F(FightScreenTest, AStepMovesTheFighterAtOnceAndItsFigureInAGlide) {
     EXPECT_NEAR(last, to, 1.0f);
 }
 
+TEST_F(FightScreenTest, AHeldGuardComesToAStillPicture) {
+    // Player 1 guards and the computer waits: once the camera, the figures' places and the
+    // guard's joints have got where they go, nothing of the fighters moves from frame to frame
+    // (a guard has no breathing bob, unlike the idle stance).
+    f().fightSession().rules.computerAttacks = false;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    FingerDown(3, "OnBlock");
+    Step();
+    Run(1.5);
+    ASSERT_TRUE(fight().blocking(1));
+    const FightScreen& screen = *Widget<FightScreen>("FightScreen");
+    const FighterFigure& figure = *Widget<FighterFigure>("player1Figure");
+    const FightCamera camera = screen.camera();
+    const JointAngles angles = figure.angles();
+    const float x = Find("player1Figure")->transform.position.x;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        ASSERT_EQ(screen.camera().zoom(), camera.zoom()) << frame;
+        ASSERT_EQ(screen.camera().centre(), camera.centre()) << frame;
+        ASSERT_EQ(Find("player1Figure")->transform.position.x, x) << frame;
+        for (std::size_t j = 0; j < kJointCount; ++j) {
+            ASSERT_EQ(figure.angles().value[j], angles.value[j]) << frame << " " << j;
+        }
+    }
+    FingerUp(3);
+}
+
 TEST_F(FightScreenTest, AHeldBlockGuardsForItsWholeHoldOnTouchAndKeys) {
     SkipOpening();
     const double hold = fight().rules().blockSeconds * 3.0;
