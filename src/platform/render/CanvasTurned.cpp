@@ -110,13 +110,17 @@ namespace {
 // What a group of four gathered texels is: all transparent, all opaque, or anything else.
 enum class Group : std::uint8_t { Clear, Opaque, Mixed };
 
+// What drawing an opaque texel does: blend it, or (untinted, or tinted with an opaque tint)
+// set the pixel to it, tinted.
+enum class OpaqueTexels : std::uint8_t { Blend, Copy, CopyTinted };
+
 // Gathers the texels walked across a texture, (u + i * du) >> 16 and (v + i * dv) >> 16 for i
 // in [0, n), every one inside the texture (`stride` texels wide, `rows` tall): no clamp. Says
-// of each group of four (the last one short) what it is in `groups`; with `copy`, an opaque
-// group is also written to `d` as it is, which is what drawing it untinted does.
+// of each group of four (the last one short) what it is in `groups`; unless `opaque` is Blend,
+// an opaque group is also written to `d` as drawing it would (`tint`: the tint's bytes).
 void GatherInside(Pixel* out, Group* groups, int n, const std::uint8_t* texels, int stride,
                   int rows, std::int32_t u, std::int32_t du, std::int32_t v, std::int32_t dv,
-                  bool copy, Pixel* d) {
+                  OpaqueTexels opaqueTexels, const int* tint, Pixel* d) {
     auto at = [texels](std::int32_t index) {
         Pixel t;
         std::memcpy(&t, texels + static_cast<std::size_t>(index) * 4, 4);
@@ -138,6 +142,16 @@ void GatherInside(Pixel* out, Group* groups, int n, const std::uint8_t* texels, 
         const __m128i weights = _mm_set1_epi32(stride | (1 << 16));
         const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
         const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        // Each channel times its tint byte, then the rounded division by 255 as (t * 257) >> 16
+        // of t + 128: the texel kernels' arithmetic.
+        const __m128i tints = _mm_setr_epi16(
+            static_cast<short>(tint[0]), static_cast<short>(tint[1]), static_cast<short>(tint[2]),
+            static_cast<short>(tint[3]), static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+            static_cast<short>(tint[2]), static_cast<short>(tint[3]));
+        auto tinted = [&tints](__m128i half) {
+            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(half, tints), _mm_set1_epi16(128)),
+                                   _mm_set1_epi16(257));
+        };
         for (; i + 4 <= n; i += 4) {
             const __m128i index = _mm_madd_epi16(
                 _mm_or_si128(_mm_srli_epi32(vv, 16), _mm_and_si128(uu, high)), weights);
@@ -158,7 +172,14 @@ void GatherInside(Pixel* out, Group* groups, int n, const std::uint8_t* texels, 
             Group g = Group::Mixed;
             if (opaque == 0xFFFF) {
                 g = Group::Opaque;
-                if (copy) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+                if (opaqueTexels == OpaqueTexels::Copy) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+                } else if (opaqueTexels == OpaqueTexels::CopyTinted) {
+                    const __m128i zero = _mm_setzero_si128();
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                                     _mm_packus_epi16(tinted(_mm_unpacklo_epi8(four, zero)),
+                                                      tinted(_mm_unpackhi_epi8(four, zero))));
+                }
             } else if (clear == 0xFFFF) {
                 g = Group::Clear;
             }
@@ -168,6 +189,7 @@ void GatherInside(Pixel* out, Group* groups, int n, const std::uint8_t* texels, 
         }
     }
 #endif
+    (void)tint;
     for (int j = i; j < n; ++j) out[j] = at(((v + j * dv) >> 16) * stride + ((u + j * du) >> 16));
     for (; i < n; i += 4) groups[i / 4] = Group::Mixed;
 }
@@ -261,16 +283,19 @@ namespace {
 
 // Shades the n pixels of a walk: the steps whose texels lie inside the texture gathered without
 // a clamp a chunk at a time and drawn as a row of texels read in place, but for the groups of
-// four that blending would leave as they are (all transparent) or, untinted (`copyOpaque`),
-// would set to the texels (all opaque); those at the ends whose walk strays past an edge (it
-// may, by less than a texel) as they are.
+// four that blending would leave as they are (all transparent) or would set to the texels,
+// tinted, as GatherInside writes them (all opaque, as `opaqueTexels` says); those at the ends whose
+// walk strays past an edge (it may, by less than a texel) as they are.
 void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, const int*),
-                 bool copyOpaque, Canvas::Pixel* d, int n, const canvas::TexelWalk& walk,
-                 const int* tint, double perDsu, double perDsv) {
+                 canvas::OpaqueTexels opaqueTexels, Canvas::Pixel* d, int n,
+                 const canvas::TexelWalk& walk, const int* tint, double perDsu, double perDsv) {
     int first = 0, end = n;
     for (const auto& [f0, df, perDf, size] : {std::tuple{walk.su, walk.dsu, perDsu, walk.tw},
                                               std::tuple{walk.sv, walk.dsv, perDsv, walk.th}}) {
         const std::int64_t top = std::int64_t{size} * 65536;
+        // The walk is a line: when both its ends are inside, every step is (as almost always).
+        const std::int64_t last = f0 + (n - 1) * df;
+        if (f0 >= 0 && f0 < top && last >= 0 && last < top) continue;
         if (df == 0) {
             if (f0 < 0 || f0 >= top) end = first;
             continue;
@@ -290,13 +315,14 @@ void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, co
     auto u = static_cast<std::int32_t>(walk.su + first * walk.dsu);
     auto v = static_cast<std::int32_t>(walk.sv + first * walk.dsv);
     const auto du = static_cast<std::int32_t>(walk.dsu), dv = static_cast<std::int32_t>(walk.dsv);
+    const bool copyOpaque = opaqueTexels != canvas::OpaqueTexels::Blend;
     constexpr int kChunk = 64;
     Canvas::Pixel gathered[kChunk];
     canvas::Group groups[kChunk / 4];
     for (int i = first; i < end; i += kChunk) {
         const int m = std::min(kChunk, end - i);
         canvas::GatherInside(gathered, groups, m, walk.texels, walk.tw, walk.th, u, du, v, dv,
-                             copyOpaque, d + i);
+                             opaqueTexels, tint, d + i);
         // The groups left to blend, a run at a time.
         const int count = (m + 3) / 4;
         for (int g = 0; g < count;) {
@@ -335,31 +361,38 @@ void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, co
 
 }  // namespace
 
-void Canvas::DrawTurned(const canvas::TextureDraw& draw) {
+void Canvas::DrawTurned(const canvas::TextureDraw& draw) const {
     const canvas::Kernels& kernels = *kernels_;
     const auto shade = kernels.texels[static_cast<int>(draw.kind)];
     const Texture::Bounds& visible = draw.visible;
     const canvas::TurnedRows rows(draw);
+    const canvas::OpaqueTexels opaqueTexels =
+        draw.kind == canvas::Tint::None                          ? canvas::OpaqueTexels::Copy
+        : draw.kind == canvas::Tint::Full && draw.tint[3] == 255 ? canvas::OpaqueTexels::CopyTinted
+                                                                 : canvas::OpaqueTexels::Blend;
     const canvas::TexelWalk first0 = draw.WalkFrom(draw.box.x0, draw.box.y0);
     const double perDsu = first0.dsu != 0 ? 1.0 / static_cast<double>(first0.dsu) : 0.0;
     const double perDsv = first0.dsv != 0 ? 1.0 / static_cast<double>(first0.dsv) : 0.0;
-    for (int y = draw.box.y0; y < draw.box.y1; ++y) {
+    const Box& limit = draw.limit;
+    for (int y = limit.y0; y < limit.y1; ++y) {
         const auto [x0, x1] = rows.Span(y);
-        if (x0 >= x1) continue;
+        // The steps of the span inside the limit, each with the texel it has in the whole span.
+        const int from = std::max(x0, limit.x0) - x0, to = std::min(x1, limit.x1) - x0;
+        if (from >= to) continue;
         Pixel* d = RawRow(y) + x0;
         const int n = x1 - x0;
         if (draw.solid) {
             if (draw.solidAlpha == 255) {
-                std::fill(d, d + n, draw.solidColour);
+                std::fill(d + from, d + to, draw.solidColour);
             } else {
-                kernels.blend(d, n, draw.solidColour, draw.solidAlpha);
+                kernels.blend(d + from, to - from, draw.solidColour, draw.solidAlpha);
             }
             continue;
         }
         // Only the steps whose texel lies in the box of the visible texels (the rest are
         // transparent, and blending them leaves the pixels as they are).
         canvas::TexelWalk walk = rows.WalkFrom(x0, y);
-        int first = 0, end = n;
+        int first = from, end = to;
         for (const auto& [f0, df, perDf, lo, hi, size] :
              {std::tuple{walk.su, walk.dsu, perDsu, visible.x0, visible.x1, draw.tw},
               std::tuple{walk.sv, walk.dsv, perDsv, visible.y0, visible.y1, draw.th}}) {
@@ -377,8 +410,7 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw) {
         if (first >= end) continue;
         walk.su += first * walk.dsu;
         walk.sv += first * walk.dsv;
-        ShadeTurned(shade, draw.kind == canvas::Tint::None, d + first, end - first, walk, draw.tint,
-                    perDsu, perDsv);
+        ShadeTurned(shade, opaqueTexels, d + first, end - first, walk, draw.tint, perDsu, perDsv);
     }
 }
 
