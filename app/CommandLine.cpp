@@ -25,6 +25,8 @@ const char* const kUsage =
     "      print a save file as one JSON object\n"
     "  fightdeck save write JSON_FILE OUT\n"
     "      write the save file the JSON describes\n"
+    "  fightdeck check [--assets DIR]\n"
+    "      read and check every file of the game's data, as the screens will use them\n"
     "  fightdeck --help      this text\n"
     "  fightdeck --version   the version\n";
 
@@ -42,7 +44,8 @@ bool ParseUnsigned(std::string_view text, std::uint64_t max, std::uint64_t& valu
     return !text.empty() && ec == std::errc() && ptr == end && value <= max;
 }
 
-PlayOptions ParsePlay(const std::vector<std::string>& args) {
+// The flags after `command` (play; check, which takes only --assets).
+PlayOptions ParsePlay(const std::vector<std::string>& args, const std::string& command) {
     PlayOptions play;
     bool seedGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -55,46 +58,48 @@ PlayOptions ParsePlay(const std::vector<std::string>& args) {
         }
         auto value = [&]() -> std::string {
             if (inlineValue) return *inlineValue;
-            if (i + 1 >= args.size()) throw UsageError("play: " + flag + " needs a value");
+            if (i + 1 >= args.size()) throw UsageError(command + ": " + flag + " needs a value");
             return args[++i];
         };
         auto once = [&](bool given) {
-            if (given) throw UsageError("play: " + flag + " given twice");
+            if (given) throw UsageError(command + ": " + flag + " given twice");
         };
-        if (flag == "--headless" && !inlineValue) {
+        if (command == "check" && flag != "--assets") {
+            throw UsageError("check: unknown option \"" + args[i] + "\" (only --assets DIR)");
+        } else if (flag == "--headless" && !inlineValue) {
             once(play.headless);
             play.headless = true;
         } else if (flag == "--data-dir") {
             once(play.dataDir.has_value());
             play.dataDir = value();
-            if (play.dataDir->empty()) throw UsageError("play: --data-dir needs a directory");
+            if (play.dataDir->empty()) throw UsageError(command + ": --data-dir needs a directory");
         } else if (flag == "--assets") {
             once(play.assets.has_value());
             play.assets = value();
-            if (play.assets->empty()) throw UsageError("play: --assets needs a directory");
+            if (play.assets->empty()) throw UsageError(command + ": --assets needs a directory");
         } else if (flag == "--script") {
             once(play.script.has_value());
             play.script = value();
-            if (play.script->empty()) throw UsageError("play: --script needs a file");
+            if (play.script->empty()) throw UsageError(command + ": --script needs a file");
         } else if (flag == "--seed") {
             once(seedGiven);
             seedGiven = true;
             const std::string text = value();
             std::uint64_t seed = 0;
             if (!ParseUnsigned(text, std::numeric_limits<std::uint32_t>::max(), seed)) {
-                throw UsageError("play: --seed needs a whole number 0 .. 4294967295, not \"" +
+                throw UsageError(command + ": --seed needs a whole number 0 .. 4294967295, not \"" +
                                  text + "\"");
             }
             play.seed = static_cast<std::uint32_t>(seed);
         } else if (flag == "--shots") {
             once(play.shots.has_value());
             play.shots = value();
-            if (play.shots->empty()) throw UsageError("play: --shots needs a directory");
+            if (play.shots->empty()) throw UsageError(command + ": --shots needs a directory");
         } else if (flag == "--window") {
             once(play.window.has_value());
             play.window = ParseWindowSize(value());
         } else {
-            throw UsageError("play: unknown option \"" + args[i] + "\"");
+            throw UsageError(command + ": unknown option \"" + args[i] + "\"");
         }
     }
     return play;
@@ -126,12 +131,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (command == "--version" || command == "-V") {
         if (args.size() > 1) throw UsageError("--version takes no arguments");
         line.command = CommandLine::Command::Version;
-    } else if (command == "play") {
+    } else if (command == "play" || command == "check") {
         for (const std::string& a : args) {
             if (a == "--help" || a == "-h") return line;
         }
-        line.command = CommandLine::Command::Play;
-        line.play = ParsePlay(args);
+        line.command = command == "play" ? CommandLine::Command::Play : CommandLine::Command::Check;
+        line.play = ParsePlay(args, command);
     } else if (command == "save") {
         line.command = CommandLine::Command::Save;
         line.saveArgs.assign(args.begin() + 1, args.end());

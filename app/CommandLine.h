@@ -3,6 +3,7 @@
 //   fightdeck play [--headless] [--data-dir DIR] [--assets DIR] [--script FILE] [--seed N]
 //                  [--window WxH] [--shots DIR]
 //   fightdeck save ...
+//   fightdeck check [--assets DIR]
 //   fightdeck --help | --version
 //
 // Values follow their flag as the next argument or after '=' (--seed=7). An unknown command
@@ -43,8 +44,9 @@ struct PlayOptions {
 };
 
 struct CommandLine {
-    enum class Command { Help, Version, Play, Save };
+    enum class Command { Help, Version, Play, Save, Check };
     Command command = Command::Help;
+    // For play; for check only `assets` is used.
     PlayOptions play;
     // The arguments after "save".
     std::vector<std::string> saveArgs;

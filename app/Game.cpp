@@ -4,6 +4,7 @@
 
 #include "AssetLocator.h"
 #include "FrontEnd.h"
+#include "GameDataCheck.h"
 #include "Scenes.h"
 #include "core/GameManager.h"
 #include "platform/audio/AudioDevice.h"
@@ -90,6 +91,14 @@ void Game::Frame() {
     if (manualClock_ != nullptr) manualClock_->Advance(kFrameSeconds);
     engine_->Frame();
     if (engine_->quitRequested()) Quit();
+    if (const std::exception_ptr& refusal = framework_->screenFlow().refusal()) {
+        Quit();
+        try {
+            std::rethrow_exception(refusal);
+        } catch (const SceneError& e) {
+            throw DamagedSceneData(Assets(), e);
+        }
+    }
 }
 
 void Game::Quit() {

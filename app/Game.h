@@ -77,7 +77,10 @@ class Game {
     Game& operator=(const Game&) = delete;
 
     // One frame. Headless, the clock moves 1/60 s first. When the game asked to quit during
-    // the frame, Quit() follows. Does nothing once the game has quit.
+    // the frame, Quit() follows. Does nothing once the game has quit. A screen the game could
+    // not show because its scene files were refused (they are checked when the screen is
+    // first shown) ends the game: the frame ends, the game quits, and Frame throws the
+    // AssetError a start gives for that file ("the game data in ROOT is damaged: ...").
     void Frame();
     // Quits as an application does: every behaviour's OnApplicationQuit, then every object is
     // freed. Idempotent.

@@ -49,7 +49,12 @@ class QuietLog {
 
 }  // namespace
 
-std::shared_ptr<SceneFiles> CheckSceneFiles(const AssetFolder& assets) {
+AssetError DamagedSceneData(const AssetFolder& assets, const SceneError& refusal) {
+    return AssetError("the game data in " + assets.root().string() + " is damaged: data/scenes/" +
+                      refusal.what());
+}
+
+std::shared_ptr<SceneFiles> CheckSceneFiles(const AssetFolder& assets, SceneCheck which) {
     const fs::path directory = assets.Data("scenes");
     try {
         QuietLog quiet;
@@ -61,22 +66,29 @@ std::shared_ptr<SceneFiles> CheckSceneFiles(const AssetFolder& assets) {
         services.sceneDirectory = directory.string();
         services.textures = &pictures;
         Framework framework(engine, services);
-        RegisterScreens(framework);  // checks the screens and extensions registered
-
+        RegisterScreens(framework);
+        SceneLibrary& scenes = framework.scenes();
         const ScreenRegistry& screens = framework.screenRegistry();
+        scenes.Check(kOpeningSceneFile);
+        if (which == SceneCheck::Start) {
+            screens.CheckScreen(screens.NameOf(ScreenRole::MainMenu));
+            return scenes.files();
+        }
         std::vector<std::string> screenFiles{kOpeningSceneFile};
-        for (const std::string& n : screens.names()) screenFiles.push_back(screens.sceneFileOf(n));
-        // The files only code instantiates (templates, cards added later) are checked too;
-        // the screens' own, checked as they were registered, are not checked again.
+        for (const std::string& n : screens.names()) {
+            screens.CheckScreen(n);
+            screenFiles.push_back(screens.sceneFileOf(n));
+        }
+        // The files no screen names (templates, cards added later) are checked too, the
+        // screens' own not again.
         for (const std::string& file : SceneFilesIn(directory)) {
             const bool screen =
                 std::find(screenFiles.begin(), screenFiles.end(), file) != screenFiles.end();
-            framework.scenes().Check(file, !screen);
+            scenes.Check(file, !screen);
         }
-        return framework.scenes().files();
+        return scenes.files();
     } catch (const SceneError& e) {
-        throw AssetError("the game data in " + assets.root().string() +
-                         " is damaged: data/scenes/" + e.what());
+        throw DamagedSceneData(assets, e);
     } catch (const fs::filesystem_error& e) {
         throw AssetError("the game data in " + assets.root().string() +
                          " cannot be read: " + e.what());

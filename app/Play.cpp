@@ -54,19 +54,22 @@ int PlayDemo(GameOptions game, const PlayOptions& options, std::ostream& out, st
             << PrintableText(shots) << "\n";
         return 1;
     }
-    std::string saves;
-    if (!options.dataDir) game.dataDirectory = saves = MakeTemporaryFolder("fightdeck-demo-saves-");
+    // The demo's own saves go with it, however it ends.
+    struct OwnSaves {
+        std::string folder;
+        ~OwnSaves() {
+            std::error_code ec;
+            if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        }
+    } saves;
+    if (!options.dataDir) {
+        game.dataDirectory = saves.folder = MakeTemporaryFolder("fightdeck-demo-saves-");
+    }
     err << "fightdeck: playing the built-in demo; its screenshots go to " << PrintableText(shots)
         << "\n";
-    int status = 0;
-    {
-        ScriptRunner runner(game, out, err);
-        std::istringstream demo{DemoScript(shots)};
-        status = runner.Run(demo, "demo");
-    }
-    std::error_code ec;
-    if (!saves.empty()) std::filesystem::remove_all(saves, ec);
-    return status;
+    ScriptRunner runner(game, out, err);
+    std::istringstream demo{DemoScript(shots)};
+    return runner.Run(demo, "demo");
 }
 
 // Holds a window's frames to 60 a second: presenting does not wait for the display, so a
@@ -121,17 +124,27 @@ int PlayInWindow(FrontEndWindow& window, GameOptions game, const PlayOptions& op
 
 }  // namespace
 
+namespace {
+
+// The game's own files read and checked into `game` (of the scene files, `which`). Throws
+// std::runtime_error naming the file and why.
+void ReadGameFiles(const AssetFolder& assets, SceneCheck which, GameOptions& game) {
+    game.stockDataPath = assets.Data("fighters.json").string();
+    game.stockFighters = std::make_shared<const std::vector<FighterDefinition>>(
+        LoadFighterStockData(game.stockDataPath));
+    game.sceneFiles = CheckSceneFiles(assets, which);
+    game.stages = std::make_shared<const Stages>(ReadStages(assets));
+    game.bindings = std::make_shared<const ActionMap>(ReadBindings(assets));
+}
+
+}  // namespace
+
 std::optional<GameOptions> PrepareGame(const PlayOptions& options, std::ostream& err) {
     GameOptions game;
     // The game's own files first: without them it stops here, before anything is written.
     try {
         AssetFolder assets = LocateAssets(options.assets, ExecutablePath());
-        game.stockDataPath = assets.Data("fighters.json").string();
-        game.stockFighters = std::make_shared<const std::vector<FighterDefinition>>(
-            LoadFighterStockData(game.stockDataPath));
-        game.sceneFiles = CheckSceneFiles(assets);
-        game.stages = std::make_shared<const Stages>(ReadStages(assets));
-        game.bindings = std::make_shared<const ActionMap>(ReadBindings(assets));
+        ReadGameFiles(assets, SceneCheck::Start, game);
         UseAssets(std::move(assets));
     } catch (const std::runtime_error& e) {
         err << "fightdeck: " << PrintableText(e.what()) << "\n";
@@ -184,6 +197,10 @@ int PlayAndQuit(const PlayOptions& options, std::ostream& out, std::ostream& err
         if (!options.script) return PlayDemo(game, options, out, err);
         ScriptRunner runner(game, out, err);
         return runner.RunFile(*options.script);
+    } catch (const AssetError& e) {
+        // A screen's files, checked when it was first shown, were refused: as at the start.
+        err << "fightdeck: " << PrintableText(e.what()) << "\n";
+        return kAssetExit;
     } catch (const std::exception& e) {
         err << "fightdeck: " << PrintableText(e.what()) << "\n";
         return 1;
@@ -202,6 +219,20 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     err << "fightdeck: " << failed << (failed == 1 ? " save" : " saves")
         << " failed during the run; the log says why\n";
     return 1;
+}
+
+int CheckData(const std::optional<std::string>& assetsDir, std::ostream& out, std::ostream& err) {
+    try {
+        const AssetFolder assets = LocateAssets(assetsDir, ExecutablePath());
+        GameOptions read;
+        ReadGameFiles(assets, SceneCheck::Every, read);
+        out << "fightdeck: the game data in " << PrintableText(assets.root().string())
+            << " checks\n";
+        return 0;
+    } catch (const std::runtime_error& e) {
+        err << "fightdeck: " << PrintableText(e.what()) << "\n";
+        return kAssetExit;
+    }
 }
 
 }  // namespace fd

@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "CommandLine.h"
 #include "Game.h"
@@ -21,5 +22,11 @@ namespace fd {
 std::optional<GameOptions> PrepareGame(const PlayOptions& options, std::ostream& err);
 
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+// `fightdeck check`: reads and checks every file of the game's data (the asset folder given,
+// else the one found beside the executable) as a start and the screens shown later would.
+// Prints one line and returns 0 when they all check; else prints the line a start gives for
+// the first refused file and returns kAssetExit. Writes nothing.
+int CheckData(const std::optional<std::string>& assets, std::ostream& out, std::ostream& err);
 
 }  // namespace fd

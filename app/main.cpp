@@ -1,4 +1,5 @@
-// The fightdeck executable: `fightdeck play ...`, `fightdeck save ...`, `fightdeck --help`.
+// The fightdeck executable: `fightdeck play ...`, `fightdeck save ...`, `fightdeck check`,
+// `fightdeck --help`.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
             return fd::RunSaveTool(line.saveArgs, std::cout, std::cerr);
         case fd::CommandLine::Command::Play:
             return fd::Play(line.play, std::cout, std::cerr);
+        case fd::CommandLine::Command::Check:
+            return fd::CheckData(line.play.assets, std::cout, std::cerr);
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 #!/bin/sh
-# What a headless start costs: `fightdeck play --headless --script /dev/null` (the asset check,
-# every scene and data file read and checked, the game made, the opening scene built, then
-# quit) against `fightdeck --version` in the same run, and `--version` against /bin/true (what
-# starting any process costs here). Whole processes, timed from outside by farm-bench, A and B
+# What a headless start costs: `fightdeck play --headless --script START` where START runs
+# the first frame and expects the main menu (the game's own files located, read and checked
+# as far as the start uses them, the saves read, the opening scene and the main menu built,
+# then quit), against `fightdeck --version` in the same run, and `--version` against /bin/true
+# (what starting any process costs here). Whole processes, timed from outside by farm-bench, A and B
 # in turn, the median of RUNS each; with valgrind on the PATH also the instructions each one
 # runs (callgrind), which the machine's load does not move.
 #
@@ -18,7 +19,8 @@ command -v farm-bench >/dev/null || {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 mkdir "$work/data"
-start="$exe play --headless --data-dir $work/data --script /dev/null"
+printf 'frames 1\nexpect screen MainMenuScreen\n' >"$work/start.fds"
+start="$exe play --headless --data-dir $work/data --script $work/start.fds"
 # The first start writes the saves; the measured ones read them, as every later start does.
 $start
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,8 @@ class SdlWindow {
     std::uint64_t skippedFrames() const { return recorder_->skippedFrames(); }
     std::uint64_t presentedFrames() const { return presentedFrames_; }
     std::uint64_t uploadedRows() const { return uploadedRows_; }
+    // The rows the last drawn frame changed (FrameRecorder::drawnRows).
+    std::span<const FrameRecorder::Rows> drawnRows() const { return recorder_->drawnRows(); }
 
   private:
     void Resize(int width, int height);

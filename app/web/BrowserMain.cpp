@@ -10,7 +10,8 @@
 // script command `dump` writes it (the page's tests find objects by name through it);
 // fd_saves_picked(folder, names) hands over the files picked for an import
 // (BrowserSaveTransfer.h); fd_frame_times() the work of each frame since the last call, in
-// ms (web/bench/figures.mjs).
+// ms, and fd_shown(path) 1 when an object the path names is shown, a look far cheaper than
+// a dump for polling every frame (web/bench/figures.mjs).
 #include <emscripten.h>
 
 #include <iostream>
@@ -57,7 +58,13 @@ void Step(void* /*unused*/) {
     if (game.quit()) return;
     const double start = emscripten_get_now();
     running->window->Poll(game.engine().input());
-    game.Frame();
+    try {
+        game.Frame();
+    } catch (const AssetError& e) {
+        // A screen's files were refused when it was first shown: the game has quit.
+        std::cerr << "fightdeck: " << e.what() << "\n";
+        return;
+    }
     running->window->Present();
     if (running->frameMs.size() < 100000) running->frameMs.push_back(emscripten_get_now() - start);
     if (!running->firstFrameShown) {
@@ -101,6 +108,14 @@ EMSCRIPTEN_KEEPALIVE const char* fd_dump() {
     if (fd::running == nullptr || fd::running->game == nullptr) return "null";
     text = fd::DumpState(*fd::running->game).dump();
     return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_shown(const char* path) {
+    if (fd::running == nullptr || fd::running->game == nullptr || path == nullptr) return 0;
+    for (const fd::GameObject* o : fd::running->game->engine().FindAll(path)) {
+        if (o->activeInHierarchy()) return 1;
+    }
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* fd_frame_times() {

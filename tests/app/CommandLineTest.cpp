@@ -42,6 +42,10 @@ TEST(CommandLineTest, ReadsPlayOptions) {
     EXPECT_EQ(ParseCommandLine({"--help"}).command, CommandLine::Command::Help);
     EXPECT_EQ(ParseCommandLine({"--version"}).command, CommandLine::Command::Version);
     EXPECT_EQ(ParseCommandLine({"play", "--help"}).command, CommandLine::Command::Help);
+    const CommandLine check = ParseCommandLine({"check", "--assets=/opt/fd"});
+    EXPECT_EQ(check.command, CommandLine::Command::Check);
+    EXPECT_EQ(check.play.assets, "/opt/fd");
+    EXPECT_FALSE(ParseCommandLine({"check"}).play.assets.has_value());
 }
 
 TEST(CommandLineTest, RefusesWhatItDoesNotKnow) {
@@ -73,6 +77,9 @@ TEST(CommandLineTest, RefusesWhatItDoesNotKnow) {
         {{"play", "--assets"}, "play: --assets needs a value"},
         {{"play", "--assets="}, "play: --assets needs a directory"},
         {{"play", "--assets", "a", "--assets", "b"}, "play: --assets given twice"},
+        {{"check", "--headless"}, "check: unknown option \"--headless\" (only --assets DIR)"},
+        {{"check", "--assets"}, "check: --assets needs a value"},
+        {{"check", "x"}, "check: unknown option \"x\""},
     };
     for (const Case& c : cases) {
         try {
@@ -185,24 +192,28 @@ std::filesystem::path CopyOfShippedData(const test::TempDir& dir) {
     return copy;
 }
 
-// A copy of the shipped data with one scene file spoiled stops the start at that file's line.
-TEST(CommandLineTest, ADamagedSceneFileStopsTheStartBeforeAnythingIsWritten) {
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A copy of the shipped data with one scene file spoiled: `check` refuses it at that file's
+// line, writing nothing; a start refuses it the same way, before anything is written, when the
+// start builds it (the opening scene, the main menu), and otherwise starts.
+TEST(CommandLineTest, ADamagedSceneFileIsRefusedAtItsLine) {
     namespace fs = std::filesystem;
     test::TempDir dir;
-    const fs::path shipped = LocateAssets(std::nullopt, ExecutablePath()).root();
     const fs::path copy = CopyOfShippedData(dir);
     const std::string data = dir.path() + "/data";
     struct Case {
         const char* file;  // under data/scenes
         std::string text;
         std::string line;
+        bool start;  // built by the start
     };
     // The card collection's base stats are checked with its scene: a reset to 0 life points
     // is refused at the line that gives it.
-    const std::string pool = [&] {
-        std::ifstream in(copy / "data/scenes/cards/CharacterPool.json");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string pool = Contents(copy / "data/scenes/cards/CharacterPool.json");
     const std::string life = "\"baseLifePoints\": 1000";
     const std::size_t at = pool.find(life);
     ASSERT_NE(at, std::string::npos);
@@ -212,40 +223,91 @@ TEST(CommandLineTest, ADamagedSceneFileStopsTheStartBeforeAnythingIsWritten) {
         {"cards/CharacterPool.json",
          pool.substr(0, at) + "\"baseLifePoints\": 0" + pool.substr(at + life.size()),
          "cards/CharacterPool.json:" + lifeLine +
-             ": CharacterPool.baseLifePoints: life points of 1 or more"},
+             ": CharacterPool.baseLifePoints: life points of 1 or more",
+         false},
         {"OptionsScreen.json", "{\"objects\": [\n{\"name\": \"OptionsScreen\", \"colour\": 1}]}",
-         "OptionsScreen.json:2: unknown key \"colour\""},
+         "OptionsScreen.json:2: unknown key \"colour\"", false},
         {"templates/FighterCard.json",
          "{\"object\": {\"name\": \"Card\",\n\n \"behaviours\": "
          "[{\"type\": \"Image\", \"texture\": \"no/such.png\"}]}}",
-         "templates/FighterCard.json:3: "},
-        {"match/Player1Cards.json", "{ not json", "match/Player1Cards.json:1: malformed JSON"},
+         "templates/FighterCard.json:3: ", false},
+        {"match/Player1Cards.json", "{ not json", "match/Player1Cards.json:1: malformed JSON",
+         false},
+        {"Opening.json", "{\"objects\": [\n{\"nam\": 1}]}", "Opening.json:2: ", true},
+        {"MainMenuScreen.json", "{ not json", "MainMenuScreen.json:1: malformed JSON", true},
+        {"menu/MainMenuExtension.json", "{\"objects\": [\n\n{\"name\": \"A\", \"x\": 1}]}",
+         "menu/MainMenuExtension.json:3: unknown key \"x\"", true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         const fs::path file = copy / "data/scenes" / c.file;
-        const std::string before = [&] {
-            std::ifstream in(file);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        }();
+        const std::string before = Contents(file);
         std::ofstream(file) << c.text;
-        const Outcome run =
-            RunExe("play --headless --data-dir '" + data + "' --assets '" + copy.string() + "'");
+        const Outcome check = RunExe("check --assets '" + copy.string() + "'");
+        const Outcome start = RunExe("play --headless --data-dir '" + data + "' --assets '" +
+                                     copy.string() + "' --script /dev/null");
         std::ofstream(file) << before;
-        EXPECT_EQ(run.status, kAssetExit) << run.output;
         const std::string want =
             "fightdeck: the game data in " + copy.string() + " is damaged: data/scenes/" + c.line;
-        EXPECT_EQ(run.output.substr(0, want.size()), want) << run.output;
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
-        EXPECT_FALSE(fs::exists(data));
+        EXPECT_EQ(check.status, kAssetExit) << check.output;
+        EXPECT_EQ(check.output.substr(0, want.size()), want) << check.output;
+        EXPECT_EQ(std::count(check.output.begin(), check.output.end(), '\n'), 1) << check.output;
+        if (c.start) {
+            EXPECT_EQ(start.status, kAssetExit) << start.output;
+            EXPECT_EQ(start.output.substr(0, want.size()), want) << start.output;
+            EXPECT_EQ(std::count(start.output.begin(), start.output.end(), '\n'), 1)
+                << start.output;
+            EXPECT_FALSE(fs::exists(data));
+        } else {
+            EXPECT_EQ(start.status, 0) << start.output;
+        }
+        fs::remove_all(data);
     }
-    // Mended, the same copy starts.
-    const Outcome run = RunExe("play --headless --data-dir '" + data + "' --assets '" +
-                               copy.string() + "' --script /dev/null");
-    EXPECT_EQ(run.status, 0) << run.output;
+    // Mended, the same copy checks.
+    const Outcome check = RunExe("check --assets '" + copy.string() + "'");
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_EQ(check.output, "fightdeck: the game data in " + copy.string() + " checks\n");
 }
 
-// What an edited data folder holds instead of its files stops the start at once, with exit 2
-// and one printable line: nothing is waited on, read without end or printed raw.
+// A screen whose files were spoiled after the start ends the game when it is first shown,
+// with the line a start would give and exit 2: the screen shown stays until then, and every
+// save made before is whole.
+TEST(CommandLineTest, ADamagedScreenEndsTheGameWhenFirstShownAndLosesNothing) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path copy = CopyOfShippedData(dir);
+    const fs::path data = fs::path(dir.path()) / "data";
+    fs::create_directories(data);
+    std::ofstream(copy / "data/scenes/menu/DefaultStoreManager.json")
+        << "{\"objects\": [\n{\"name\": \"DefaultStoreManager\", \"size\": \"big\"}]}";
+    const fs::path script = fs::path(dir.path()) / "store.fds";
+    std::ofstream(script) << "await PlayButton shown\ntap PlayButton\nawait day1 shown\n"
+                             "tap day1\nawait DailyRewards hidden\nexpect energy 3\n"
+                             "await StoreButton shown\ntap StoreButton\nframes 10\n"
+                             "expect screen MainMenuScreen\n";
+    const Outcome run = RunExe("play --headless --data-dir '" + data.string() + "' --assets '" +
+                               copy.string() + "' --script '" + script.string() + "'");
+    EXPECT_EQ(run.status, kAssetExit) << run.output;
+    const std::string want = "fightdeck: the game data in " + copy.string() +
+                             " is damaged: data/scenes/menu/DefaultStoreManager.json:2: ";
+    EXPECT_EQ(run.output.substr(0, want.size()), want) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    // The reward claimed before is saved whole, and nothing was left half-written.
+    const Outcome wallet = RunExe("save show '" + (data / "Data.dat").string() + "'");
+    EXPECT_EQ(wallet.status, 0) << wallet.output;
+    EXPECT_NE(wallet.output.find("\"energy\":3"), std::string::npos) << wallet.output;
+    EXPECT_EQ(RunExe("save show '" + (data / "CharacterData1.dat").string() + "'").status, 0);
+    for (const auto& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".corrupt"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        EXPECT_NE(name, "saves.journal");
+    }
+}
+
+// What an edited data folder holds instead of its files stops `check`, and the start when it
+// reads that file, at once, with exit 2 and one printable line: nothing is waited on, read
+// without end or printed raw.
 TEST(CommandLineTest, HostileDataFilesStopTheStartWithOnePrintableLine) {
     namespace fs = std::filesystem;
     test::TempDir dir;
@@ -256,6 +318,7 @@ TEST(CommandLineTest, HostileDataFilesStopTheStartWithOnePrintableLine) {
     struct Case {
         std::function<void()> spoil;
         std::string line;
+        bool start;  // a file the start reads
     };
     const Case cases[] = {
         {[&] {
@@ -263,28 +326,43 @@ TEST(CommandLineTest, HostileDataFilesStopTheStartWithOnePrintableLine) {
              ASSERT_EQ(::mkfifo((scenes / "OptionsScreen.json").c_str(), 0600), 0);
          },
          "data/scenes/OptionsScreen.json:0: " + (scenes / "OptionsScreen.json").string() +
-             ": not a regular file"},
+             ": not a regular file",
+         false},
+        {[&] {
+             fs::remove(scenes / "MainMenuScreen.json");
+             ASSERT_EQ(::mkfifo((scenes / "MainMenuScreen.json").c_str(), 0600), 0);
+         },
+         "data/scenes/MainMenuScreen.json:0: " + (scenes / "MainMenuScreen.json").string() +
+             ": not a regular file",
+         true},
         {[&] { ASSERT_EQ(::mkfifo((scenes / "Extra.json").c_str(), 0600), 0); },
-         "data/scenes/Extra.json:0: " + (scenes / "Extra.json").string() + ": not a regular file"},
+         "data/scenes/Extra.json:0: " + (scenes / "Extra.json").string() + ": not a regular file",
+         false},
         {[&] {
              fs::remove(copy / "data/fighters.json");
              ASSERT_EQ(::mkfifo((copy / "data/fighters.json").c_str(), 0600), 0);
          },
-         "data/fighters.json missing"},
+         "data/fighters.json missing", true},
         {[&] { std::ofstream(scenes / "bad\x1b]0;owned\x07\n.json") << "{"; },
-         "data/scenes/bad\\x1b]0;owned\\x07\\n.json:1: malformed JSON"},
+         "data/scenes/bad\\x1b]0;owned\\x07\\n.json:1: malformed JSON", false},
     };
     for (const Case& c : cases) {
         fs::remove_all(copy / "data");
         fs::copy(shipped / "data", copy / "data", fs::copy_options::recursive);
         c.spoil();
-        const Outcome run = RunExe("play --headless --data-dir '" + data + "' --assets '" +
-                                   copy.string() + "' --script /dev/null");
-        EXPECT_EQ(run.status, kAssetExit) << run.output;
-        const std::string want = "fightdeck: the game data in " + copy.string() + " is damaged: ";
-        EXPECT_EQ(run.output.substr(0, want.size()), want) << run.output;
-        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        std::vector<Outcome> runs{RunExe("check --assets '" + copy.string() + "'")};
+        if (c.start) {
+            runs.push_back(RunExe("play --headless --data-dir '" + data + "' --assets '" +
+                                  copy.string() + "' --script /dev/null"));
+        }
+        for (const Outcome& run : runs) {
+            EXPECT_EQ(run.status, kAssetExit) << run.output;
+            const std::string want =
+                "fightdeck: the game data in " + copy.string() + " is damaged: ";
+            EXPECT_EQ(run.output.substr(0, want.size()), want) << run.output;
+            EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+            EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        }
         EXPECT_FALSE(fs::exists(data));
     }
 }

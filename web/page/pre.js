@@ -121,3 +121,49 @@ Module['fdPickSaves'] = function () {
   });
   input.click();
 };
+
+// The game's frames onto the canvas (app/frontend/web/BrowserWindow.cpp calls it with the
+// frame's pixels and the ranges of rows [top, bottom) that changed since the frame put last,
+// as int pairs). The rows are put straight from the game's memory through an image over it:
+// nothing is copied on the way, and rows that did not change are not put. The whole frame goes
+// when the canvas may have lost its picture: at the first frame, and after the page was
+// resized (setting a canvas's size clears it, and SDL sets it at every resize). Module.fdPut
+// counts the frames and rows put (the page's tests read it); Module.fdPut.image is the frame.
+Module['fdPut'] = { frames: 0, rows: 0, image: null };
+(function () {
+  var context = null;
+  var whole = true;
+  ['resize', 'orientationchange', 'fullscreenchange'].forEach(function (type) {
+    window.addEventListener(type, function () { whole = true; });
+  });
+  Module['fdPresent'] = function (pixels, width, height, pitch, ranges, count) {
+    var canvas = Module['canvas'];
+    var put = Module['fdPut'];
+    if (canvas.width !== width || canvas.height !== height) {
+      whole = true;  // the window follows the canvas's new size on a later frame
+      return;
+    }
+    context = context || canvas.getContext('2d');
+    if (!context) return;
+    var image = put.image;
+    // The game's memory may have grown (a new buffer) or the frame moved.
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels ||
+        image.width * 4 !== pitch || image.height !== height) {
+      image = put.image = new ImageData(
+        new Uint8ClampedArray(HEAPU8.buffer, pixels, pitch * height), pitch / 4, height);
+    }
+    if (whole) {
+      context.putImageData(image, 0, 0, 0, 0, width, height);
+      put.rows += height;
+      whole = false;
+    } else {
+      for (var i = 0; i < count; i++) {
+        var top = HEAP32[(ranges >> 2) + 2 * i];
+        var bottom = HEAP32[(ranges >> 2) + 2 * i + 1];
+        context.putImageData(image, 0, 0, 0, top, width, bottom - top);
+        put.rows += bottom - top;
+      }
+    }
+    put.frames++;
+  };
+})();

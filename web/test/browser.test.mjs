@@ -101,6 +101,56 @@ describe('the game in a phone browser', () => {
     await phone.ctx.close();
   });
 
+  test('the canvas gets only the rows a frame changed, and nothing while the screen stands still', async () => {
+    const phone = await Phone.open(browser, url);
+    await collectDailyReward(phone);
+    await phone.tap('OptionButton');
+    await phone.screen('OptionsScreen');
+    await stepTo(phone, 'OnMusicUp', 'musicValue', '100%');
+    await phone.page.waitForTimeout(800);
+    const put = () => phone.quiet('({ frames: Module.fdPut.frames, rows: Module.fdPut.rows })');
+    const frames = (n) => phone.quiet(`new Promise((done) => {
+      let left = ${n};
+      const next = () => (--left === 0 ? done(true) : requestAnimationFrame(next));
+      requestAnimationFrame(next);
+    })`);
+    // The canvas's rows around the value, as one string of bytes.
+    const { y } = await phone.where('musicValue');
+    const rowsAt = (top, bottom) => phone.quiet(`(() => {
+      const c = document.getElementById('canvas');
+      return Array.from(c.getContext('2d').getImageData(0, ${top}, c.width, ${bottom - top}).data).join();
+    })()`);
+    const top = Math.round(y * PHONE.deviceScaleFactor) - 30;
+    const bottom = top + 60;
+    // A screen standing still: the frames go by and nothing is put.
+    const still = await put();
+    const shownBefore = await rowsAt(top, bottom);
+    await frames(30);
+    assert.deepEqual(await put(), still, 'a still screen puts nothing');
+    // A changed value: its rows go onto the canvas, not the whole frame each time.
+    await phone.tap('OnMusicDown');
+    await phone.waitFor((s) => Phone.find(s, 'musicValue').text !== '100%', 'the value changed');
+    await phone.page.waitForTimeout(800);
+    const changed = await put();
+    const height = await phone.quiet('Module.canvas.height');
+    assert.ok(changed.frames > still.frames, 'the change was put');
+    assert.ok(changed.rows - still.rows < ((changed.frames - still.frames) * height) / 2,
+      `only the changed rows: ${changed.rows - still.rows} rows in ${changed.frames - still.frames} frames`);
+    assert.notEqual(await rowsAt(top, bottom), shownBefore, 'the new value shows');
+    // And the canvas holds the game's frame, every byte of it.
+    const differing = await phone.quiet(`(() => {
+      const c = Module.canvas;
+      const shown = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const frame = Module.fdPut.image.data;
+      let n = 0;
+      for (let i = 0; i < shown.length; i++) if (shown[i] !== frame[i]) n++;
+      return n;
+    })()`);
+    assert.equal(differing, 0, 'the canvas shows the frame');
+    assert.deepEqual(phone.errors, []);
+    await phone.ctx.close();
+  });
+
   test('a swipe through the card collection pages the fighters', async () => {
     const phone = await Phone.open(browser, url);
     await collectDailyReward(phone);
@@ -261,10 +311,17 @@ describe('the game in a phone browser', () => {
     }
   });
 
-  test('installable: the manifest\'s icons and portrait, nothing the browser lacks', async () => {
+  test('installable: the browser offers the install, the app installs and starts offline', async () => {
     // A browser installs apps from a profile of its own, not from a private window.
     const profile = mkdtempSync(join(tmpdir(), 'fightdeck-profile-'));
     const ctx = await launchPersistent(profile);
+    await ctx.addInitScript(() => {
+      // The browser's offer to install (it shows its install prompt on this event).
+      window.addEventListener('beforeinstallprompt', (e) => {
+        e.preventDefault();
+        window.fdInstallOffer = e;
+      });
+    });
     const phone = await Phone.open(null, url, ctx);
     await phone.quiet('navigator.serviceWorker.ready.then(() => true)');
     const { installabilityErrors } = await phone.cdp.send('Page.getInstallabilityErrors');
@@ -283,6 +340,24 @@ describe('the game in a phone browser', () => {
       sizes.push(icon.sizes);
     }
     assert.deepEqual(sizes.sort(), ['192x192', '512x512']);
+    // The offer comes; a headless browser has no prompt to answer, so it ends dismissed.
+    await phone.page.waitForFunction(() => window.fdInstallOffer, null, { timeout: 15000 });
+    assert.deepEqual(await phone.quiet('window.fdInstallOffer.platforms'), ['web']);
+    assert.equal(await phone.page.evaluate(() => window.fdInstallOffer.prompt()
+      .then(() => window.fdInstallOffer.userChoice).then((c) => c.outcome)), 'dismissed');
+    // Installed as the browser would on "Install", then started from it with no network.
+    const id = new URL(data.start_url, manifest.url).href;
+    await phone.cdp.send('PWA.install', { manifestId: id });
+    assert.ok(await phone.cdp.send('PWA.getOsAppState', { manifestId: id }), 'the app is installed');
+    await ctx.setOffline(true);
+    const opened = ctx.waitForEvent('page', { timeout: 10000 });
+    await phone.cdp.send('PWA.launch', { manifestId: id });
+    const app = await opened;
+    assert.equal(app.url(), id);
+    await app.waitForFunction(() => window.Module && Module.fdFirstFrameMs !== undefined, null,
+      { timeout: 20000 });
+    await app.waitForFunction(() => JSON.parse(Module.ccall('fd_dump', 'string', [], []))
+      .objects.some((o) => o.shown && o.path.endsWith('/PlayButton')), null, { timeout: 20000 });
     await ctx.close();
     rmSync(profile, { recursive: true, force: true });
   });

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "frontend/FrameRecorder.h"
 #include "frontend/SdlAudio.h"
 #include "frontend/SdlInput.h"
 #include "frontend/SdlWindow.h"
@@ -63,29 +65,21 @@ class BrowserWindow final : public FrontEndWindow {
     Renderer& renderer() override { return window_.renderer(); }
     AudioDevice& audio() override { return audio_; }
     // The frame goes onto the page's canvas at its full pixel size (SDL's window surface in
-    // a browser counts page units, a quarter of the pixels at a ratio of 2); a frame that
-    // drew nothing new is not put again.
+    // a browser counts page units, a quarter of the pixels at a ratio of 2), by the page's
+    // Module.fdPresent (web/page/pre.js): a frame that drew nothing new is not put again, and
+    // one drawn just after the frame put last puts only the rows it drew in.
     void Present() override {
-        if (window_.drawnFrames() == shownFrame_) return;
-        shownFrame_ = window_.drawnFrames();
+        const std::uint64_t drawn = window_.drawnFrames();
+        if (drawn == shownFrame_) return;
         const SDL_Surface* s = window_.output().surface();
-        EM_ASM(
-            {
-                var canvas = Module.canvas;
-                if (canvas.width != $1 || canvas.height != $2) return;
-                var ctx = Module.fdContext || (Module.fdContext = canvas.getContext('2d'));
-                if (!ctx) return;
-                if (!Module.fdImage || Module.fdImage.width != $1 || Module.fdImage.height != $2) {
-                    Module.fdImage = ctx.createImageData($1, $2);
-                }
-                var data = Module.fdImage.data;
-                var row = $1 * 4;
-                for (var y = 0; y < $2; y++) {
-                    data.set(HEAPU8.subarray($0 + y * $3, $0 + y * $3 + row), y * row);
-                }
-                ctx.putImageData(Module.fdImage, 0, 0);
-            },
-            s->pixels, s->w, s->h, s->pitch);
+        const FrameRecorder::Rows all{0, s->h};
+        const std::span<const FrameRecorder::Rows> rows =
+            drawn == shownFrame_ + 1 ? window_.drawnRows()
+                                     : std::span<const FrameRecorder::Rows>(&all, 1);
+        shownFrame_ = drawn;
+        static_assert(sizeof(FrameRecorder::Rows) == 2 * sizeof(int), "rows are int pairs");
+        EM_ASM({ Module.fdPresent($0, $1, $2, $3, $4, $5); }, s->pixels, s->w, s->h, s->pitch,
+               rows.data(), rows.size());
     }
     void Poll(Input& input) override {
         audio_.OpenWhenActivated();

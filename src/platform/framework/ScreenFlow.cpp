@@ -51,8 +51,32 @@ ScreenFlow::~ScreenFlow() {
     engine_.SetSceneLoadedCallback({});
 }
 
-void ScreenFlow::RegisterScreen(const std::string& name, SceneBuilder build) {
+void ScreenFlow::RegisterScreen(const std::string& name, SceneBuilder build,
+                                std::function<void()> check) {
     engine_.RegisterScene(name, std::move(build));
+    if (check) {
+        checks_[name] = std::move(check);
+    } else {
+        checks_.erase(name);
+    }
+}
+
+bool ScreenFlow::Ready(const std::string& name) {
+    const auto check = checks_.find(name);
+    if (check == checks_.end()) return true;
+    try {
+        check->second();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Debug("screen \"" + name + "\" cannot be shown: " + e.what());
+        refusal_ = std::current_exception();
+    } catch (...) {
+        Log::Debug("screen \"" + name + "\" cannot be shown");
+        refusal_ = std::current_exception();
+    }
+    pending_.clear();
+    engine_.RequestQuit();
+    return false;
 }
 
 void ScreenFlow::ShowScreen(const std::string& name, std::function<void()> next) {
@@ -111,6 +135,7 @@ void ScreenFlow::OnFrame() {
     if (!loading_ && !pending_.empty()) {
         PendingScreen next = std::move(pending_.front());
         pending_.pop_front();
+        if (!Ready(next.name)) return;
         if (FrameworkScreen* old = shown_.Get())
             engine_.Guard("OnHide", old, [old] { old->OnHide(); });
         loading_ = true;

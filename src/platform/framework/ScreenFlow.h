@@ -5,6 +5,11 @@
 // before it is taken down, OnHide. While shown it gets DoFixedUpdate every frame and the
 // players' option selections. Part of the Framework (Framework::screenFlow()).
 //
+// A screen may come with a check (its scene files read and checked) that runs when a change to
+// it is applied, before the shown screen is taken down. A screen that fails it cannot be shown,
+// and the game cannot go on without it: the change and every one queued after it are dropped,
+// the shown screen stays, refusal() keeps the failure and the engine is asked to quit.
+//
 // The framework's flows lead to screens by role (the main menu, the victory screen, ...);
 // whoever registers a screen says which role it fills, so a flow never spells the name of
 // a screen the game builds. A screen with no role is shown by its name.
@@ -12,7 +17,9 @@
 
 #include <array>
 #include <deque>
+#include <exception>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,7 +60,9 @@ class ScreenFlow {
     ScreenFlow(const ScreenFlow&) = delete;
     ScreenFlow& operator=(const ScreenFlow&) = delete;
 
-    void RegisterScreen(const std::string& name, SceneBuilder build);
+    // `check`, when given, throws when the screen cannot be built (see above).
+    void RegisterScreen(const std::string& name, SceneBuilder build,
+                        std::function<void()> check = {});
     // Queues a change to the named screen (an unknown name is refused with an error). `next`
     // becomes a StoryScreen's next-screen action.
     void ShowScreen(const std::string& name, std::function<void()> next = {});
@@ -74,6 +83,9 @@ class ScreenFlow {
     // The shown FrameworkScreen, or nullptr (none shown, or a plain scene).
     FrameworkScreen* currentScreen() const { return shown_.Get(); }
     bool screenChangePending() const { return !pending_.empty() || loading_; }
+    // Why a screen could not be shown (what its check threw); none while every change went
+    // through.
+    const std::exception_ptr& refusal() const { return refusal_; }
 
     // An option a player's input controller asked for; the shown screen gets it next frame.
     void RequestOption(int player, int option) { options_.push_back({player, option}); }
@@ -92,6 +104,8 @@ class ScreenFlow {
         int option;
     };
     void OnSceneLoaded(const std::string& name);
+    // Runs the screen's check; false (the flow stopped) when it threw.
+    bool Ready(const std::string& name);
 
     Engine& engine_;
     std::deque<PendingScreen> pending_;
@@ -101,6 +115,8 @@ class ScreenFlow {
     BehaviourRef<FrameworkScreen> shown_;
     std::vector<PendingOption> options_;
     std::array<std::string, kScreenRoleCount> roles_;
+    std::map<std::string, std::function<void()>, std::less<>> checks_;
+    std::exception_ptr refusal_;
 };
 
 }  // namespace fd

@@ -91,21 +91,18 @@ std::string ScreenRegistry::sceneFileOf(std::string_view name) const {
 
 void ScreenRegistry::Install() {
     if (installed_) throw std::logic_error("the screens are installed once");
-    SceneLibrary& scenes = framework_.scenes();
     for (const Extension& x : extensions_) {
         if (!IsRegistered(x.name)) {
             throw std::logic_error("an extension of screen \"" + x.name +
                                    "\", which nobody registered");
         }
-        if (const auto* file = std::get_if<std::string>(&x.source)) scenes.Check(*file, true);
-    }
-    for (const Entry& e : screens_) {
-        if (const auto* file = std::get_if<std::string>(&e.source)) scenes.Check(*file);
     }
     installed_ = true;
     ScreenFlow& flow = framework_.screenFlow();
     for (const Entry& e : screens_) {
-        flow.RegisterScreen(e.name, [this, &e](Engine& engine) { BuildScreen(e, engine); });
+        flow.RegisterScreen(
+            e.name, [this, &e](Engine& engine) { BuildScreen(e, engine); },
+            [this, &e] { CheckScreen(e); });
         if (e.role) flow.SetRole(*e.role, e.name);
     }
     std::string unfilled;
@@ -115,6 +112,22 @@ void ScreenRegistry::Install() {
             unfilled += (unfilled.empty() ? "" : ", ") + std::string(ScreenRoleName(role));
     }
     if (!unfilled.empty()) Log::Warning("no screen for the roles: " + unfilled);
+}
+
+void ScreenRegistry::CheckScreen(std::string_view name) const {
+    for (const Entry& e : screens_) {
+        if (e.name == name) return CheckScreen(e);
+    }
+    throw std::logic_error("no screen \"" + std::string(name) + "\" is registered");
+}
+
+void ScreenRegistry::CheckScreen(const Entry& entry) const {
+    SceneLibrary& scenes = framework_.scenes();
+    if (const auto* file = std::get_if<std::string>(&entry.source)) scenes.Check(*file);
+    for (const Extension& x : extensions_) {
+        if (x.name != entry.name) continue;
+        if (const auto* file = std::get_if<std::string>(&x.source)) scenes.Check(*file, true);
+    }
 }
 
 void ScreenRegistry::BuildScreen(const Entry& entry, Engine& engine) const {

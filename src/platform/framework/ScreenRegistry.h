@@ -17,8 +17,12 @@
 // Building a screen: its scene file (or builder) makes the screen's objects, with the root
 // object named after the screen; then the screen's extensions run in the order they were
 // added, each seeing the objects the ones before it made. A fragment file's objects go
-// under the screen's root (or the fragment's "parent" path). Install() checks every file
-// first, so a refused file stops the start with "file:line: why", never a screen change.
+// under the screen's root (or the fragment's "parent" path).
+//
+// A screen's files (its scene file, its fragments and the templates they use) are read and
+// checked when the screen is first shown, before the screen shown then is taken down: a
+// refused file ("file:line: why") stops the screen flow and the game (ScreenFlow.h), never
+// half a screen. CheckScreen checks them ahead, for a start or a check of every file.
 #pragma once
 
 #include <functional>
@@ -80,11 +84,15 @@ class ScreenRegistry {
     // The scene file a registered screen is built from; empty for a builder.
     std::string sceneFileOf(std::string_view name) const;
 
-    // Checks every scene and fragment file, then hands every screen to the framework's
-    // screen flow with the roles they fill. Logs the warning "no screen for the roles: a, b"
-    // when a role is left unfilled. Throws SceneError for a refused file and
-    // std::logic_error for an extension of a screen nobody registered. Called once.
+    // Hands every screen to the framework's screen flow with the roles they fill, each
+    // checked when first shown. Logs the warning "no screen for the roles: a, b" when a role
+    // is left unfilled. Throws std::logic_error for an extension of a screen nobody
+    // registered. Called once.
     void Install();
+
+    // Reads and checks the files the named screen is built from (nothing for a builder's
+    // own objects); throws SceneError for a refused one. Each file is checked once a run.
+    void CheckScreen(std::string_view name) const;
 
   private:
     using Source = std::variant<std::string, ScreenBuilder>;
@@ -101,6 +109,7 @@ class ScreenRegistry {
     void Add(const std::string& name, Source source, std::optional<ScreenRole> role,
              bool framework);
     void BuildScreen(const Entry& entry, Engine& engine) const;
+    void CheckScreen(const Entry& entry) const;
 
     Framework& framework_;
     std::vector<Entry> screens_;

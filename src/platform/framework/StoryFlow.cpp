@@ -34,6 +34,10 @@ void StoryFlow::Start() {
     framework_.screenFlow().Show(ScreenRole::StoryModeOpening);
 }
 
+int StoryFlow::fightStage() const {
+    return std::max(stage_, 0) % std::max(framework_.stages().count(), 1) + 1;
+}
+
 void StoryFlow::ShowNextFight() {
     Framework& f = framework_;
     if (stage_ < 0 || static_cast<std::size_t>(stage_) >= opponents_.size()) {
@@ -41,7 +45,7 @@ void StoryFlow::ShowNextFight() {
         return;
     }
     f.rosters().SetPlayerCharacter(2, opponents_[static_cast<std::size_t>(stage_)]);
-    f.selectedStage = stage_ % std::max(f.stages().count(), 1) + 1;
+    f.selectedStage = fightStage();
     f.screenFlow().Show(ScreenRole::StoryModeLoading,
                         [&f] { f.screenFlow().Show(ScreenRole::LoadingBattle); });
 }

@@ -36,6 +36,8 @@ class StoryFlow {
     // The opponent the story is at (0 for the first); a win moves it on at once, the last
     // one back to 0.
     int stage() const { return stage_; }
+    // The stage (Stages' number) the current story fight is fought on.
+    int fightStage() const;
     // Won at least one fight and not yet finished.
     bool underWay() const;
 

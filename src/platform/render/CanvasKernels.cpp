@@ -7,6 +7,9 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 // Each loop body is an always-inline template, instantiated once in a plain function and once
 // in a function built for AVX2: the compiler vectorises the same arithmetic for each. The
@@ -202,14 +205,16 @@ FD_INLINE void OverTexels(Pixel* d, int n, const std::uint8_t* texels, const int
 }
 
 // ---- A few pixels at a time: the pixels' channels as 16-bit lanes, R G B A R G B A ...
-// `V` gives the operations on one register of lanes: Sse2 (4 pixels a step, in two registers)
-// or Avx2 (8). The same arithmetic as Mix and Over, exact for the same reason.
+// `V` gives the operations on one register of lanes: Sse2 or Simd128 (a browser's 128-bit
+// vectors; 4 pixels a step, in two registers) or Avx2 (8). The same arithmetic as Mix and
+// Over, exact for the same reason.
 
 // GCC builds the lanes' templates for each entry point's instruction set as it flattens them;
 // clang wants every function that passes AVX registers built for AVX, so it gets the loops a
 // pixel at a time.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define FD_LANES 1
+#define FD_AVX2_LANES 1
 
 struct Sse2 {
     using R = __m128i;
@@ -291,7 +296,51 @@ struct Avx2 {
         return eight == 0;
     }
 };
+using BaselineLanes = Sse2;
 
+#elif defined(__wasm_simd128__)
+#define FD_LANES 1
+
+struct Simd128 {
+    using R = v128_t;
+    static constexpr int kPixels = 4;
+    static R Load(const void* p) { return wasm_v128_load(p); }
+    static void Store(void* p, R v) { wasm_v128_store(p, v); }
+    static R Lo(R v) { return wasm_u16x8_extend_low_u8x16(v); }
+    static R Hi(R v) { return wasm_u16x8_extend_high_u8x16(v); }
+    static R Pack(R lo, R hi) { return wasm_u8x16_narrow_i16x8(lo, hi); }
+    static R Add(R a, R b) { return wasm_i16x8_add(a, b); }
+    static R Sub(R a, R b) { return wasm_i16x8_sub(a, b); }
+    static R Mul(R a, R b) { return wasm_i16x8_mul(a, b); }
+    static R Or(R a, R b) { return wasm_v128_or(a, b); }
+    // (t + (t >> 8)) >> 8, which equals (t * 257) >> 16 (there is no high multiply here); every
+    // t the loops make is at most 255 * 255 + 128, so the sum stays in 16 bits.
+    static R Round255(R t) { return wasm_u16x8_shr(wasm_i16x8_add(t, wasm_u16x8_shr(t, 8)), 8); }
+    static R Splat(int v) { return wasm_i16x8_splat(static_cast<std::int16_t>(v)); }
+    static R EachPixel(int c0, int c1, int c2, int c3) {
+        const auto a = static_cast<std::int16_t>(c0), b = static_cast<std::int16_t>(c1);
+        const auto c = static_cast<std::int16_t>(c2), e = static_cast<std::int16_t>(c3);
+        return wasm_i16x8_make(a, b, c, e, a, b, c, e);
+    }
+    static R AlphaOfEach(R v) { return wasm_i16x8_shuffle(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+    static R Spread(const std::uint8_t* c) {
+        const R b = wasm_v128_load32_zero(c);
+        return wasm_i8x16_shuffle(b, b, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    }
+    static bool Transparent(R v) {
+        return !wasm_v128_any_true(
+            wasm_v128_and(v, wasm_i32x4_splat(static_cast<std::int32_t>(kAlphaByte))));
+    }
+    static bool Empty(const std::uint8_t* c) {
+        std::uint32_t four;
+        std::memcpy(&four, c, 4);
+        return four == 0;
+    }
+};
+using BaselineLanes = Simd128;
+#endif
+
+#ifdef FD_LANES
 // "over" of source lanes s (alpha lanes 255) with alpha lanes a onto d.
 template <class V>
 inline typename V::R OverLanes(typename V::R d, typename V::R s, typename V::R a) {
@@ -463,14 +512,14 @@ FD_INLINE void PlainTexels(Pixel* d, int n, const TexelWalk& w, const int* tint)
 #define FD_ENTRY [[gnu::flatten]]
 #ifdef FD_LANES
 FD_ENTRY void Blend(Pixel* d, int n, Pixel src, int alpha) {
-    LanesBlend<Sse2>(d, n, src, alpha);
+    LanesBlend<BaselineLanes>(d, n, src, alpha);
 }
 FD_ENTRY void Coverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
-    LanesCoverage<Sse2>(d, n, cov, src, alpha);
+    LanesCoverage<BaselineLanes>(d, n, cov, src, alpha);
 }
 template <Tint kTint>
 FD_ENTRY void Texels(Pixel* d, int n, const TexelWalk& w, const int* tint) {
-    TexelBody<kTint, Sse2>(d, n, w, tint);
+    TexelBody<kTint, BaselineLanes>(d, n, w, tint);
 }
 #else
 FD_ENTRY void Blend(Pixel* d, int n, Pixel src, int alpha) {
@@ -510,7 +559,7 @@ void PlainTexelsRun(Pixel* d, int n, const TexelWalk& w, const int* tint) {
     PlainTexels<kTint>(d, n, w, tint);
 }
 
-#ifdef FD_LANES
+#ifdef FD_AVX2_LANES
 #define FD_WIDE [[gnu::target("avx2"), gnu::flatten]]
 FD_WIDE void WideFill(Pixel* d, int n, Pixel p) {
     FillBody(d, n, p);

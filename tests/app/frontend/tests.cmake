@@ -13,3 +13,10 @@ if(TARGET fightdeck_app_tests)
     GTest::gtest_main fd_warnings)
   gtest_discover_tests(fightdeck_recorder_alloc_tests DISCOVERY_TIMEOUT 120)
 endif()
+
+# The front-end module uses the executable's C++ runtime, never a second one (see the script).
+if(TARGET fightdeck_frontend)
+  add_test(NAME app.runtime_boundary
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/runtime_boundary.sh $<TARGET_FILE:fightdeck>
+            $<TARGET_FILE:fightdeck_frontend> ${CMAKE_CURRENT_BINARY_DIR}/runtime_boundary)
+endif()

@@ -8,6 +8,9 @@
 #include "platform/framework/Framework.h"
 #include "platform/framework/FrameworkFixture.h"
 #include "platform/framework/FrameworkScreen.h"
+#include "platform/framework/screens/FighterPortrait.h"
+#include "platform/framework/screens/StageBackdrop.h"
+#include "platform/framework/screens/StoryModeOpeningScreen.h"
 
 namespace fd {
 namespace {
@@ -244,6 +247,47 @@ TEST_F(StoryFlowTest, AStoryLeftBetweenFightsResumesAtTheNextOpponent) {
     ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening)));
     EXPECT_EQ(Widget<Label>("storyProgress")->text, "Fight 1 of 3");
     EXPECT_EQ(f().story().opponents()[0], roster[0]);
+}
+
+TEST_F(StoryFlowTest, TheOpeningShowsTheRivalsAheadOnTheComingFightsStage) {
+    // Three fighters: two rivals, so the third frame has nobody and is hidden.
+    const auto roster = UseFighters(3);
+    for (std::size_t i = 0; i < roster.size(); ++i) {
+        roster[i]->color = {0.1f * static_cast<float>(i + 1), 0.5f, 0.5f, 1.0f};
+    }
+    f().rosters().SetPlayerCharacter(1, roster[0]);
+    using S = StoryModeOpeningScreen;
+    struct Rival {
+        bool shown;
+        Color rim = {};
+        float alpha = 0.0f;
+    };
+    auto check = [&](const char* when, const std::string& art, std::vector<Rival> rivals) {
+        f().story().Start();
+        ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::StoryModeOpening))) << when;
+        EXPECT_EQ(Widget<StageBackdrop>("storyStage")->art, art) << when;
+        EXPECT_EQ(Widget<FighterPortrait>("storyPortrait")->color, roster[0]->color) << when;
+        for (std::size_t i = 0; i < rivals.size(); ++i) {
+            const std::string name = "rival" + std::to_string(i + 1);
+            const auto found = engine.FindAll(name);
+            ASSERT_EQ(found.size(), 1U) << name;
+            EXPECT_EQ(found[0]->activeInHierarchy(), rivals[i].shown) << when << " " << name;
+            if (!rivals[i].shown) continue;
+            EXPECT_EQ(found[0]->GetBehaviour<Image>()->borderColor, rivals[i].rim) << when << name;
+            const auto* face = Widget<FighterPortrait>(name + "Portrait");
+            ASSERT_NE(face, nullptr) << name;
+            EXPECT_EQ(face->color, roster[i + 1]->color) << when << " " << name;
+            EXPECT_EQ(face->alpha, rivals[i].alpha) << when << " " << name;
+        }
+    };
+    check("at the start", "dojo", {{true, S::kNextRim, 1.0f}, {true, S::kRim, 1.0f}, {false}});
+    Tap("OnContinue");
+    ToTheFight();
+    f().fightSession().End(1, 10.0f);
+    ASSERT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::Victory)));
+    Show(f().screenFlow().NameOf(ScreenRole::MainMenu));
+    check("after a win", "harbour",
+          {{true, S::kRim, S::kBeatenAlpha}, {true, S::kNextRim, 1.0f}, {false}});
 }
 
 TEST_F(StoryFlowTest, AStoryEnteredThroughTheOpeningHasItsOpponents) {

@@ -119,21 +119,48 @@ TEST_F(ScreenRegistryTest, ExtensionsRunInOrderOnTheBuiltScreen) {
     EXPECT_EQ(seen.size(), 4U);
 }
 
-TEST_F(ScreenRegistryTest, BadExtensionsStopTheStart) {
-    Write("Broken.json",
-          "{\"objects\": [\n{\"name\": \"X\", \"behaviours\": [{\"type\": \"Nope\"}]}]}");
+TEST_F(ScreenRegistryTest, AnExtensionOfNoScreenStopsTheStart) {
     EXPECT_THROW(Start([](GameRegistry& game) {
                      game.screens().Extend("NoSuchScreen", [](ScreenBuild&) {});
                  }),
                  std::logic_error);
+}
+
+// A screen's files are checked when it is first shown: a refused one leaves the shown screen
+// standing, drops what was queued after it and ends the game, never half a screen.
+TEST_F(ScreenRegistryTest, ARefusedFileStopsTheFlowBeforeTheShownScreenGoes) {
+    Write("Broken.json",
+          "{\"objects\": [\n{\"name\": \"X\", \"behaviours\": [{\"type\": \"Nope\"}]}]}");
+    std::string credits;
+    Start([&](GameRegistry& game) {
+        credits = game.screens().NameOf(ScreenRole::Credits);
+        game.screens().Extend(credits, "Broken.json");
+    });
+    const std::string menu = f().screenFlow().NameOf(ScreenRole::MainMenu);
+    Show(menu);
+    ASSERT_EQ(f().screenFlow().refusal(), nullptr);
+    f().screenFlow().Show(ScreenRole::Credits);
+    f().screenFlow().Show(ScreenRole::Options);
+    Step();
+    EXPECT_EQ(f().screenFlow().currentScreenName(), menu);
+    EXPECT_NE(Find(menu), nullptr);
+    EXPECT_FALSE(f().screenFlow().screenChangePending());
+    EXPECT_TRUE(engine.quitRequested());
+    ASSERT_NE(f().screenFlow().refusal(), nullptr);
     try {
-        Start([&](GameRegistry& game) {
-            game.screens().Extend(game.screens().NameOf(ScreenRole::Credits), "Broken.json");
-        });
+        std::rethrow_exception(f().screenFlow().refusal());
+    } catch (const SceneError& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 14), "Broken.json:2:");
+    }
+    // Checked ahead, the same file is refused the same way.
+    try {
+        f().screenRegistry().CheckScreen(credits);
         ADD_FAILURE() << "a refused fragment was accepted";
     } catch (const SceneError& e) {
         EXPECT_EQ(std::string(e.what()).substr(0, 14), "Broken.json:2:");
     }
+    EXPECT_NO_THROW(f().screenRegistry().CheckScreen(menu));
+    EXPECT_THROW(f().screenRegistry().CheckScreen("NoSuchScreen"), std::logic_error);
 }
 
 }  // namespace

@@ -13,10 +13,12 @@ float Finite(float x) {
     return std::isfinite(x) ? std::clamp(x, -1e6f, 1e6f) : kMiddle;
 }
 
-float Glide(float from, float to, double seconds, double timeConstant) {
+// An exponential glide that comes to rest: within `rest` of its aim it is there.
+float Glide(float from, float to, double seconds, double timeConstant, float rest) {
     if (!(seconds > 0.0)) return from;
     const auto k = static_cast<float>(1.0 - std::exp(-seconds / timeConstant));
-    return from + (to - from) * k;
+    const float next = from + (to - from) * k;
+    return std::fabs(to - next) < rest ? to : next;
 }
 }  // namespace
 
@@ -44,8 +46,23 @@ void FightCamera::Snap(float x1, float x2, float leftRoom, float rightRoom) {
 
 void FightCamera::Follow(float x1, float x2, double seconds, float leftRoom, float rightRoom) {
     const Aim aim = AimAt(x1, x2, leftRoom, rightRoom);
-    zoom_ = Glide(zoom_, aim.zoom, seconds, kZoomSeconds);
-    centre_ = Glide(centre_, aim.centre, seconds, kPanSeconds);
+    zoom_ = Glide(zoom_, aim.zoom, seconds, kZoomSeconds, kRestZoom);
+    centre_ = Glide(centre_, aim.centre, seconds, kPanSeconds, kRestPan);
+    Keep();
+}
+
+void FightCamera::Contain(float left, float right) {
+    if (!std::isfinite(left) || !std::isfinite(right) || right < left) return;
+    const float wide = right - left;
+    if (wide * zoom_ > kCanvasWidth) zoom_ = std::max(1.0f, kCanvasWidth / wide);
+    const float half = kMiddle / zoom_;
+    if (wide > 2.0f * half) {
+        centre_ = (left + right) * 0.5f;  // wider than the whole stage: its middle
+    } else if (left < centre_ - half) {
+        centre_ = left + half;
+    } else if (right > centre_ + half) {
+        centre_ = right - half;
+    }
     Keep();
 }
 

@@ -27,6 +27,10 @@ class FightCamera {
     // is 1/e.
     static constexpr double kZoomSeconds = 0.15;
     static constexpr double kPanSeconds = 0.1;
+    // It comes to rest on its aim once this near it (a twentieth of a pixel or so on the
+    // screen, too little to see as a jump), so that a still fight is a still picture.
+    static constexpr float kRestPan = 0.04f;
+    static constexpr float kRestZoom = 1e-4f;
     // The floor line in renderer coordinates (y down).
     static constexpr float kFloorY = kStageFloorY;
 
@@ -39,6 +43,12 @@ class FightCamera {
     // A step of `seconds` toward that framing.
     void Follow(float x1, float x2, double seconds, float leftRoom = kRoom,
                 float rightRoom = kRoom);
+
+    // Moves as little as it must for the stage from `left` to `right` to be on the screen:
+    // farther out first (never beyond the whole stage), then aside (never past the slack).
+    // For what a glide would show too late: a figure's limbs reaching out further than the
+    // room kept for them.
+    void Contain(float left, float right);
 
     // The zoom that frames fighters `gap` apart (1 for a gap that is no number), with
     // `room` in all beside them.

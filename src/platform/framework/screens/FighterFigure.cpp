@@ -11,6 +11,10 @@
 namespace fd {
 
 namespace {
+// A joint this near its pose's angle is there (degrees, or a share of the height for the
+// drop: far below a pixel either way), so a held pose is a still picture.
+constexpr float kRestAngle = 1e-4f;
+
 const Texture& Shadow() {
     static const TexturePtr shadow = [] {
         Painter p(128, 24);
@@ -41,7 +45,9 @@ void FighterFigure::Update() {
     const float k = settled_ ? static_cast<float>(1.0 - std::exp(-dt * 22.0)) : 1.0f;
     settled_ = true;
     for (std::size_t j = 0; j < kJointCount; ++j) {
-        angles_.value[j] += (target.value[j] - angles_.value[j]) * k;
+        float& a = angles_.value[j];
+        a += (target.value[j] - a) * k;
+        if (std::fabs(target.value[j] - a) < kRestAngle) a = target.value[j];
     }
 }
 
@@ -59,6 +65,11 @@ const FighterArt& FighterFigure::Art() {
         artColor_ = color;
     }
     return *art_;
+}
+
+FighterFigure::Span FighterFigure::Reach(float height) {
+    const FighterArt::Reach reach = Art().ReachOf(height, angles_);
+    return facing < 0.0f ? Span{reach.front, reach.back} : Span{reach.back, reach.front};
 }
 
 void FighterFigure::Draw(Renderer& renderer, const Rect& r) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -77,6 +78,43 @@ TEST(FightCameraTest, ItGlidesAfterAStepInsteadOfJumping) {
     EXPECT_EQ(camera.centre(), lastCentre);
 }
 
+TEST(FightCameraTest, ItComesToRestExactlyOnItsAimWithoutAJump) {
+    // The aim is where a snap puts it. The glide ends there, slowing down all the way: no frame
+    // moves the picture (the stage's ends on the screen) more than a tenth of a pixel farther
+    // than the frame before, and the last one, onto the aim, moves it less than a tenth of a
+    // pixel. From then on it stands still to the bit.
+    auto moved = [](const FightCamera& a, const FightCamera& b) {
+        return std::max(std::fabs(a.ScreenX(0.0f) - b.ScreenX(0.0f)),
+                        std::fabs(a.ScreenX(kCanvasWidth) - b.ScreenX(kCanvasWidth)));
+    };
+    for (const float from : {150.0f, 390.0f, 700.0f}) {
+        FightCamera camera, aim;
+        camera.Snap(from, from + 150.0f);
+        aim.Snap(230.0f, 830.0f);
+        float last = 1e9f;
+        int frames = 0;
+        for (; frames < 600; ++frames) {
+            if (camera.zoom() == aim.zoom() && camera.centre() == aim.centre()) break;
+            const FightCamera before = camera;
+            camera.Follow(230.0f, 830.0f, kFrame);
+            const float step = moved(before, camera);
+            const bool atRest = camera.zoom() == aim.zoom() && camera.centre() == aim.centre();
+            if (atRest) {
+                EXPECT_LT(step, 0.1f) << from;
+            } else {
+                EXPECT_LE(step, last + 0.1f) << from << " " << frames;
+            }
+            last = step;
+        }
+        EXPECT_LT(frames, 120) << from;  // within two seconds
+        ASSERT_EQ(camera.zoom(), aim.zoom()) << from;
+        ASSERT_EQ(camera.centre(), aim.centre()) << from;
+        camera.Follow(230.0f, 830.0f, kFrame);
+        EXPECT_EQ(camera.zoom(), aim.zoom());
+        EXPECT_EQ(camera.centre(), aim.centre());
+    }
+}
+
 TEST(FightCameraTest, MoreRoomOnOneSideDrawsBackAndLooksThatWay) {
     // A knocked-out fighter falling to the right: the picture takes in the room beside it.
     FightCamera even, fall;
@@ -90,6 +128,37 @@ TEST(FightCameraTest, MoreRoomOnOneSideDrawsBackAndLooksThatWay) {
     odd.Snap(400.0f, 600.0f, std::numeric_limits<float>::quiet_NaN(), -50.0f);
     EXPECT_FLOAT_EQ(odd.zoom(), FightCamera::ZoomFor(200.0f, FightCamera::kRoom));
     EXPECT_TRUE(std::isfinite(odd.centre()));
+}
+
+TEST(FightCameraTest, ContainMovesAsLittleAsItMustToShowASpan) {
+    // The camera near, on the middle of the stage: it shows 800 px of it, 140 .. 940.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float left, right;
+        float zoom, centre;  // after
+    };
+    const float half = 540.0f / FightCamera::kNearest;
+    for (const Case& c : {
+             Case{300.0f, 700.0f, FightCamera::kNearest, 540.0f},         // on the screen
+             Case{100.0f, 700.0f, FightCamera::kNearest, 100.0f + half},  // aside to the left
+             Case{300.0f, 990.0f, FightCamera::kNearest, 990.0f - half},  // aside to the right
+             Case{0.0f, 900.0f, 1080.0f / 900.0f, 450.0f},                // out, then aside
+             Case{-400.0f, 900.0f, 1.0f, 540.0f - FightCamera::kSlack},   // past the slack
+             Case{nan, 700.0f, FightCamera::kNearest, 540.0f},
+             Case{700.0f, 300.0f, FightCamera::kNearest, 540.0f},
+         }) {
+        FightCamera camera;
+        camera.Snap(465.0f, 615.0f);
+        ASSERT_FLOAT_EQ(camera.zoom(), FightCamera::kNearest);
+        ASSERT_FLOAT_EQ(camera.centre(), 540.0f);
+        camera.Contain(c.left, c.right);
+        EXPECT_FLOAT_EQ(camera.zoom(), c.zoom) << c.left << " " << c.right;
+        EXPECT_FLOAT_EQ(camera.centre(), c.centre) << c.left << " " << c.right;
+        if (std::isfinite(c.left) && c.left >= -FightCamera::kSlack && c.left < c.right) {
+            EXPECT_GE(camera.ScreenX(c.left), -0.01f);
+            EXPECT_LE(camera.ScreenX(c.right), kCanvasWidth + 0.01f);
+        }
+    }
 }
 
 TEST(FightCameraTest, FartherLayersFollowItLess) {
