@@ -283,7 +283,15 @@ Game& ScriptRunner::Running() {
 }
 
 void ScriptRunner::RunFrame() {
-    Running().Frame();
+    if (drawing_) {
+        Engine& engine = Running().engine();
+        Renderer* shown = engine.renderer();
+        engine.SetRenderer(&Offscreen());
+        Running().Frame();
+        engine.SetRenderer(shown);
+    } else {
+        Running().Frame();
+    }
     if (hooks_.afterFrame) hooks_.afterFrame(*game_);
 }
 
@@ -381,6 +389,10 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Table() {
          {"screenshot FILE"},
          Arity{1, 1, "1 argument (FILE)"},
          [](ScriptRunner& r, const Line& l) { r.Screenshot(std::string(l.t[1].text)); }},
+        {"drawing",
+         {"drawing on|off"},
+         Arity{1, 1, "1 argument (on or off)"},
+         [](ScriptRunner& r, const Line& l) { r.Drawing(l.t[1].text); }},
         {"await",
          {"await PATH shown [S]", "await PATH hidden [S]", "await screen NAME [S]"},
          std::nullopt,
@@ -763,16 +775,28 @@ void ScriptRunner::Dump(const std::vector<std::string_view>& args) {
     if (!f) throw ScriptError("dump: cannot write " + Quote(file) + Reason(errno));
 }
 
-void ScriptRunner::Screenshot(const std::string& file) {
-    Engine& engine = Running().engine();
+PictureRenderer& ScriptRunner::Offscreen() {
     if (!offscreen_) {
-        // The front-end is loaded here, at the first screenshot, not before.
+        // The front-end is loaded here, at the first screenshot (or `drawing on`), not before.
         offscreen_ = LoadFrontEnd().OpenPictureRenderer(kScreenshotWidth, kScreenshotHeight,
                                                         Assets().root() / "assets");
     }
+    return *offscreen_;
+}
+
+void ScriptRunner::Drawing(std::string_view onOrOff) {
+    if (onOrOff != "on" && onOrOff != "off") {
+        throw ScriptError("drawing: expected on or off, got " + Quote(onOrOff));
+    }
+    drawing_ = onOrOff == "on";
+    if (drawing_) Offscreen();
+}
+
+void ScriptRunner::Screenshot(const std::string& file) {
+    Engine& engine = Running().engine();
     // The frame is drawn as it runs: the behaviours' GUI passes belong to the frame.
     Renderer* shown = engine.renderer();
-    engine.SetRenderer(offscreen_.get());
+    engine.SetRenderer(&Offscreen());
     RunFrame();
     engine.SetRenderer(shown);
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();

@@ -17,6 +17,10 @@
 //   restart                   quit, then start again on the same data directory
 //   dump [FILE]               the state as one line of JSON, to the output or FILE
 //   screenshot FILE           draw the next frame (it runs) into a 540 x 960 PNG
+//   drawing on|off            from now on draw every frame the way screenshots are drawn, or
+//                             only the screenshots' frames again (as at the start): a
+//                             screenshot soon after a screen change then catches the old
+//                             screen's picture fading into the new one
 //   await PATH shown [S]      run frames until PATH is shown, failing after S s (10)
 //   await PATH hidden [S]     run frames until no object PATH names is shown (one that is
 //                             gone, its screen taken down, counts as hidden)
@@ -132,6 +136,9 @@ class ScriptRunner {
     void Restart();
     void Dump(const std::vector<std::string_view>& args);
     void Screenshot(const std::string& file);
+    void Drawing(std::string_view onOrOff);
+    // The renderer screenshots are drawn by, loaded with the front-end the first time.
+    PictureRenderer& Offscreen();
     void StartGame();
 
     GameOptions options_;
@@ -140,6 +147,8 @@ class ScriptRunner {
     Hooks hooks_;
     // Before the game, so it outlives the engine that may point at it.
     std::unique_ptr<PictureRenderer> offscreen_;
+    // Every frame is drawn offscreen (`drawing on`), not only the screenshots'.
+    bool drawing_ = false;
     std::unique_ptr<Game> game_;
     // How many audio events the game had when the last command other than an expect began.
     std::size_t soundsBefore_ = 0;

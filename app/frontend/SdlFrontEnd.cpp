@@ -54,6 +54,9 @@ class SdlPictureRenderer final : public PictureRenderer {
         return renderer_.TextWidth(text, pixelSize, font);
     }
     void EndFrame() override { renderer_.EndFrame(); }
+    // A script that draws every frame catches a screen change's cross-fade in its pictures.
+    bool KeepFrame() override { return renderer_.KeepFrame(); }
+    bool DrawKeptFrame(float alpha) override { return renderer_.DrawKeptFrame(alpha); }
     void SavePng(const std::string& path) const override { renderer_.SavePng(path); }
 
   private:

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "core/MoveGroups.h"
 #include "platform/framework/FighterLook.h"
@@ -16,8 +15,6 @@
 namespace fd {
 
 namespace {
-
-using nlohmann::json;
 
 // Builds "<source>: fighter N "Name": <field>: <problem>" messages.
 class Where {
@@ -72,36 +69,6 @@ std::string NumberText(const SceneValue& v) {
     return std::string(text, r.ptr);
 }
 
-// The figures and poses are read by the framework's own reader, from its JSON values. Objects
-// there keep their keys in name order, as that reader has always seen them.
-json ToJson(const SceneValue& v) {
-    switch (v.kind()) {
-        case SceneValue::Kind::Null:
-            return nullptr;
-        case SceneValue::Kind::Bool:
-            return v.boolean();
-        case SceneValue::Kind::Number:
-            if (v.isIntegral() && std::fabs(v.number()) < 9.2e18) {
-                if (v.number() >= 0) return static_cast<std::uint64_t>(v.number());
-                return static_cast<std::int64_t>(v.number());
-            }
-            return v.number();
-        case SceneValue::Kind::String:
-            return v.string();
-        case SceneValue::Kind::Array: {
-            json out = json::array();
-            for (const SceneValue& item : v.items()) out.push_back(ToJson(item));
-            return out;
-        }
-        case SceneValue::Kind::Object: {
-            json out = json::object();
-            for (const auto& [key, value] : v.members()) out[key] = ToJson(value);
-            return out;
-        }
-    }
-    return nullptr;
-}
-
 const SceneValue& Field(const Where& where, const SceneValue& object, const std::string& path,
                         const char* key) {
     const SceneValue* v = object.Find(key);
@@ -143,12 +110,13 @@ float ReadFloat(const Where& where, const SceneValue& object, const std::string&
     return static_cast<float>(d);
 }
 
-template <typename Blow>
-std::vector<Blow> ReadBlows(const Where& where, const SceneValue& move, const std::string& movePath,
+// `movePath()` spells the move's path, only for a message.
+template <typename Blow, typename Path>
+std::vector<Blow> ReadBlows(const Where& where, const SceneValue& move, const Path& movePath,
                             const char* key) {
     const SceneValue* list = move.Find(key);
     if (list == nullptr || !list->isArray()) {
-        const std::string path = movePath + "." + key;
+        const std::string path = movePath() + "." + key;
         if (list == nullptr) where.Fail(path, "missing");
         where.Fail(path, std::string("expected an array, found ") + TypeName(*list));
     }
@@ -164,7 +132,7 @@ std::vector<Blow> ReadBlows(const Where& where, const SceneValue& move, const st
         const SceneValue* hit = item.Find("hitDamage");
         const SceneValue* block = item.Find("blockDamage");
         if (!item.isObject() || !damage(hit) || !damage(block)) {
-            const std::string at = movePath + "." + key + "[" + std::to_string(i) + "]";
+            const std::string at = movePath() + "." + key + "[" + std::to_string(i) + "]";
             if (!item.isObject()) {
                 where.Fail(at, std::string("expected an object, found ") + TypeName(item));
             }
@@ -233,7 +201,7 @@ FighterDefinition ReadFighter(const Where& where, const SceneValue& v, std::size
     if (const SceneValue* figure = v.Find("figure")) {
         try {
             auto look = std::make_shared<FighterLook>(
-                FighterLook::Parse(ToJson(*figure), f.characterName, f.color));
+                FighterLook::Parse(*figure, f.characterName, f.color));
             look->poses = poses;
             f.figure = std::move(look);
         } catch (const FigureDataError& e) {
@@ -268,16 +236,18 @@ FighterDefinition ReadFighter(const Where& where, const SceneValue& v, std::size
     MoveSet set;
     set.attackMoves.reserve(kStockAttackMoves);
     for (std::size_t i = 0; i < moves.items().size(); ++i) {
-        const std::string path = "attackMoves[" + std::to_string(i) + "]";
+        const auto path = [i] { return "attackMoves[" + std::to_string(i) + "]"; };
         const SceneValue& m = moves.items()[i];
         if (!m.isObject())
-            where.Fail(path, std::string("expected an object, found ") + TypeName(m));
+            where.Fail(path(), std::string("expected an object, found ") + TypeName(m));
         AttackMove move;
-        const SceneValue& name = Field(where, m, path + ".", "name");
-        if (!name.isString()) {
-            where.Fail(path + ".name", std::string("expected a string, found ") + TypeName(name));
+        const SceneValue* name = m.Find("name");
+        if (name == nullptr) where.Fail(path() + ".name", "missing");
+        if (!name->isString()) {
+            where.Fail(path() + ".name",
+                       std::string("expected a string, found ") + TypeName(*name));
         }
-        move.name = name.string();
+        move.name = name->string();
         move.hits = ReadBlows<Hit>(where, m, path, "hits");
         move.projectiles = ReadBlows<Projectile>(where, m, path, "projectiles");
         set.attackMoves.push_back(std::move(move));
@@ -314,7 +284,7 @@ std::vector<FighterDefinition> ReadStockData(std::string text, const std::string
     std::shared_ptr<const FighterPoses> poses;
     if (const SceneValue* found = doc.Find("poses")) {
         try {
-            poses = std::make_shared<const FighterPoses>(FighterPoses::Parse(ToJson(*found)));
+            poses = std::make_shared<const FighterPoses>(FighterPoses::Parse(*found));
         } catch (const FigureDataError& e) {
             top.Fail(e.field(), e.why());
         }

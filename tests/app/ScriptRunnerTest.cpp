@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FrontEnd.h"
 #include "Scenes.h"
 #include "ScriptRunner.h"
 #include "core/GameManager.h"
@@ -501,6 +504,60 @@ TEST_F(ScriptRunnerTest, ScreenshotDrawsTheNextFrameIntoAPng) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     // A folder that cannot be made: a plain file stands in the way.
     EXPECT_NE(ErrorOf("screenshot " + file + "/x.png").find("screenshot: "), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, DrawingEveryFrameKeepsTheOldScreenForTheCrossFade) {
+    // The same screen change twice, caught 0.1 s in: only drawn frames keep a picture of the old
+    // screen, so with every frame drawn the screenshot holds the main menu fading out over the
+    // card collection, and without, the card collection coming up out of black.
+    const std::string shots = dir_.path() + "/shots/";
+    auto picture = [&](const std::string& name) {
+        return LoadFrontEnd().LoadImage(shots + name + ".png")->rgba();
+    };
+    // The mean difference of two pictures' colour bytes.
+    auto apart = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            sum += std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+        }
+        return sum / static_cast<double>(std::max<std::size_t>(a.size(), 1));
+    };
+    // Each run plays a fresh game on a data directory of its own up to the main menu, and
+    // takes the pictures its lines ask for ("shot": the next numbered screenshot).
+    int shot = 0;
+    auto play = [&](const std::string& data, std::vector<std::string> lines) {
+        GameOptions options;
+        options.dataDirectory = dir_.path() + "/" + data;
+        std::filesystem::create_directory(options.dataDirectory);
+        ScriptRunner run(options, out, err);
+        lines.insert(lines.begin(), {"await PlayButton shown", "tap PlayButton", "await day1 shown",
+                                     "tap day1", "await StoryModeButton shown", "wait 1.5"});
+        for (const std::string& line : lines) {
+            const std::string text =
+                line == "shot" ? "screenshot " + shots + std::to_string(shot++) + ".png" : line;
+            try {
+                run.Execute(text);
+            } catch (const ScriptError& e) {
+                ADD_FAILURE() << text << ": " << e.what();
+                return;
+            }
+        }
+        EXPECT_EQ(run.game()->engine().renderer(), nullptr);
+    };
+    play("drawn", {"shot", "drawing on", "tap StoryModeButton", "wait 0.1", "shot", "drawing off",
+                   "await screen CharacterPool", "wait 1", "shot"});
+    play("undrawn", {"tap StoryModeButton", "wait 0.1", "shot"});
+    const auto menu = picture("0"), faded = picture("1"), cards = picture("2"),
+               black = picture("3");
+    ASSERT_EQ(menu.size(), faded.size());
+    EXPECT_GT(apart(faded, menu), 1.0);
+    EXPECT_GT(apart(faded, cards), 1.0);
+    EXPECT_GT(apart(faded, black), 1.0);
+    // The menu shows through the one that kept it, not through the black one.
+    EXPECT_LT(apart(faded, menu), apart(black, menu));
+    EXPECT_NE(ErrorOf("drawing sometimes").find("drawing: expected on or off"), std::string::npos);
+    EXPECT_NE(ErrorOf("drawing").find("drawing: expected 1 argument (on or off)"),
+              std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, RestartStartsAFreshGameAndKeepsTheClockOffset) {

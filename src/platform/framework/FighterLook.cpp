@@ -2,23 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace fd {
 
 namespace {
 
-using nlohmann::json;
-
-const char* TypeName(const json& v) {
-    if (v.is_number()) return "a number";
-    return v.type_name();
+// "a number", else the kind's plain name ("string", "object", ...), for messages.
+const char* TypeName(const SceneValue& v) {
+    switch (v.kind()) {
+        case SceneValue::Kind::Number:
+            return "a number";
+        case SceneValue::Kind::String:
+            return "string";
+        case SceneValue::Kind::Object:
+            return "object";
+        case SceneValue::Kind::Array:
+            return "array";
+        case SceneValue::Kind::Bool:
+            return "boolean";
+        case SceneValue::Kind::Null:
+            break;
+    }
+    return "null";
 }
 
-float ReadNumber(const std::string& field, const json& v, float lo, float hi) {
-    if (!v.is_number())
+float ReadNumber(const std::string& field, const SceneValue& v, float lo, float hi) {
+    if (!v.isNumber())
         throw FigureDataError(field, std::string("expected a number, found ") + TypeName(v));
-    const double d = v.get<double>();
+    const double d = v.number();
     if (!std::isfinite(d) || d < lo || d > hi) {
         throw FigureDataError(
             field, "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi));
@@ -27,10 +38,10 @@ float ReadNumber(const std::string& field, const json& v, float lo, float hi) {
 }
 
 template <typename E, std::size_t N>
-E ReadChoice(const std::string& field, const json& v,
+E ReadChoice(const std::string& field, const SceneValue& v,
              const std::array<std::string_view, N>& names) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
+    if (v.isString()) {
+        const std::string_view s = v.string();
         for (std::size_t i = 0; i < N; ++i) {
             if (names[i] == s) return static_cast<E>(i);
         }
@@ -53,55 +64,75 @@ float Smooth(double k) {
     return static_cast<float>(c * c * (3.0 - 2.0 * c));
 }
 
-FighterPoses::Variant ReadVariant(const std::string& field, const json& v,
+// A field's path, spelled only for a message: "poses.Hit.keys[2]" and "lean".
+std::string Path(const std::string& field, std::size_t key, std::string_view name = {}) {
+    std::string at = field + ".keys[" + std::to_string(key) + "]";
+    if (!name.empty()) at += "." + std::string(name);
+    return at;
+}
+
+// ReadNumber for a joint or time of a key, its path spelled only when the value is refused.
+float KeyNumber(const std::string& field, std::size_t key, std::string_view name,
+                const SceneValue& v, float lo, float hi) {
+    if (v.isNumber() && v.number() >= lo && v.number() <= hi) {
+        return static_cast<float>(v.number());
+    }
+    return ReadNumber(Path(field, key, name), v, lo, hi);
+}
+
+FighterPoses::Variant ReadVariant(const std::string& field, const SceneValue& v,
                                   const JointAngles* stance) {
-    if (!v.is_object()) throw FigureDataError(field, "expected an object");
-    for (const auto& [key, unused] : v.items()) {
-        if (key != "keys" && key != "wave") throw FigureDataError(field + "." + key, "unknown");
+    if (!v.isObject()) throw FigureDataError(field, "expected an object");
+    for (const auto& [key, unused] : v.members()) {
+        if (key != "keys" && key != "wave") {
+            throw FigureDataError(field + "." + std::string(key), "unknown");
+        }
     }
     FighterPoses::Variant out;
-    const auto keys = v.find("keys");
-    if (keys == v.end()) throw FigureDataError(field + ".keys", "missing");
-    if (!keys->is_array() || keys->empty()) {
+    const SceneValue* keys = v.Find("keys");
+    if (keys == nullptr) throw FigureDataError(field + ".keys", "missing");
+    if (!keys->isArray() || keys->items().empty()) {
         throw FigureDataError(field + ".keys", "expected a list of at least one key");
     }
+    out.keys.reserve(keys->items().size());
     JointAngles previous = stance != nullptr ? *stance : JointAngles{};
-    for (std::size_t i = 0; i < keys->size(); ++i) {
-        const std::string at = field + ".keys[" + std::to_string(i) + "]";
-        const json& k = (*keys)[i];
-        if (!k.is_object()) throw FigureDataError(at, "expected an object");
+    for (std::size_t i = 0; i < keys->items().size(); ++i) {
+        const SceneValue& k = keys->items()[i];
+        if (!k.isObject()) throw FigureDataError(Path(field, i), "expected an object");
         FighterPoses::Key key;
         key.angles = previous;
         std::array<bool, kJointCount> given{};
-        for (const auto& [name, value] : k.items()) {
+        for (const auto& [name, value] : k.members()) {
             if (name == "at") {
-                key.at = ReadNumber(at + ".at", value, 0.0f, 60.0f);
+                key.at = KeyNumber(field, i, name, value, 0.0f, 60.0f);
                 continue;
             }
             const auto j = std::find(kJointNames.begin(), kJointNames.end(), name);
-            if (j == kJointNames.end()) throw FigureDataError(at + "." + name, "not a joint");
+            if (j == kJointNames.end()) {
+                throw FigureDataError(Path(field, i, name), "not a joint");
+            }
             const auto index = static_cast<std::size_t>(j - kJointNames.begin());
-            key.angles.value[index] = ReadNumber(at + "." + name, value, -720.0f, 720.0f);
+            key.angles.value[index] = KeyNumber(field, i, name, value, -720.0f, 720.0f);
             given[index] = true;
         }
         if (stance == nullptr && i == 0) {
             for (std::size_t j = 0; j < kJointCount; ++j) {
                 if (!given[j]) {
-                    throw FigureDataError(at + "." + std::string(kJointNames[j]),
+                    throw FigureDataError(Path(field, i, kJointNames[j]),
                                           "missing: the stance names every joint");
                 }
             }
         }
         if (!out.keys.empty() && key.at < out.keys.back().at) {
-            throw FigureDataError(at + ".at", "earlier than the key before it");
+            throw FigureDataError(Path(field, i, "at"), "earlier than the key before it");
         }
         previous = key.angles;
         out.keys.push_back(key);
     }
-    if (const auto wave = v.find("wave"); wave != v.end()) {
+    if (const SceneValue* wave = v.Find("wave")) {
         const std::string w = field + ".wave";
-        if (!wave->is_object()) throw FigureDataError(w, "expected an object");
-        for (const auto& [name, value] : wave->items()) {
+        if (!wave->isObject()) throw FigureDataError(w, "expected an object");
+        for (const auto& [name, value] : wave->members()) {
             if (name == "joint") {
                 out.waveJoint =
                     static_cast<int>(ReadChoice<Joint>(w + ".joint", value, kJointNames));
@@ -110,11 +141,10 @@ FighterPoses::Variant ReadVariant(const std::string& field, const json& v,
             } else if (name == "speed") {
                 out.waveSpeed = ReadNumber(w + ".speed", value, 0.0f, 1000.0f);
             } else if (name == "abs") {
-                if (!value.is_boolean())
-                    throw FigureDataError(w + ".abs", "expected true or false");
-                out.waveAbs = value.get<bool>();
+                if (!value.isBool()) throw FigureDataError(w + ".abs", "expected true or false");
+                out.waveAbs = value.boolean();
             } else {
-                throw FigureDataError(w + "." + name, "unknown");
+                throw FigureDataError(w + "." + std::string(name), "unknown");
             }
         }
         if (out.waveJoint < 0) throw FigureDataError(w + ".joint", "missing");
@@ -124,14 +154,14 @@ FighterPoses::Variant ReadVariant(const std::string& field, const json& v,
 
 }  // namespace
 
-Color ParseHexColor(const std::string& field, const json& value) {
+Color ParseHexColor(const std::string& field, const SceneValue& value) {
     auto digit = [](char c) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         return -1;
     };
-    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
+    const std::string_view text = value.string();
     float channel[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#';
     for (std::size_t i = 0; ok && 1 + 2 * i < text.size(); ++i) {
@@ -143,25 +173,25 @@ Color ParseHexColor(const std::string& field, const json& value) {
     return {channel[0], channel[1], channel[2], channel[3]};
 }
 
-FighterPoses FighterPoses::Parse(const json& poses) {
-    if (!poses.is_object()) throw FigureDataError("poses", "expected an object");
-    for (const auto& [name, unused] : poses.items()) {
+FighterPoses FighterPoses::Parse(const SceneValue& poses) {
+    if (!poses.isObject()) throw FigureDataError("poses", "expected an object");
+    for (const auto& [name, unused] : poses.members()) {
         if (std::find(kPoseNames.begin(), kPoseNames.end(), name) == kPoseNames.end()) {
-            throw FigureDataError("poses." + name, "not a pose");
+            throw FigureDataError("poses." + std::string(name), "not a pose");
         }
     }
     FighterPoses out;
     JointAngles stance;
     for (std::size_t p = 0; p < kPoseCount; ++p) {
         const std::string field = "poses." + std::string(kPoseNames[p]);
-        const auto it = poses.find(kPoseNames[p]);
-        if (it == poses.end()) throw FigureDataError(field, "missing");
+        const SceneValue* it = poses.Find(kPoseNames[p]);
+        if (it == nullptr) throw FigureDataError(field, "missing");
         const JointAngles* base = p == 0 ? nullptr : &stance;
-        if (it->is_array()) {
-            if (it->empty()) throw FigureDataError(field, "expected at least one variant");
-            for (std::size_t i = 0; i < it->size(); ++i) {
+        if (it->isArray()) {
+            if (it->items().empty()) throw FigureDataError(field, "expected at least one variant");
+            for (std::size_t i = 0; i < it->items().size(); ++i) {
                 out.poses_[p].push_back(
-                    ReadVariant(field + "[" + std::to_string(i) + "]", (*it)[i], base));
+                    ReadVariant(field + "[" + std::to_string(i) + "]", it->items()[i], base));
             }
         } else {
             out.poses_[p].push_back(ReadVariant(field, *it, base));
@@ -201,13 +231,13 @@ JointAngles FighterPoses::At(FighterPose pose, double t, int move) const {
     return a;
 }
 
-FighterLook FighterLook::Parse(const json& figure, std::string name, Color main) {
+FighterLook FighterLook::Parse(const SceneValue& figure, std::string name, Color main) {
     FighterLook look;
     look.name = std::move(name);
     look.main = main;
-    if (!figure.is_object()) throw FigureDataError("figure", "expected an object");
-    for (const auto& [key, v] : figure.items()) {
-        const std::string field = "figure." + key;
+    if (!figure.isObject()) throw FigureDataError("figure", "expected an object");
+    for (const auto& [key, v] : figure.members()) {
+        const std::string field = "figure." + std::string(key);
         if (key == "height") {
             look.height = ReadNumber(field, v, 0.6f, 1.2f);
         } else if (key == "build") {

@@ -24,7 +24,6 @@
 
 #include <array>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +31,7 @@
 
 #include "platform/framework/Fight.h"
 #include "platform/render/Geometry.h"
+#include "platform/scene/SceneValue.h"
 
 namespace fd {
 
@@ -93,7 +93,7 @@ class FighterPoses {
     JointAngles At(FighterPose pose, double t, int move) const;
 
     // Reads the "poses" object; every pose must be there.
-    static FighterPoses Parse(const nlohmann::json& poses);
+    static FighterPoses Parse(const SceneValue& poses);
 
   private:
     std::array<std::vector<Variant>, kPoseCount> poses_;
@@ -128,10 +128,10 @@ struct FighterLook {
     std::shared_ptr<const FighterPoses> poses;
 
     // Reads a "figure" object; fields left out keep the values above.
-    static FighterLook Parse(const nlohmann::json& figure, std::string name, Color main);
+    static FighterLook Parse(const SceneValue& figure, std::string name, Color main);
 };
 
 // "#RRGGBB" or "#RRGGBBAA" as a colour; throws FigureDataError for `field` otherwise.
-Color ParseHexColor(const std::string& field, const nlohmann::json& value);
+Color ParseHexColor(const std::string& field, const SceneValue& value);
 
 }  // namespace fd

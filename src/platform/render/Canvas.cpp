@@ -342,6 +342,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     draw.tw = tw;
     draw.th = th;
     draw.box = box;
+    draw.limit = box;
     draw.ox = o.x;
     draw.oy = o.y;
     draw.ux = ux;

@@ -153,9 +153,9 @@ class Canvas {
     void ForTiles(const Box& b, Pick pick, Work work);
     // Sets the pixels of the box (clipped) to p.
     void SetBox(const Box& box, Pixel p);
-    // Draws a texture whose walk along a row steps through its rows (CanvasTurned.cpp); the
-    // tiles under the draw's box are written.
-    void DrawTurned(const canvas::TextureDraw& draw);
+    // Draws a texture whose walk along a row steps through its rows (CanvasTurned.cpp) over
+    // the draw's limit; the tiles there are written.
+    void DrawTurned(const canvas::TextureDraw& draw) const;
 
     int width_;
     int height_;

@@ -30,6 +30,9 @@ inline Pixel Pack(int r, int g, int b, int a) {
 // mean no bound on that side.
 std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool hasLo,
                                 std::int64_t lo, bool hasHi, std::int64_t hi);
+// The same with 1 / df (about) worked out already, for many walks with the same step.
+std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, double perStep, int n, bool hasLo,
+                                std::int64_t lo, bool hasHi, std::int64_t hi);
 
 // One texture draw, worked out once: the texture, its tint, and the inverse mapping from a
 // pixel centre P = O + u * U + v * V to (u, v), inside the texture when both are in [0, 1).
@@ -38,9 +41,12 @@ struct TextureDraw {
     const std::uint8_t* texels;
     int tw, th;
     Canvas::Box box;  // the pixels the parallelogram's corners span, within the clip
-    double ox, oy;    // O
-    double ux, uy;    // U: the texture's x axis in output space
-    double vx, vy;    // V: its y axis
+    // The pixels written, within the box: a draw that was put off is written a few tiles at a
+    // time, each pixel from the texel it takes in the whole draw.
+    Canvas::Box limit;
+    double ox, oy;  // O
+    double ux, uy;  // U: the texture's x axis in output space
+    double vx, vy;  // V: its y axis
     double det;
     double duX, dvX;  // the change of u and v from one pixel to the next along a row
     int tint[4];      // the tint's bytes R, G, B, A
@@ -50,8 +56,11 @@ struct TextureDraw {
     Pixel solidColour;  // and its bytes, tinted, alpha 255
     Texture::Bounds visible;
 
-    double U(double px, double py) const { return (px * vy - py * vx) / det; }
-    double V(double px, double py) const { return (ux * py - uy * px) / det; }
+    // u and v times det: the same arithmetic U and V divide.
+    double UTimesDet(double px, double py) const { return px * vy - py * vx; }
+    double VTimesDet(double px, double py) const { return ux * py - uy * px; }
+    double U(double px, double py) const { return UTimesDet(px, py) / det; }
+    double V(double px, double py) const { return VTimesDet(px, py) / det; }
 
     // The pixels [x0, x1) of row y whose centres lie inside (x0 == x1 when none do): one span,
     // since u and v are linear along a row. Its ends are estimated from where u and v cross 0

@@ -4,8 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasKernels.h"
@@ -18,12 +23,13 @@ namespace canvas {
 namespace {
 
 // The first step k in [0, n] at which f0 + k * df (df > 0) is at least `bound` (n when none
-// is). Estimated in floating point, then settled in integers: a texture row has many runs,
-// and a division for each was most of the cost of drawing a sparse one.
-std::int64_t FirstStepAtLeast(std::int64_t f0, std::int64_t df, std::int64_t n,
-                              std::int64_t bound) {
+// is). Estimated in floating point (`perStep` is about 1 / df), then settled in integers: a
+// texture row has many runs, and a division for each was most of the cost of drawing a sparse
+// one.
+std::int64_t FirstStepAtLeast(std::int64_t f0, std::int64_t df, std::int64_t n, std::int64_t bound,
+                              double perStep) {
     if (f0 >= bound) return 0;
-    const double guess = std::ceil(static_cast<double>(bound - f0) / static_cast<double>(df));
+    const double guess = std::ceil(static_cast<double>(bound - f0) * perStep);
     std::int64_t k = guess >= static_cast<double>(n) ? n : static_cast<std::int64_t>(guess);
     k = std::max<std::int64_t>(k, 1);
     while (k > 1 && f0 + (k - 1) * df >= bound) --k;
@@ -35,14 +41,19 @@ std::int64_t FirstStepAtLeast(std::int64_t f0, std::int64_t df, std::int64_t n,
 
 std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool hasLo,
                                 std::int64_t lo, bool hasHi, std::int64_t hi) {
+    return StepsWithin(f0, df, 1.0 / static_cast<double>(df), n, hasLo, lo, hasHi, hi);
+}
+
+std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, double perStep, int n, bool hasLo,
+                                std::int64_t lo, bool hasHi, std::int64_t hi) {
     std::int64_t first = 0, end = n;
     if (df > 0) {
-        if (hasLo) first = FirstStepAtLeast(f0, df, n, lo);
-        if (hasHi) end = FirstStepAtLeast(f0, df, n, hi);
+        if (hasLo) first = FirstStepAtLeast(f0, df, n, lo, perStep);
+        if (hasHi) end = FirstStepAtLeast(f0, df, n, hi, perStep);
     } else {
         // f0 + k * df < b  is  -f0 + k * -df >= 1 - b.
-        if (hasLo) end = FirstStepAtLeast(-f0, -df, n, 1 - lo);
-        if (hasHi) first = FirstStepAtLeast(-f0, -df, n, 1 - hi);
+        if (hasLo) end = FirstStepAtLeast(-f0, -df, n, 1 - lo, -perStep);
+        if (hasHi) first = FirstStepAtLeast(-f0, -df, n, 1 - hi, -perStep);
     }
     if (end <= first) return {0, 0};
     return {static_cast<int>(first), static_cast<int>(end)};
@@ -94,46 +105,307 @@ TexelWalk TextureDraw::WalkFrom(int x0, int y) const {
             static_cast<std::int64_t>(std::clamp(dvX * th * kOne, -kMaxStep, kMaxStep))};
 }
 
+namespace {
+
+// Gathers the texels walked across a texture, (u + i * du) >> 16 and (v + i * dv) >> 16 for i
+// in [0, n), every one inside the texture (`stride` texels wide): no clamp.
+void GatherInside(Pixel* out, int n, const std::uint8_t* texels, int stride, std::int32_t u,
+                  std::int32_t du, std::int32_t v, std::int32_t dv) {
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t index = ((v + i * dv) >> 16) * stride + ((u + i * du) >> 16);
+        std::memcpy(&out[i], texels + static_cast<std::size_t>(index) * 4, 4);
+    }
+}
+
+#if defined(__SSE2__)
+// Draws the texels walked across a texture over n pixels, (u + i * du) >> 16 and
+// (v + i * dv) >> 16 for i in [0, n), every one inside the texture, which is narrower and
+// shorter than 32768 (`stride` texels wide): four at a time, with the texel kernels'
+// arithmetic ("over" on 16-bit lanes, the tint applied first unless `kind` is None), and
+// nothing worked out for four transparent texels or, set as they are, four opaque ones.
+void DrawInside(Pixel* d, int n, const std::uint8_t* texels, int stride, std::int32_t u,
+                std::int32_t du, std::int32_t v, std::int32_t dv, Tint kind, const int* tint) {
+    auto at = [texels](std::int32_t index) {
+        int t;
+        std::memcpy(&t, texels + static_cast<std::size_t>(index) * 4, 4);
+        return t;
+    };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i tints = _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                                         static_cast<short>(tint[2]), static_cast<short>(tint[3]),
+                                         static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                                         static_cast<short>(tint[2]), static_cast<short>(tint[3]));
+    const __m128i opaqueLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    // (t * 257) >> 16: the rounded division by 255 of t - 128.
+    auto round255 = [](__m128i t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); };
+    auto tinted = [&](__m128i t) {
+        return round255(_mm_add_epi16(_mm_mullo_epi16(t, tints), _mm_set1_epi16(128)));
+    };
+    // Two pixels' texels t over the pixels p, as 16-bit lanes.
+    auto over = [&](__m128i p, __m128i t) {
+        if (kind != Tint::None) t = tinted(t);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+        const __m128i s = _mm_or_si128(t, opaqueLanes);
+        return round255(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a),
+                                        _mm_mullo_epi16(p, _mm_sub_epi16(_mm_set1_epi16(255), a))),
+                          _mm_set1_epi16(128)));
+    };
+    // Under an opaque tint an opaque texel sets the pixel to the tinted texel.
+    const bool set = kind == Tint::None || (kind == Tint::Full && tint[3] == 255);
+    auto four = [&](Pixel* out, __m128i t) {
+        const __m128i a = _mm_and_si128(t, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+        if (set && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+            if (kind != Tint::None) {
+                t = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(t, zero)),
+                                     tinted(_mm_unpackhi_epi8(t, zero)));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), t);
+            return;
+        }
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out),
+            _mm_packus_epi16(over(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(t, zero)),
+                             over(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(t, zero))));
+    };
+    int i = 0;
+    if (n >= 4) {
+        // Each lane's texel row (v >> 16) in its low half and column (u >> 16, the high half of
+        // u) in its high half, so one multiply-add gives row * stride + column. The lanes stay
+        // inside while i < n; past the last they wrap, unread.
+        __m128i uu = _mm_setr_epi32(u, u + du, u + 2 * du, u + 3 * du);
+        __m128i vv = _mm_setr_epi32(v, v + dv, v + 2 * dv, v + 3 * dv);
+        const __m128i du4 =
+            _mm_set1_epi32(static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(du)));
+        const __m128i dv4 =
+            _mm_set1_epi32(static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(dv)));
+        const __m128i weights = _mm_set1_epi32(stride | (1 << 16));
+        const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i index = _mm_madd_epi16(
+                _mm_or_si128(_mm_srli_epi32(vv, 16), _mm_and_si128(uu, high)), weights);
+            const __m128i t0 = _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(index)));
+            const __m128i t1 =
+                _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0x55))));
+            const __m128i t2 =
+                _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xAA))));
+            const __m128i t3 =
+                _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF))));
+            four(d + i, _mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)));
+            uu = _mm_add_epi32(uu, du4);
+            vv = _mm_add_epi32(vv, dv4);
+        }
+    }
+    if (i < n) {
+        // The last one to three, with transparent texels after them (which leave pixels as
+        // they are), drawn on a copy of theirs.
+        Pixel texel[4] = {}, pixel[4] = {};
+        GatherInside(texel, n - i, texels, stride, u + i * du, du, v + i * dv, dv);
+        std::memcpy(pixel, d + i, static_cast<std::size_t>(n - i) * sizeof(Pixel));
+        four(pixel, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel)));
+        std::memcpy(d + i, pixel, static_cast<std::size_t>(n - i) * sizeof(Pixel));
+    }
+}
+#endif
+
+// A turned draw's spans and walks, row after row: exactly those of TextureDraw::RowSpan and
+// WalkFrom, which divide by det for every value they work out. Here a value is multiplied by
+// 1 / det instead, which differs from the division by a few units in the last place at most,
+// and divided only when it lies within a hair of a boundary the answer depends on.
+class TurnedRows {
+  public:
+    explicit TurnedRows(const TextureDraw& draw)
+        : d_(draw),
+          perDet_(1.0 / draw.det),
+          perDuX_(draw.duX != 0.0 ? 1.0 / draw.duX : 0.0),
+          perDvX_(draw.dvX != 0.0 ? 1.0 / draw.dvX : 0.0),
+          steps_(draw.WalkFrom(draw.box.x0, draw.box.y0)) {}
+
+    std::pair<int, int> Span(int y) const {
+        const Canvas::Box& box = d_.box;
+        const double py = y + 0.5 - d_.oy;
+        const double px0 = box.x0 + 0.5 - d_.ox;
+        const double nu = d_.UTimesDet(px0, py), nv = d_.VTimesDet(px0, py);
+        // The estimate only has to be close: the ends are settled on the exact test.
+        double lo = box.x0, hi = box.x1;
+        for (const auto& [n, df, perDf] :
+             {std::tuple{nu, d_.duX, perDuX_}, std::tuple{nv, d_.dvX, perDvX_}}) {
+            if (df == 0.0) {
+                // The same all along the row.
+                if (!AtLeastZero(n) || !BelowOne(n)) hi = lo;
+                continue;
+            }
+            const double f0 = n * perDet_;
+            const double a0 = box.x0 + (0.0 - f0) * perDf, a1 = box.x0 + (1.0 - f0) * perDf;
+            lo = std::max(lo, std::min(a0, a1));
+            hi = std::min(hi, std::max(a0, a1) + 1.0);
+        }
+        if (!(hi > lo)) return {box.x0, box.x0};
+        int x0 = std::clamp(static_cast<int>(std::ceil(lo)), box.x0, box.x1);
+        int x1 = std::clamp(static_cast<int>(std::ceil(hi)), x0, box.x1);
+        while (x0 < x1 && !Inside(x0, py)) ++x0;
+        while (x1 > x0 && !Inside(x1 - 1, py)) --x1;
+        while (x0 > box.x0 && Inside(x0 - 1, py)) --x0;
+        while (x1 < box.x1 && Inside(x1, py)) ++x1;
+        return {x0, x1};
+    }
+
+    // The walk from pixel x0 of row y, as TextureDraw::WalkFrom steps it.
+    TexelWalk WalkFrom(int x0, int y) const {
+        const double px = x0 + 0.5 - d_.ox, py = y + 0.5 - d_.oy;
+        return {d_.texels,  d_.tw,
+                d_.th,      Fixed(d_.UTimesDet(px, py), d_.tw),
+                steps_.dsu, Fixed(d_.VTimesDet(px, py), d_.th),
+                steps_.dsv};
+    }
+
+  private:
+    // floor(n / det * size * 65536), worked out as TextureDraw::WalkFrom does for a pixel inside.
+    std::int64_t Fixed(double n, int size) const {
+        const double w = n * perDet_ * size * 65536.0;
+        const double f = std::floor(w);
+        // The product is within a few units in the last place of the quotient's.
+        const double margin = std::abs(w) * 1e-12;
+        if (w - f > margin && f + 1.0 - w > margin) return static_cast<std::int64_t>(f);
+        return static_cast<std::int64_t>(std::floor(n / d_.det * size * 65536.0));
+    }
+    // Whether n / det, rounded, is at least 0: exactly when n is 0 or has det's sign.
+    bool AtLeastZero(double n) const { return n == 0.0 || (n > 0.0) == (d_.det > 0.0); }
+    // Whether n / det, rounded, is below 1.
+    bool BelowOne(double n) const {
+        const double q = n * perDet_;
+        if (q < 1.0 - 1e-9) return true;
+        if (q > 1.0 + 1e-9) return false;
+        return n / d_.det < 1.0;
+    }
+    bool Inside(int x, double py) const {
+        const double px = x + 0.5 - d_.ox;
+        const double nu = d_.UTimesDet(px, py), nv = d_.VTimesDet(px, py);
+        return AtLeastZero(nu) && AtLeastZero(nv) && BelowOne(nu) && BelowOne(nv);
+    }
+
+    const TextureDraw& d_;
+    double perDet_, perDuX_, perDvX_;
+    TexelWalk steps_;  // the steps along a row, the same for every row
+};
+
+}  // namespace
+
 }  // namespace canvas
 
-void Canvas::DrawTurned(const canvas::TextureDraw& draw) {
+namespace {
+
+// Shades the n pixels of a walk: the steps whose texels lie inside the texture drawn by
+// DrawInside (or, where it is not built or the texture is too large, gathered without a clamp
+// a chunk at a time and shaded as a row of texels read in place); those at the ends whose walk
+// strays past an edge (it may, by less than a texel) by the kernels' clamped walk.
+void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, const int*),
+                 canvas::Tint kind, Canvas::Pixel* d, int n, const canvas::TexelWalk& walk,
+                 const int* tint, double perDsu, double perDsv) {
+    int first = 0, end = n;
+    for (const auto& [f0, df, perDf, size] : {std::tuple{walk.su, walk.dsu, perDsu, walk.tw},
+                                              std::tuple{walk.sv, walk.dsv, perDsv, walk.th}}) {
+        const std::int64_t top = std::int64_t{size} * 65536;
+        // The walk is a line: when both its ends are inside, every step is (as almost always).
+        const std::int64_t last = f0 + (n - 1) * df;
+        if (f0 >= 0 && f0 < top && last >= 0 && last < top) continue;
+        if (df == 0) {
+            if (f0 < 0 || f0 >= top) end = first;
+            continue;
+        }
+        const auto [a0, a1] = canvas::StepsWithin(f0, df, perDf, n, true, 0, true, top);
+        first = std::max(first, a0);
+        end = std::min(end, a1);
+    }
+    constexpr std::int64_t kHigh = std::int64_t{1} << 30;
+    if (first >= end || std::abs(walk.dsu) >= kHigh || std::abs(walk.dsv) >= kHigh) {
+        shade(d, n, walk, tint);
+        return;
+    }
+    canvas::TexelWalk part = walk;
+    if (first > 0) shade(d, first, part, tint);
+    // Inside, both coordinates lie in [0, 2^30): 32 bits hold them.
+    auto u = static_cast<std::int32_t>(walk.su + first * walk.dsu);
+    auto v = static_cast<std::int32_t>(walk.sv + first * walk.dsv);
+    const auto du = static_cast<std::int32_t>(walk.dsu), dv = static_cast<std::int32_t>(walk.dsv);
+#if defined(__SSE2__)
+    if (walk.tw < 32768 && walk.th < 32768) {
+        canvas::DrawInside(d + first, end - first, walk.texels, walk.tw, u, du, v, dv, kind, tint);
+    } else
+#endif
+    {
+        constexpr int kChunk = 64;
+        Canvas::Pixel gathered[kChunk];
+        for (int i = first; i < end; i += kChunk) {
+            const int m = std::min(kChunk, end - i);
+            canvas::GatherInside(gathered, m, walk.texels, walk.tw, u, du, v, dv);
+            const canvas::TexelWalk run{
+                reinterpret_cast<const std::uint8_t*>(gathered), m, 1, 0, 65536, 0, 0};
+            shade(d + i, m, run, tint);
+            if (i + kChunk < end) {
+                u += kChunk * du;
+                v += kChunk * dv;
+            }
+        }
+    }
+    if (end < n) {
+        part.su = walk.su + end * walk.dsu;
+        part.sv = walk.sv + end * walk.dsv;
+        shade(d + end, n - end, part, tint);
+    }
+}
+
+}  // namespace
+
+void Canvas::DrawTurned(const canvas::TextureDraw& draw) const {
     const canvas::Kernels& kernels = *kernels_;
     const auto shade = kernels.texels[static_cast<int>(draw.kind)];
     const Texture::Bounds& visible = draw.visible;
-    for (int y = draw.box.y0; y < draw.box.y1; ++y) {
-        const auto [x0, x1] = draw.RowSpan(y);
-        if (x0 >= x1) continue;
+    const canvas::TurnedRows rows(draw);
+    const canvas::TexelWalk first0 = draw.WalkFrom(draw.box.x0, draw.box.y0);
+    const double perDsu = first0.dsu != 0 ? 1.0 / static_cast<double>(first0.dsu) : 0.0;
+    const double perDsv = first0.dsv != 0 ? 1.0 / static_cast<double>(first0.dsv) : 0.0;
+    const Box& limit = draw.limit;
+    for (int y = limit.y0; y < limit.y1; ++y) {
+        const auto [x0, x1] = rows.Span(y);
+        // The steps of the span inside the limit, each with the texel it has in the whole span.
+        const int from = std::max(x0, limit.x0) - x0, to = std::min(x1, limit.x1) - x0;
+        if (from >= to) continue;
         Pixel* d = RawRow(y) + x0;
         const int n = x1 - x0;
         if (draw.solid) {
             if (draw.solidAlpha == 255) {
-                std::fill(d, d + n, draw.solidColour);
+                std::fill(d + from, d + to, draw.solidColour);
             } else {
-                kernels.blend(d, n, draw.solidColour, draw.solidAlpha);
+                kernels.blend(d + from, to - from, draw.solidColour, draw.solidAlpha);
             }
             continue;
         }
         // Only the steps whose texel lies in the box of the visible texels (the rest are
         // transparent, and blending them leaves the pixels as they are).
-        canvas::TexelWalk walk = draw.WalkFrom(x0, y);
-        int first = 0, end = n;
-        for (const auto& [f0, df, lo, hi, size] :
-             {std::tuple{walk.su, walk.dsu, visible.x0, visible.x1, draw.tw},
-              std::tuple{walk.sv, walk.dsv, visible.y0, visible.y1, draw.th}}) {
+        canvas::TexelWalk walk = rows.WalkFrom(x0, y);
+        int first = from, end = to;
+        for (const auto& [f0, df, perDf, lo, hi, size] :
+             {std::tuple{walk.su, walk.dsu, perDsu, visible.x0, visible.x1, draw.tw},
+              std::tuple{walk.sv, walk.dsv, perDsv, visible.y0, visible.y1, draw.th}}) {
             if (df == 0) {
                 const std::int64_t texel = std::clamp<std::int64_t>(f0 >> 16, 0, size - 1);
                 if (texel < lo || texel >= hi) end = first;
                 continue;
             }
-            const auto [a0, a1] = canvas::StepsWithin(f0, df, n, lo > 0, std::int64_t{lo} * 65536,
-                                                      hi < size, std::int64_t{hi} * 65536);
+            const auto [a0, a1] =
+                canvas::StepsWithin(f0, df, perDf, n, lo > 0, std::int64_t{lo} * 65536, hi < size,
+                                    std::int64_t{hi} * 65536);
             first = std::max(first, a0);
             end = std::min(end, a1);
         }
         if (first >= end) continue;
         walk.su += first * walk.dsu;
         walk.sv += first * walk.dsv;
-        shade(d + first, end - first, walk, draw.tint);
+        ShadeTurned(shade, draw.kind, d + first, end - first, walk, draw.tint, perDsu, perDsv);
     }
 }
 

@@ -4,11 +4,22 @@
 #include <string>
 
 #include "platform/framework/FighterLook.h"
+#include "platform/scene/SceneValue.h"
 
 namespace fd {
 namespace {
 
 using nlohmann::json;
+
+// The JSON as the game's data reader reads it.
+class Read {
+  public:
+    explicit Read(const json& j) : doc_(ParseSceneText(j.dump(), "test.json")) {}
+    operator const SceneValue&() const { return doc_.root(); }
+
+  private:
+    SceneDocument doc_;
+};
 
 // The smallest set of poses: a full stance, every other pose one key of it.
 json Poses() {
@@ -24,7 +35,7 @@ TEST(FighterPosesTest, KeysEaseFromOneToTheNextAndHoldAfterTheLast) {
     json poses = Poses();
     poses["Hit"] = {
         {"keys", {{{"at", 0}, {"lean", 10}}, {{"at", 0.2}}, {{"at", 0.4}, {"lean", 30}}}}};
-    const FighterPoses p = FighterPoses::Parse(poses);
+    const FighterPoses p = FighterPoses::Parse(Read(poses));
     struct Case {
         double t;
         float lean;
@@ -43,7 +54,7 @@ TEST(FighterPosesTest, TheMovePicksTheVariantAndAWaveSwings) {
         {{{"keys", {{{"at", 0}, {"lean", 10}}}}}, {{"keys", {{{"at", 0}, {"lean", 20}}}}}});
     poses["Win"] = {{"keys", {{{"at", 0}, {"drop", 0}}}},
                     {"wave", {{"joint", "drop"}, {"size", 0.5}, {"speed", 2}, {"abs", true}}}};
-    const FighterPoses p = FighterPoses::Parse(poses);
+    const FighterPoses p = FighterPoses::Parse(Read(poses));
     EXPECT_FLOAT_EQ(p.At(FighterPose::Attack, 0, -1)[Joint::Lean], 10);
     EXPECT_FLOAT_EQ(p.At(FighterPose::Attack, 0, 3)[Joint::Lean], 20);
     EXPECT_FLOAT_EQ(p.At(FighterPose::Attack, 0, 4)[Joint::Lean], 10);
@@ -82,7 +93,7 @@ TEST(FighterPosesTest, BadPosesAreRefusedNamingTheField) {
         json poses = Poses();
         c.spoil(poses);
         try {
-            FighterPoses::Parse(poses);
+            FighterPoses::Parse(Read(poses));
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const FigureDataError& e) {
             EXPECT_EQ(e.field(), c.field) << c.what << ": " << e.what();
@@ -92,8 +103,8 @@ TEST(FighterPosesTest, BadPosesAreRefusedNamingTheField) {
 
 TEST(FighterLookTest, ReadsAFigureAndRefusesBadFields) {
     const FighterLook look = FighterLook::Parse(
-        json{{"height", 0.9}, {"hair", "afro"}, {"skin", "#804020"}, {"top", "tank"}}, "Imani",
-        {0, 1, 0, 1});
+        Read(json{{"height", 0.9}, {"hair", "afro"}, {"skin", "#804020"}, {"top", "tank"}}),
+        "Imani", {0, 1, 0, 1});
     EXPECT_FLOAT_EQ(look.height, 0.9f);
     EXPECT_EQ(look.hair, FighterLook::Hair::Afro);
     EXPECT_EQ(look.top, FighterLook::Top::Tank);
@@ -116,7 +127,7 @@ TEST(FighterLookTest, ReadsAFigureAndRefusesBadFields) {
     };
     for (const Case& c : cases) {
         try {
-            FighterLook::Parse(c.figure, "x", {});
+            FighterLook::Parse(Read(c.figure), "x", {});
             ADD_FAILURE() << c.figure.dump() << ": accepted";
         } catch (const FigureDataError& e) {
             EXPECT_EQ(e.field(), c.field) << e.what();

@@ -414,6 +414,86 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
     same("at the end,", 400);
 }
 
+// Turned textures, where the shortcuts work out spans and walks without dividing and gather
+// texels without clamps: quarter turns that put edges exactly on pixel centres, half-texel
+// origins, slivers, mirrors, textures magnified far and shrunk, visible texels that touch the
+// edges or sit inside a transparent margin, tinted and not, then a few hundred at random.
+// Every build leaves the plain arithmetic's bytes after every draw.
+TEST(Canvas, TurnedTexturesDrawThePlainArithmeticsBytes) {
+    auto texture = [](int w, int h, int margin) {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= margin && y >= margin && x < w - margin && y < h - margin;
+                const int alpha = !inside             ? 0
+                                  : (x + y) % 7 == 0  ? 120
+                                  : (x * y) % 11 == 0 ? 0
+                                                      : 255;
+                for (int v : {x * 37 % 256, y * 53 % 256, (x + y) * 11 % 256, alpha}) {
+                    rgba.push_back(static_cast<std::uint8_t>(v));
+                }
+            }
+        }
+        return Texture(w, h, rgba);
+    };
+    const Texture edges = texture(23, 17, 0), margin = texture(40, 31, 6), tiny = texture(3, 2, 0);
+    // 49 times the nearest double to 1 / 49 is just below 1: its quarter turns at half-pixel
+    // origins have an edge where a product lands below 1 and the quotient on it.
+    const Texture seven = texture(7, 7, 0);
+    constexpr int kSize = 160;
+    std::vector<Canvas> canvases;
+    for (Canvas::Instructions i : kEvery) canvases.emplace_back(kSize, kSize, i);
+    for (Canvas& c : canvases) {
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) Set(c, x, y, {x, y, 90, 255});
+        }
+    }
+    int step = 0;
+    auto draw = [&](const Texture& t, Vec2 o, float degrees, float sx, float sy, Color tint) {
+        const float r = degrees * 3.14159265f / 180.0f;
+        const float cs = degrees == 90.0f || degrees == 270.0f ? 0.0f : std::cos(r);
+        const float sn = degrees == 180.0f ? 0.0f : std::sin(r);
+        const float w = static_cast<float>(t.width()) * sx, h = static_cast<float>(t.height()) * sy;
+        const Vec2 a{o.x + cs * w, o.y + sn * w};
+        const Vec2 b{o.x - sn * h, o.y + cs * h};
+        for (Canvas& c : canvases) c.DrawTexture(t, o, a, b, tint);
+        for (std::size_t i = 1; i < canvases.size(); ++i) {
+            const std::uint8_t* want = canvases[0].bytes();
+            const auto differ = std::mismatch(want, want + kSize * kSize * 4, canvases[i].bytes());
+            ASSERT_EQ(differ.first - want, kSize * kSize * 4)
+                << NameOf(kEvery[i]) << ", draw " << step << ": " << degrees << " degrees at "
+                << o.x << "," << o.y << ", scale " << sx << " x " << sy;
+        }
+        ++step;
+    };
+    const Color white{1, 1, 1, 1}, shaded{0.62f, 0.62f, 0.66f, 1}, faded{1, 1, 1, 0.5f};
+    for (const Texture* t : {&edges, &margin, &seven}) {
+        for (float degrees : {90.0f, 180.0f, 270.0f, 45.0f, 30.0f, 0.001f, 89.999f, 200.0f}) {
+            for (Vec2 o : {Vec2{80, 80}, Vec2{80.5f, 79.5f}, Vec2{80.25f, 80.75f}}) {
+                for (float scale : {1.0f, 2.0f, 0.5f, 1.35f}) {
+                    draw(*t, o, degrees, scale, scale, white);
+                    draw(*t, o, degrees, -scale, scale, shaded);  // mirrored
+                }
+            }
+            draw(*t, {80, 80}, degrees, 3.0f, 0.05f, faded);  // a sliver
+        }
+    }
+    draw(tiny, {70, 10}, 10.0f, 40.0f, 60.0f, white);  // a texel is tens of pixels
+    draw(tiny, {20, 150}, -35.0f, 25.0f, 25.0f, shaded);
+    draw(edges, {150, 5}, 120.0f, 9.0f, 9.0f, faded);  // far past the canvas' edges
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 300; ++i) {
+        const Texture& t = i % 3 == 0 ? edges : i % 3 == 1 ? margin : tiny;
+        const float scale = 0.2f + unit(random) * (i % 3 == 2 ? 20.0f : 3.0f);
+        draw(t, {unit(random) * 200 - 20, unit(random) * 200 - 20}, unit(random) * 360, scale,
+             scale * (0.5f + unit(random)),
+             i % 4 == 0   ? shaded
+             : i % 4 == 1 ? faded
+                          : white);
+    }
+}
+
 // Copied and blended texel walks that start before a row, end past it, walk backwards, stand
 // still, or take one or two pixels a texel: every build's loops read the texels the plain
 // loop reads, clamped to the row.
