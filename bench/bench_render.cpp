@@ -51,6 +51,7 @@
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
 #include "support/AllocationCounter.h"
+#include "support/BusyScreens.h"
 #include "support/FightSetup.h"
 #include "support/MemsetAnchor.h"
 #include "support/TempDir.h"
@@ -135,44 +136,7 @@ class FrameRecording final : public fd::Renderer {
     std::map<const fd::Texture*, std::shared_ptr<fd::Texture>> textures_;
 };
 
-struct ScreenState {
-    const char* name;
-    std::vector<std::string> script;  // from a fresh start
-    int candidates;                   // frames after the script, of which the costliest is kept
-};
-
-const std::vector<std::string> kToMainMenu = {
-    "await PlayButton shown",      "tap PlayButton", "await day1 shown", "tap day1",
-    "await StoryModeButton shown", "wait 1"};
-
-std::vector<std::string> FromMainMenu(std::initializer_list<std::string> more) {
-    std::vector<std::string> lines = kToMainMenu;
-    lines.insert(lines.end(), more);
-    return lines;
-}
-
-const std::vector<ScreenState>& States() {
-    static const std::vector<ScreenState> states = {
-        {"reward_panel", {"await PlayButton shown", "tap PlayButton", "await day1 shown"}, 1},
-        // The pages follow the real-time clock: 2.5 s a page, so a page cycle's frames hold
-        // every point of a glide.
-        {"credits_fade",
-         FromMainMenu({"tap CreditsButton", "await screen CreditsScreen", "wait 16"}), 150},
-        {"fight",
-         FromMainMenu({"tap FightModeButton", "await screen VersusModeScreen", "tap OnVersusCPU",
-                       "await screen DefaultVSModeCharacterSelectionGUI", "tap OnFight",
-                       "await screen StageSelectionScreen", "tap Stage1",
-                       "await screen FightScreen", "wait 2"}),
-         1},
-        {"card_collection",
-         FromMainMenu({"tap StoryModeButton", "await screen CharacterPool", "wait 1"}), 1},
-        {"versus_selection",
-         FromMainMenu({"tap FightModeButton", "await screen VersusModeScreen", "tap OnVersusCPU",
-                       "await screen DefaultVSModeCharacterSelectionGUI", "wait 1"}),
-         1},
-    };
-    return states;
-}
+using ScreenState = fd::bench::BusyScreen;
 
 double SecondsToDraw(const FrameRecording& frame, fd::SoftwareRenderer& r, int times) {
     const auto start = Clock::now();
@@ -185,20 +149,9 @@ std::unique_ptr<FrameRecording> Record(const ScreenState& state, fd::SoftwareRen
     fd::Log::SetEcho(false);
     fd::UseFrontEnd(fd::SdlFrontEndInstance());
     const fd::test::TempDir dir;
-    fd::GameOptions options;
-    options.dataDirectory = dir.path();
-    options.seed = 1;
     std::ostringstream out, err;
-    fd::ScriptRunner runner(options, out, err);
-    for (const std::string& line : state.script) {
-        try {
-            runner.Execute(line);
-        } catch (const std::exception& e) {
-            throw std::runtime_error(std::string(state.name) + ": " + line + ": " + e.what() +
-                                     "\n" + err.str());
-        }
-    }
-    fd::Game& game = *runner.game();
+    const auto runner = fd::bench::PlayTo(state, dir.path(), out, err);
+    fd::Game& game = *runner->game();
     auto best = std::make_unique<FrameRecording>(renderer);
     double bestSeconds = -1.0;
     for (int i = 0; i < state.candidates; ++i) {
@@ -248,7 +201,7 @@ void BM_Screen(benchmark::State& bench, const ScreenState& state,
 }
 
 const bool kScreensRegistered = [] {
-    for (const ScreenState& state : States()) {
+    for (const ScreenState& state : fd::bench::BusyScreens()) {
         for (auto [instructions, name] : {std::pair{fd::Canvas::Instructions::Baseline, "baseline"},
                                           std::pair{fd::Canvas::Instructions::Widest, "widest"}}) {
             benchmark::RegisterBenchmark(

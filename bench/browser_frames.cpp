@@ -5,11 +5,13 @@
 //   build/web/bench/browser_frames.js                  the same code as WebAssembly, in a page
 //                                                     (web/bench/figures.mjs runs both at once)
 //
-// Each screen is reached by a headless game (seed 1, fresh saves) playing a few script lines,
-// then FRAMES (120) of its frames are run one after the other into an offscreen software
-// renderer of 1080 x 1920: input, logic and drawing, no showing; all of that ROUNDS (3) times
-// (a browser compiles the hot code better after a while). Printed: one JSON line per round,
-// screen and canvas build, {"round", "screen", "instructions", "frames", "medianMs", "p90Ms"}.
+// Each screen (bench/support/BusyScreens.h) is reached by a headless game (seed 1, fresh saves)
+// playing a few script lines, then FRAMES (120, rounded up to tens) of its frames are run one
+// after the other into an offscreen software renderer of 1080 x 1920: input, logic and
+// drawing, no showing, timed ten frames at a time; all of that ROUNDS (3) times (a browser
+// compiles the hot code better after a while). Printed: one JSON line per round, screen and
+// canvas build, {"round", "screen", "instructions", "frames", "medianMs", "p90Ms"} (the median
+// and the 90th percentile of the ten-frame means).
 // The browser build has the canvas' baseline loops only (built for the browser's 128-bit
 // vector instructions); natively both are timed.
 #include <algorithm>
@@ -24,80 +26,47 @@
 #include "AssetLocator.h"
 #include "FrontEnd.h"
 #include "Game.h"
-#include "ScriptRunner.h"
 #include "frontend/SdlFrontEnd.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
+#include "support/BusyScreens.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Screen {
-    const char* name;
-    std::vector<std::string> script;  // from a fresh start
-};
-
-std::vector<std::string> FromMainMenu(std::vector<std::string> more) {
-    std::vector<std::string> lines = {
-        "await PlayButton shown",      "tap PlayButton", "await day1 shown", "tap day1",
-        "await StoryModeButton shown", "wait 1"};
-    lines.insert(lines.end(), more.begin(), more.end());
-    return lines;
-}
-
-std::vector<Screen> Screens() {
-    const std::vector<std::string> toVersus = {"tap FightModeButton",
-                                               "await screen VersusModeScreen", "tap OnVersusCPU",
-                                               "await screen DefaultVSModeCharacterSelectionGUI"};
-    std::vector<std::string> toFight = toVersus;
-    toFight.insert(toFight.end(), {"tap OnFight", "await screen StageSelectionScreen", "tap Stage1",
-                                   "await screen FightScreen", "wait 2"});
-    std::vector<std::string> toSelection = toVersus;
-    toSelection.push_back("wait 1");
-    return {
-        {"reward_panel", {"await PlayButton shown", "tap PlayButton", "await day1 shown"}},
-        {"credits", FromMainMenu({"tap CreditsButton", "await screen CreditsScreen", "wait 1"})},
-        {"fight", FromMainMenu(toFight)},
-        {"card_collection",
-         FromMainMenu({"tap StoryModeButton", "await screen CharacterPool", "wait 1"})},
-        {"versus_selection", FromMainMenu(toSelection)},
-    };
-}
-
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void Time(int round, const Screen& screen, fd::Canvas::Instructions instructions, const char* build,
-          int frames) {
+// Frames are timed ten at a time: the browser's clock counts only tenths of a millisecond.
+constexpr int kBlock = 10;
+
+void Time(int round, const fd::bench::BusyScreen& screen, fd::Canvas::Instructions instructions,
+          const char* build, int frames) {
     const fd::test::TempDir dir;
-    fd::GameOptions options;
-    options.dataDirectory = dir.path();
-    options.seed = 1;
     std::ostringstream out, err;
-    fd::ScriptRunner runner(options, out, err);
-    for (const std::string& line : screen.script) runner.Execute(line);
+    const auto runner = fd::bench::PlayTo(screen, dir.path(), out, err);
     fd::SoftwareRenderer::Options ro;
     ro.width = 1080;
     ro.height = 1920;
     ro.assets = fd::Assets().root() / "assets";
     ro.instructions = instructions;
     fd::SoftwareRenderer renderer(ro);
-    fd::Game& game = *runner.game();
+    fd::Game& game = *runner->game();
     game.engine().SetRenderer(&renderer);
     for (int i = 0; i < 10; ++i) game.Frame();  // the text cache warm
     std::vector<double> ms;
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames; i += kBlock) {
         const auto start = Clock::now();
-        game.Frame();
-        ms.push_back(Ms(Clock::now() - start));
+        for (int j = 0; j < kBlock; ++j) game.Frame();
+        ms.push_back(Ms(Clock::now() - start) / kBlock);
     }
     game.engine().SetRenderer(nullptr);
     std::sort(ms.begin(), ms.end());
     std::cout << "{\"round\": " << round << ", \"screen\": \"" << screen.name
-              << "\", \"instructions\": \"" << build << "\", \"frames\": " << frames
+              << "\", \"instructions\": \"" << build << "\", \"frames\": " << ms.size() * kBlock
               << ", \"medianMs\": " << ms[ms.size() / 2]
               << ", \"p90Ms\": " << ms[ms.size() * 9 / 10] << "}" << std::endl;
 }
@@ -118,7 +87,7 @@ int main(int argc, char** argv) {
         fd::Log::SetEcho(false);
         fd::UseFrontEnd(fd::SdlFrontEndInstance());
         for (int round = 0; round < rounds; ++round) {
-            for (const Screen& screen : Screens()) {
+            for (const fd::bench::BusyScreen& screen : fd::bench::BusyScreens()) {
                 Time(round, screen, fd::Canvas::Instructions::Baseline, "baseline", frames);
                 if (fd::Canvas::WideAvailable()) {
                     Time(round, screen, fd::Canvas::Instructions::Widest, "widest", frames);

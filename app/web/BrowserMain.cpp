@@ -10,7 +10,8 @@
 // script command `dump` writes it (the page's tests find objects by name through it);
 // fd_saves_picked(folder, names) hands over the files picked for an import
 // (BrowserSaveTransfer.h); fd_frame_times() the work of each frame since the last call, in
-// ms (web/bench/figures.mjs).
+// ms, and fd_shown(path) 1 when an object the path names is shown, a look far cheaper than
+// a dump for polling every frame (web/bench/figures.mjs).
 #include <emscripten.h>
 
 #include <iostream>
@@ -107,6 +108,14 @@ EMSCRIPTEN_KEEPALIVE const char* fd_dump() {
     if (fd::running == nullptr || fd::running->game == nullptr) return "null";
     text = fd::DumpState(*fd::running->game).dump();
     return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_shown(const char* path) {
+    if (fd::running == nullptr || fd::running->game == nullptr || path == nullptr) return 0;
+    for (const fd::GameObject* o : fd::running->game->engine().FindAll(path)) {
+        if (o->activeInHierarchy()) return 1;
+    }
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* fd_frame_times() {

@@ -10,7 +10,8 @@
 //   code built natively, run one after the other twice, three rounds each, the best of the six
 //   medians of each kept (the machine is shared: the best is the least disturbed);
 // - the page's own whole frame in a story fight at 1080 x 1920 (360 x 640 at a device pixel
-//   ratio of 3), including handing the picture to WebGL, median over 600 frames.
+//   ratio of 3), including putting the changed rows onto the canvas, median over 600 frames,
+//   the rows put a frame, and the time a put of the whole frame takes in the same page.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -51,11 +52,11 @@ for (let i = 0; i < 7; i++) {
   const browser = await launch();
   const phone = await Phone.open(browser, url);
   first.push(await phone.page.evaluate(() => Module.fdFirstFrameMs));
+  // Looked at every frame, by a query far cheaper than a dump (whose own cost would delay it).
   await phone.page.waitForFunction(() => {
-    const s = JSON.parse(Module.ccall('fd_dump', 'string', [], []));
-    const b = s.objects.find((o) => o.shown && o.path.endsWith('/PlayButton'));
-    if (b && window.fdPlayShownMs === undefined) window.fdPlayShownMs = performance.now();
-    return b;
+    const shown = Module.ccall('fd_shown', 'number', ['string'], ['MainMenuScreen/PlayButton']);
+    if (shown && window.fdPlayShownMs === undefined) window.fdPlayShownMs = performance.now();
+    return shown;
   }, null, { polling: 'raf', timeout: 20000 });
   play.push(await phone.page.evaluate(() => window.fdPlayShownMs));
   await browser.close();
@@ -116,10 +117,41 @@ await phone.tap('PlayButton');
 await phone.tap('day1');
 await phone.openStoryFight();
 await phone.page.waitForTimeout(3000);
+const putBefore = await phone.page.evaluate(() => ({ ...Module.fdPut }));
 await phone.page.evaluate(() => Module.ccall('fd_frame_times', 'string', [], []));
 await phone.page.waitForTimeout(10000);
 const times = JSON.parse(await phone.page.evaluate(() => Module.ccall('fd_frame_times', 'string', [], [])));
+const putAfter = await phone.page.evaluate(() => ({ ...Module.fdPut }));
 const canvas = await phone.page.evaluate(() => [canvas.width, canvas.height]);
-console.log(`the page's whole frame in a fight at ${canvas.join(' x ')}: median ${median(times).toFixed(3)} ms over ${times.length} frames`);
+// The anchor: putting the whole frame onto the canvas, as every frame did before only the
+// changed rows were put, timed in the same page (100 puts, each waited for by a pixel read).
+const wholePut = await phone.page.evaluate(() => {
+  const ctx = Module.canvas.getContext('2d');
+  const start = performance.now();
+  for (let i = 0; i < 100; i++) {
+    ctx.putImageData(Module.fdPut.image, 0, 0);
+    ctx.getImageData(0, 0, 1, 1);
+  }
+  return (performance.now() - start) / 100;
+});
+// And as the page put every frame before: the rows copied out of the game's memory into an
+// image of the canvas's own, then that put whole.
+const copiedPut = await phone.page.evaluate(() => {
+  const ctx = Module.canvas.getContext('2d');
+  const frame = Module.fdPut.image;
+  const copy = ctx.createImageData(frame.width, frame.height);
+  const row = frame.width * 4;
+  const start = performance.now();
+  for (let i = 0; i < 100; i++) {
+    for (let y = 0; y < frame.height; y++) copy.data.set(frame.data.subarray(y * row, (y + 1) * row), y * row);
+    ctx.putImageData(copy, 0, 0);
+    ctx.getImageData(0, 0, 1, 1);
+  }
+  return (performance.now() - start) / 100;
+});
+const rowsPerFrame = (putAfter.rows - putBefore.rows) / Math.max(1, putAfter.frames - putBefore.frames);
+console.log(`the page's whole frame in a fight at ${canvas.join(' x ')}: median ${median(times).toFixed(3)} ms over ${times.length} frames; ` +
+  `${rowsPerFrame.toFixed(0)} of ${canvas[1]} rows put a frame; putting a whole frame alone ${wholePut.toFixed(3)} ms, ` +
+  `copying it row by row first and then putting it ${copiedPut.toFixed(3)} ms`);
 await browser.close();
 server.close();

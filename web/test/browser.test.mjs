@@ -311,10 +311,17 @@ describe('the game in a phone browser', () => {
     }
   });
 
-  test('installable: the manifest\'s icons and portrait, nothing the browser lacks', async () => {
+  test('installable: the browser offers the install, the app installs and starts offline', async () => {
     // A browser installs apps from a profile of its own, not from a private window.
     const profile = mkdtempSync(join(tmpdir(), 'fightdeck-profile-'));
     const ctx = await launchPersistent(profile);
+    await ctx.addInitScript(() => {
+      // The browser's offer to install (it shows its install prompt on this event).
+      window.addEventListener('beforeinstallprompt', (e) => {
+        e.preventDefault();
+        window.fdInstallOffer = e;
+      });
+    });
     const phone = await Phone.open(null, url, ctx);
     await phone.quiet('navigator.serviceWorker.ready.then(() => true)');
     const { installabilityErrors } = await phone.cdp.send('Page.getInstallabilityErrors');
@@ -333,6 +340,24 @@ describe('the game in a phone browser', () => {
       sizes.push(icon.sizes);
     }
     assert.deepEqual(sizes.sort(), ['192x192', '512x512']);
+    // The offer comes; a headless browser has no prompt to answer, so it ends dismissed.
+    await phone.page.waitForFunction(() => window.fdInstallOffer, null, { timeout: 15000 });
+    assert.deepEqual(await phone.quiet('window.fdInstallOffer.platforms'), ['web']);
+    assert.equal(await phone.page.evaluate(() => window.fdInstallOffer.prompt()
+      .then(() => window.fdInstallOffer.userChoice).then((c) => c.outcome)), 'dismissed');
+    // Installed as the browser would on "Install", then started from it with no network.
+    const id = new URL(data.start_url, manifest.url).href;
+    await phone.cdp.send('PWA.install', { manifestId: id });
+    assert.ok(await phone.cdp.send('PWA.getOsAppState', { manifestId: id }), 'the app is installed');
+    await ctx.setOffline(true);
+    const opened = ctx.waitForEvent('page', { timeout: 10000 });
+    await phone.cdp.send('PWA.launch', { manifestId: id });
+    const app = await opened;
+    assert.equal(app.url(), id);
+    await app.waitForFunction(() => window.Module && Module.fdFirstFrameMs !== undefined, null,
+      { timeout: 20000 });
+    await app.waitForFunction(() => JSON.parse(Module.ccall('fd_dump', 'string', [], []))
+      .objects.some((o) => o.shown && o.path.endsWith('/PlayButton')), null, { timeout: 20000 });
     await ctx.close();
     rmSync(profile, { recursive: true, force: true });
   });

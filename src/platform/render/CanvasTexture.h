@@ -41,9 +41,12 @@ struct TextureDraw {
     const std::uint8_t* texels;
     int tw, th;
     Canvas::Box box;  // the pixels the parallelogram's corners span, within the clip
-    double ox, oy;    // O
-    double ux, uy;    // U: the texture's x axis in output space
-    double vx, vy;    // V: its y axis
+    // The pixels written, within the box: a draw that was put off is written a few tiles at a
+    // time, each pixel from the texel it takes in the whole draw.
+    Canvas::Box limit;
+    double ox, oy;  // O
+    double ux, uy;  // U: the texture's x axis in output space
+    double vx, vy;  // V: its y axis
     double det;
     double duX, dvX;  // the change of u and v from one pixel to the next along a row
     int tint[4];      // the tint's bytes R, G, B, A
