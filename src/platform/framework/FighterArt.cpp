@@ -594,4 +594,24 @@ void FighterArt::Draw(Renderer& renderer, const Rect& box, const JointAngles& an
     }
 }
 
+FighterArt::Reach FighterArt::ReachOf(float boxHeight, const JointAngles& angles) const {
+    if (!(boxHeight > 0.0f) || !std::isfinite(boxHeight)) return {};
+    const Sizes s(look_, kPaintHeight);
+    const float k = boxHeight / kPaintHeight;
+    float left = 0.0f, right = 0.0f;
+    for (const Placed& p : Layout(parts_, s, angles, {0.0f, boxHeight}, k, Matrix4x4::Identity())) {
+        const Texture::Bounds& b = p.part->picture->VisibleBounds();
+        if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+        for (const int x : {b.x0, b.x1}) {
+            for (const int y : {b.y0, b.y1}) {
+                const Vec3 at = p.at.MultiplyPoint(
+                    {static_cast<float>(x) * k, static_cast<float>(y) * k, 0.0f});
+                left = std::min(left, at.x);
+                right = std::max(right, at.x);
+            }
+        }
+    }
+    return {-left, right};
+}
+
 }  // namespace fd

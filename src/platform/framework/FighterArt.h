@@ -30,6 +30,14 @@ class FighterArt {
     void Draw(Renderer& renderer, const Rect& box, const JointAngles& angles, float facing,
               Color tint, float flash) const;
 
+    // How far the figure Draw would draw in `box` for `angles`, facing right, reaches left
+    // (`back`) and right (`front`) of the box's middle: its parts' drawn texels, in the box's
+    // units. Facing left, the two swap.
+    struct Reach {
+        float back = 0.0f, front = 0.0f;
+    };
+    Reach ReachOf(float boxHeight, const JointAngles& angles) const;
+
     // Head and shoulders facing right, on a clear ground, square.
     const TexturePtr& Portrait() const { return portrait_; }
 

@@ -22,7 +22,7 @@
 namespace fd {
 
 inline constexpr float kStageFloorY = 1300.0f;
-inline constexpr float kStageSlack = 60.0f;
+inline constexpr float kStageSlack = 250.0f;
 
 struct StageArt {
     TexturePtr far;      // the whole canvas and the slack, opaque

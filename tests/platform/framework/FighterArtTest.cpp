@@ -2,6 +2,9 @@
 // from every other's by a clear margin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "core/FighterStockData.h"
 #include "platform/framework/FighterArt.h"
 #include "platform/render/Painter.h"
@@ -82,6 +85,45 @@ TEST(FighterArtTest, TheTenSilhouettesDifferFromEachOther) {
                 << fighters[i].characterName << " and " << fighters[j].characterName;
         }
     }
+}
+
+TEST(FighterArtTest, TheReachIsHowFarTheDrawnFigureGoes) {
+    // Drawn in a wide picture, the figure's covered pixels lie within the reach it reports
+    // and come close to both ends of it (the parts' boxes, turned, stick out a little past
+    // their shapes): the idle stance, a blow at its longest and the fall at its end.
+    for (const FighterDefinition& f : Shipped()) {
+        const auto art = FighterArt::For(f.figure);
+        struct Pose {
+            FighterPose pose;
+            double t;
+        };
+        for (const Pose& p : {Pose{FighterPose::Idle, 0.0}, Pose{FighterPose::Attack, 0.2},
+                              Pose{FighterPose::KnockedOut, 2.0}}) {
+            Painter canvas(1200, 640);
+            PainterRenderer r(canvas);
+            const JointAngles a = f.figure->poses->At(p.pose, p.t, 0);
+            art->Draw(r, {480, 80, 240, 520}, a, 1.0f, {1, 1, 1, 1}, 0.0f);
+            const auto px = canvas.Pixels();
+            int low = 1200, high = -1;
+            for (std::size_t i = 0; i * 4 < px.size(); ++i) {
+                if (px[i * 4 + 3] == 0) continue;
+                const int x = static_cast<int>(i % 1200);
+                low = std::min(low, x);
+                high = std::max(high, x + 1);
+            }
+            const FighterArt::Reach reach = art->ReachOf(520.0f, a);
+            const float back = 600.0f - static_cast<float>(low);
+            const float front = static_cast<float>(high) - 600.0f;
+            EXPECT_GE(reach.back, back - 1.0f) << f.characterName;
+            EXPECT_GE(reach.front, front - 1.0f) << f.characterName;
+            EXPECT_LE(reach.back, back + 40.0f) << f.characterName;
+            EXPECT_LE(reach.front, front + 40.0f) << f.characterName;
+        }
+    }
+    // A box of no height reaches nowhere.
+    const auto art = FighterArt::For(Shipped().front().figure);
+    EXPECT_EQ(art->ReachOf(0.0f, {}).back, 0.0f);
+    EXPECT_EQ(art->ReachOf(std::numeric_limits<float>::quiet_NaN(), {}).front, 0.0f);
 }
 
 }  // namespace

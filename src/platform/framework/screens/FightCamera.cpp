@@ -51,6 +51,21 @@ void FightCamera::Follow(float x1, float x2, double seconds, float leftRoom, flo
     Keep();
 }
 
+void FightCamera::Contain(float left, float right) {
+    if (!std::isfinite(left) || !std::isfinite(right) || right < left) return;
+    const float wide = right - left;
+    if (wide * zoom_ > kCanvasWidth) zoom_ = std::max(1.0f, kCanvasWidth / wide);
+    const float half = kMiddle / zoom_;
+    if (wide > 2.0f * half) {
+        centre_ = (left + right) * 0.5f;  // wider than the whole stage: its middle
+    } else if (left < centre_ - half) {
+        centre_ = left + half;
+    } else if (right > centre_ + half) {
+        centre_ = right - half;
+    }
+    Keep();
+}
+
 void FightCamera::Keep() {
     // The screen shows 1080 / zoom of the stage: never past the slack beside it.
     const float half = kMiddle / zoom_;

@@ -44,6 +44,12 @@ class FightCamera {
     void Follow(float x1, float x2, double seconds, float leftRoom = kRoom,
                 float rightRoom = kRoom);
 
+    // Moves as little as it must for the stage from `left` to `right` to be on the screen:
+    // farther out first (never beyond the whole stage), then aside (never past the slack).
+    // For what a glide would show too late: a figure's limbs reaching out further than the
+    // room kept for them.
+    void Contain(float left, float right);
+
     // The zoom that frames fighters `gap` apart (1 for a gap that is no number), with
     // `room` in all beside them.
     static float ZoomFor(float gap, float room = 2.0f * kRoom);

@@ -191,6 +191,17 @@ void FightScreen::Film(double dt, bool snap) {
         } else if (!still) {
             camera_.Follow(x1, x2, dt, left, right);
         }
+        // Whatever the room and the glide, the whole of both figures is on the screen: a
+        // limb reaching out further, or a fall the glide has not caught up with, takes the
+        // camera with it.
+        float from = kCanvasWidth, to = 0.0f;
+        for (int p = 0; p < 2; ++p) {
+            FighterFigure& figure = *figures_[p].Get();
+            const FighterFigure::Span reach = figure.Reach(figure.gameObject().transform.size.y);
+            from = std::min(from, shownX_[p] - reach.left - kFrameMargin);
+            to = std::max(to, shownX_[p] + reach.right + kFrameMargin);
+        }
+        camera_.Contain(from, to);
     }
     if (StageBackdrop* stage = stage_.Get()) stage->camera = camera_;
     if (GameObject* view = view_.Get()) {

@@ -50,6 +50,8 @@ class FightScreen : public FrameworkScreen {
     static constexpr double kGlideSeconds = 0.05;
     // The camera keeps this much more room on the side a knocked-out fighter falls to.
     static constexpr float kFallRoom = 260.0f;
+    // And at least this much beyond the farthest the figures reach as they are drawn.
+    static constexpr float kFrameMargin = 12.0f;
     // A strike pressed while the fighter is busy is kept this long and goes once it is free.
     static constexpr double kBufferSeconds = 0.25;
 

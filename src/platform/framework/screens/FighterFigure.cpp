@@ -67,6 +67,11 @@ const FighterArt& FighterFigure::Art() {
     return *art_;
 }
 
+FighterFigure::Span FighterFigure::Reach(float height) {
+    const FighterArt::Reach reach = Art().ReachOf(height, angles_);
+    return facing < 0.0f ? Span{reach.front, reach.back} : Span{reach.back, reach.front};
+}
+
 void FighterFigure::Draw(Renderer& renderer, const Rect& r) {
     const float foot = r.y + r.height;
     const float cx = r.x + r.width * 0.5f;

@@ -37,6 +37,12 @@ class FighterFigure : public UiWidget {
     void Draw(Renderer& renderer, const Rect& r) override;
 
     const JointAngles& angles() const { return angles_; }
+    // How far the figure as drawn now reaches left and right of its middle, for an object
+    // `height` tall (in the units of its position).
+    struct Span {
+        float left = 0.0f, right = 0.0f;
+    };
+    Span Reach(float height);
 
   private:
     const FighterArt& Art();

@@ -130,6 +130,37 @@ TEST(FightCameraTest, MoreRoomOnOneSideDrawsBackAndLooksThatWay) {
     EXPECT_TRUE(std::isfinite(odd.centre()));
 }
 
+TEST(FightCameraTest, ContainMovesAsLittleAsItMustToShowASpan) {
+    // The camera near, on the middle of the stage: it shows 800 px of it, 140 .. 940.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float left, right;
+        float zoom, centre;  // after
+    };
+    const float half = 540.0f / FightCamera::kNearest;
+    for (const Case& c : {
+             Case{300.0f, 700.0f, FightCamera::kNearest, 540.0f},         // on the screen
+             Case{100.0f, 700.0f, FightCamera::kNearest, 100.0f + half},  // aside to the left
+             Case{300.0f, 990.0f, FightCamera::kNearest, 990.0f - half},  // aside to the right
+             Case{0.0f, 900.0f, 1080.0f / 900.0f, 450.0f},                // out, then aside
+             Case{-400.0f, 900.0f, 1.0f, 540.0f - FightCamera::kSlack},   // past the slack
+             Case{nan, 700.0f, FightCamera::kNearest, 540.0f},
+             Case{700.0f, 300.0f, FightCamera::kNearest, 540.0f},
+         }) {
+        FightCamera camera;
+        camera.Snap(465.0f, 615.0f);
+        ASSERT_FLOAT_EQ(camera.zoom(), FightCamera::kNearest);
+        ASSERT_FLOAT_EQ(camera.centre(), 540.0f);
+        camera.Contain(c.left, c.right);
+        EXPECT_FLOAT_EQ(camera.zoom(), c.zoom) << c.left << " " << c.right;
+        EXPECT_FLOAT_EQ(camera.centre(), c.centre) << c.left << " " << c.right;
+        if (std::isfinite(c.left) && c.left >= -FightCamera::kSlack && c.left < c.right) {
+            EXPECT_GE(camera.ScreenX(c.left), -0.01f);
+            EXPECT_LE(camera.ScreenX(c.right), kCanvasWidth + 0.01f);
+        }
+    }
+}
+
 TEST(FightCameraTest, FartherLayersFollowItLess) {
     FightCamera camera;
     camera.Snap(150.0f, 300.0f);  // both at the left end: it looks there, near

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FighterStockData.h"
 #include "platform/framework/FrameworkFixture.h"
 #include "platform/framework/screens/FightScreen.h"
 #include "platform/framework/screens/FightView.h"
@@ -440,6 +441,52 @@ TEST_F(FightScreenTest, AKnockOutPlaysSlowlyThenShowsTheResult) {
     EXPECT_FALSE(Shown("KOBanner"));
     EXPECT_EQ(Widget<Label>("resultText")->text, "F0 wins");
     EXPECT_EQ(f().screenFlow().currentScreenName(), f().screenFlow().NameOf(ScreenRole::Fight));
+}
+
+TEST_F(FightScreenTest, AFallAtTheStagesEndStaysWholeOnTheScreen) {
+    // Player 2 in the widest figure shipped stands near the right end of the stage, takes
+    // blows (each knocks it back) and is knocked out: it falls away from player 1, out toward
+    // the end. At every frame, from the first blow to the result, the whole of both figures is
+    // on the screen.
+    const auto shipped = LoadFighterStockData(FD_SOURCE_DIR "/data/fighters.json");
+    for (const FighterDefinition& d : shipped) {
+        if (d.characterName == "Zahak") roster[0]->figure = d.figure;
+        if (d.characterName == "Flins") roster[1]->figure = d.figure;
+    }
+    ASSERT_NE(roster[1]->figure, nullptr);
+    roster[1]->lifePoints = 60;
+    f().fightSession().rules.stageLeft = 600.0f;
+    Begin(GameMode::VersusMode);
+    SkipOpening();
+    ASSERT_GT(fight().position(2), 900.0f);
+    const FightScreen& screen = *Widget<FightScreen>("FightScreen");
+    auto check = [&](int frame) {
+        for (const char* name : {"player1Figure", "player2Figure"}) {
+            FighterFigure& figure = *Widget<FighterFigure>(name);
+            const float x = figure.gameObject().transform.position.x;
+            const auto reach = figure.Reach(figure.gameObject().transform.size.y);
+            ASSERT_GE(screen.camera().ScreenX(x - reach.left), -0.01f) << name << " " << frame;
+            ASSERT_LE(screen.camera().ScreenX(x + reach.right), kCanvasWidth + 0.01f)
+                << name << " " << frame;
+        }
+    };
+    int frame = 0;
+    for (int i = 0; i < 200 && !fight().over(); ++i) {
+        Tap("OnAttack");
+        for (int k = 0; k < 20 && !fight().over(); ++k, ++frame) {
+            Step();
+            check(frame);
+        }
+    }
+    ASSERT_TRUE(fight().knockOut());
+    float widest = 0.0f;
+    for (int end = frame + 600; frame < end && !Shown("FightResult"); ++frame) {
+        Step();
+        check(frame);
+        widest = std::max(widest, Widget<FighterFigure>("player2Figure")->Reach(520.0f).right);
+    }
+    EXPECT_TRUE(Shown("FightResult"));
+    EXPECT_GT(widest, 300.0f) << "it fell";
 }
 
 TEST_F(FightScreenTest, AStoryKnockOutGoesOnToTheVictoryAfterTheEnding) {
