@@ -72,22 +72,6 @@ fd::SoftwareRenderer::Options RendererOptions(fd::Canvas::Instructions instructi
     return o;
 }
 
-// Seconds one memset of a whole frame takes now: the median of many, on a warm buffer as
-// BM_Memset measures it. Each screen case measures it again just before its frames.
-double MemsetSeconds() {
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    std::vector<double> times;
-    for (int i = 0; i < 51; ++i) {
-        const auto start = Clock::now();
-        std::memset(frame.data(), i & 0xFF, frame.size());
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + 25, times.end());
-    return times[25];
-}
-
 // The drawing calls of one frame, kept so they can be drawn again and again. Textures are
 // copied: a screen may make one for a single call. Text is measured with a real renderer.
 class FrameRecording final : public fd::Renderer {
@@ -184,7 +168,7 @@ void BM_Screen(benchmark::State& bench, const ScreenState& state,
     auto& frame = recordings[state.name];
     if (!frame) frame = Record(state, measure);
     frame->Replay(renderer);  // warms the text cache
-    const double anchor = MemsetSeconds();
+    const double anchor = fd::bench::MemsetSeconds();
     double seconds = 0.0;
     long long allocations = 0;
     for (auto _ : bench) {

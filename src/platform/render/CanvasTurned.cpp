@@ -107,32 +107,75 @@ TexelWalk TextureDraw::WalkFrom(int x0, int y) const {
 
 namespace {
 
-// What a group of four gathered texels is: all transparent, all opaque, or anything else.
-enum class Group : std::uint8_t { Clear, Opaque, Mixed };
-
-// What drawing an opaque texel does: blend it, or (untinted, or tinted with an opaque tint)
-// set the pixel to it, tinted.
-enum class OpaqueTexels : std::uint8_t { Blend, Copy, CopyTinted };
-
 // Gathers the texels walked across a texture, (u + i * du) >> 16 and (v + i * dv) >> 16 for i
-// in [0, n), every one inside the texture (`stride` texels wide, `rows` tall): no clamp. Says
-// of each group of four (the last one short) what it is in `groups`; unless `opaque` is Blend,
-// an opaque group is also written to `d` as drawing it would (`tint`: the tint's bytes).
-void GatherInside(Pixel* out, Group* groups, int n, const std::uint8_t* texels, int stride,
-                  int rows, std::int32_t u, std::int32_t du, std::int32_t v, std::int32_t dv,
-                  OpaqueTexels opaqueTexels, const int* tint, Pixel* d) {
+// in [0, n), every one inside the texture (`stride` texels wide): no clamp.
+void GatherInside(Pixel* out, int n, const std::uint8_t* texels, int stride, std::int32_t u,
+                  std::int32_t du, std::int32_t v, std::int32_t dv) {
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t index = ((v + i * dv) >> 16) * stride + ((u + i * du) >> 16);
+        std::memcpy(&out[i], texels + static_cast<std::size_t>(index) * 4, 4);
+    }
+}
+
+#if defined(__SSE2__)
+// Draws the texels walked across a texture over n pixels, (u + i * du) >> 16 and
+// (v + i * dv) >> 16 for i in [0, n), every one inside the texture, which is narrower and
+// shorter than 32768 (`stride` texels wide): four at a time, with the texel kernels'
+// arithmetic ("over" on 16-bit lanes, the tint applied first unless `kind` is None), and
+// nothing worked out for four transparent texels or, set as they are, four opaque ones.
+void DrawInside(Pixel* d, int n, const std::uint8_t* texels, int stride, std::int32_t u,
+                std::int32_t du, std::int32_t v, std::int32_t dv, Tint kind, const int* tint) {
     auto at = [texels](std::int32_t index) {
-        Pixel t;
+        int t;
         std::memcpy(&t, texels + static_cast<std::size_t>(index) * 4, 4);
         return t;
     };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i tints = _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                                         static_cast<short>(tint[2]), static_cast<short>(tint[3]),
+                                         static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                                         static_cast<short>(tint[2]), static_cast<short>(tint[3]));
+    const __m128i opaqueLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    // (t * 257) >> 16: the rounded division by 255 of t - 128.
+    auto round255 = [](__m128i t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); };
+    auto tinted = [&](__m128i t) {
+        return round255(_mm_add_epi16(_mm_mullo_epi16(t, tints), _mm_set1_epi16(128)));
+    };
+    // Two pixels' texels t over the pixels p, as 16-bit lanes.
+    auto over = [&](__m128i p, __m128i t) {
+        if (kind != Tint::None) t = tinted(t);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
+        const __m128i s = _mm_or_si128(t, opaqueLanes);
+        return round255(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a),
+                                        _mm_mullo_epi16(p, _mm_sub_epi16(_mm_set1_epi16(255), a))),
+                          _mm_set1_epi16(128)));
+    };
+    // Under an opaque tint an opaque texel sets the pixel to the tinted texel.
+    const bool set = kind == Tint::None || (kind == Tint::Full && tint[3] == 255);
+    auto four = [&](Pixel* out, __m128i t) {
+        const __m128i a = _mm_and_si128(t, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+        if (set && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+            if (kind != Tint::None) {
+                t = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(t, zero)),
+                                     tinted(_mm_unpackhi_epi8(t, zero)));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), t);
+            return;
+        }
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out),
+            _mm_packus_epi16(over(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(t, zero)),
+                             over(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(t, zero))));
+    };
     int i = 0;
-#if defined(__SSE2__)
-    // Four at a time: each lane's texel row (v >> 16) in its low half and column (u >> 16, the
-    // high half of u) in its high half, so one multiply-add gives row * stride + column. The
-    // halves hold them when the texture is narrower and shorter than 32768. The lanes stay
-    // inside while i < n; past the last they wrap, unread.
-    if (n >= 4 && stride < 32768 && rows < 32768) {
+    if (n >= 4) {
+        // Each lane's texel row (v >> 16) in its low half and column (u >> 16, the high half of
+        // u) in its high half, so one multiply-add gives row * stride + column. The lanes stay
+        // inside while i < n; past the last they wrap, unread.
         __m128i uu = _mm_setr_epi32(u, u + du, u + 2 * du, u + 3 * du);
         __m128i vv = _mm_setr_epi32(v, v + dv, v + 2 * dv, v + 3 * dv);
         const __m128i du4 =
@@ -141,58 +184,32 @@ void GatherInside(Pixel* out, Group* groups, int n, const std::uint8_t* texels, 
             _mm_set1_epi32(static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(dv)));
         const __m128i weights = _mm_set1_epi32(stride | (1 << 16));
         const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        // Each channel times its tint byte, then the rounded division by 255 as (t * 257) >> 16
-        // of t + 128: the texel kernels' arithmetic.
-        const __m128i tints = _mm_setr_epi16(
-            static_cast<short>(tint[0]), static_cast<short>(tint[1]), static_cast<short>(tint[2]),
-            static_cast<short>(tint[3]), static_cast<short>(tint[0]), static_cast<short>(tint[1]),
-            static_cast<short>(tint[2]), static_cast<short>(tint[3]));
-        auto tinted = [&tints](__m128i half) {
-            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(half, tints), _mm_set1_epi16(128)),
-                                   _mm_set1_epi16(257));
-        };
         for (; i + 4 <= n; i += 4) {
             const __m128i index = _mm_madd_epi16(
                 _mm_or_si128(_mm_srli_epi32(vv, 16), _mm_and_si128(uu, high)), weights);
-            const __m128i t0 = _mm_cvtsi32_si128(static_cast<int>(at(_mm_cvtsi128_si32(index))));
-            const __m128i t1 = _mm_cvtsi32_si128(
-                static_cast<int>(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0x55)))));
-            const __m128i t2 = _mm_cvtsi32_si128(
-                static_cast<int>(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xAA)))));
-            const __m128i t3 = _mm_cvtsi32_si128(
-                static_cast<int>(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF)))));
-            const __m128i four =
-                _mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
-            const int opaque =
-                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, alpha), alpha));
-            const int clear =
-                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, alpha), _mm_setzero_si128()));
-            Group g = Group::Mixed;
-            if (opaque == 0xFFFF) {
-                g = Group::Opaque;
-                if (opaqueTexels == OpaqueTexels::Copy) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
-                } else if (opaqueTexels == OpaqueTexels::CopyTinted) {
-                    const __m128i zero = _mm_setzero_si128();
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                                     _mm_packus_epi16(tinted(_mm_unpacklo_epi8(four, zero)),
-                                                      tinted(_mm_unpackhi_epi8(four, zero))));
-                }
-            } else if (clear == 0xFFFF) {
-                g = Group::Clear;
-            }
-            groups[i / 4] = g;
+            const __m128i t0 = _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(index)));
+            const __m128i t1 =
+                _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0x55))));
+            const __m128i t2 =
+                _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xAA))));
+            const __m128i t3 =
+                _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF))));
+            four(d + i, _mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)));
             uu = _mm_add_epi32(uu, du4);
             vv = _mm_add_epi32(vv, dv4);
         }
     }
-#endif
-    (void)tint;
-    for (int j = i; j < n; ++j) out[j] = at(((v + j * dv) >> 16) * stride + ((u + j * du) >> 16));
-    for (; i < n; i += 4) groups[i / 4] = Group::Mixed;
+    if (i < n) {
+        // The last one to three, with transparent texels after them (which leave pixels as
+        // they are), drawn on a copy of theirs.
+        Pixel texel[4] = {}, pixel[4] = {};
+        GatherInside(texel, n - i, texels, stride, u + i * du, du, v + i * dv, dv);
+        std::memcpy(pixel, d + i, static_cast<std::size_t>(n - i) * sizeof(Pixel));
+        four(pixel, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel)));
+        std::memcpy(d + i, pixel, static_cast<std::size_t>(n - i) * sizeof(Pixel));
+    }
 }
+#endif
 
 // A turned draw's spans and walks, row after row: exactly those of TextureDraw::RowSpan and
 // WalkFrom, which divide by det for every value they work out. Here a value is multiplied by
@@ -281,14 +298,13 @@ class TurnedRows {
 
 namespace {
 
-// Shades the n pixels of a walk: the steps whose texels lie inside the texture gathered without
-// a clamp a chunk at a time and drawn as a row of texels read in place, but for the groups of
-// four that blending would leave as they are (all transparent) or would set to the texels,
-// tinted, as GatherInside writes them (all opaque, as `opaqueTexels` says); those at the ends whose
-// walk strays past an edge (it may, by less than a texel) as they are.
+// Shades the n pixels of a walk: the steps whose texels lie inside the texture drawn by
+// DrawInside (or, where it is not built or the texture is too large, gathered without a clamp
+// a chunk at a time and shaded as a row of texels read in place); those at the ends whose walk
+// strays past an edge (it may, by less than a texel) by the kernels' clamped walk.
 void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, const int*),
-                 canvas::OpaqueTexels opaqueTexels, Canvas::Pixel* d, int n,
-                 const canvas::TexelWalk& walk, const int* tint, double perDsu, double perDsv) {
+                 canvas::Tint kind, Canvas::Pixel* d, int n, const canvas::TexelWalk& walk,
+                 const int* tint, double perDsu, double perDsv) {
     int first = 0, end = n;
     for (const auto& [f0, df, perDf, size] : {std::tuple{walk.su, walk.dsu, perDsu, walk.tw},
                                               std::tuple{walk.sv, walk.dsv, perDsv, walk.th}}) {
@@ -315,41 +331,24 @@ void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, co
     auto u = static_cast<std::int32_t>(walk.su + first * walk.dsu);
     auto v = static_cast<std::int32_t>(walk.sv + first * walk.dsv);
     const auto du = static_cast<std::int32_t>(walk.dsu), dv = static_cast<std::int32_t>(walk.dsv);
-    const bool copyOpaque = opaqueTexels != canvas::OpaqueTexels::Blend;
-    constexpr int kChunk = 64;
-    Canvas::Pixel gathered[kChunk];
-    canvas::Group groups[kChunk / 4];
-    for (int i = first; i < end; i += kChunk) {
-        const int m = std::min(kChunk, end - i);
-        canvas::GatherInside(gathered, groups, m, walk.texels, walk.tw, walk.th, u, du, v, dv,
-                             opaqueTexels, tint, d + i);
-        // The groups left to blend, a run at a time.
-        const int count = (m + 3) / 4;
-        for (int g = 0; g < count;) {
-            const canvas::Group kind = groups[g];
-            if (kind == canvas::Group::Clear || (copyOpaque && kind == canvas::Group::Opaque)) {
-                ++g;
-                continue;
+#if defined(__SSE2__)
+    if (walk.tw < 32768 && walk.th < 32768) {
+        canvas::DrawInside(d + first, end - first, walk.texels, walk.tw, u, du, v, dv, kind, tint);
+    } else
+#endif
+    {
+        constexpr int kChunk = 64;
+        Canvas::Pixel gathered[kChunk];
+        for (int i = first; i < end; i += kChunk) {
+            const int m = std::min(kChunk, end - i);
+            canvas::GatherInside(gathered, m, walk.texels, walk.tw, u, du, v, dv);
+            const canvas::TexelWalk run{
+                reinterpret_cast<const std::uint8_t*>(gathered), m, 1, 0, 65536, 0, 0};
+            shade(d + i, m, run, tint);
+            if (i + kChunk < end) {
+                u += kChunk * du;
+                v += kChunk * dv;
             }
-            int h = g + 1;
-            while (h < count && groups[h] != canvas::Group::Clear &&
-                   !(copyOpaque && groups[h] == canvas::Group::Opaque)) {
-                ++h;
-            }
-            const int from = g * 4, to = std::min(m, h * 4);
-            const canvas::TexelWalk run{reinterpret_cast<const std::uint8_t*>(gathered + from),
-                                        to - from,
-                                        1,
-                                        0,
-                                        65536,
-                                        0,
-                                        0};
-            shade(d + i + from, to - from, run, tint);
-            g = h;
-        }
-        if (i + kChunk < end) {
-            u += kChunk * du;
-            v += kChunk * dv;
         }
     }
     if (end < n) {
@@ -366,10 +365,6 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw) const {
     const auto shade = kernels.texels[static_cast<int>(draw.kind)];
     const Texture::Bounds& visible = draw.visible;
     const canvas::TurnedRows rows(draw);
-    const canvas::OpaqueTexels opaqueTexels =
-        draw.kind == canvas::Tint::None                          ? canvas::OpaqueTexels::Copy
-        : draw.kind == canvas::Tint::Full && draw.tint[3] == 255 ? canvas::OpaqueTexels::CopyTinted
-                                                                 : canvas::OpaqueTexels::Blend;
     const canvas::TexelWalk first0 = draw.WalkFrom(draw.box.x0, draw.box.y0);
     const double perDsu = first0.dsu != 0 ? 1.0 / static_cast<double>(first0.dsu) : 0.0;
     const double perDsv = first0.dsv != 0 ? 1.0 / static_cast<double>(first0.dsv) : 0.0;
@@ -410,7 +405,7 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw) const {
         if (first >= end) continue;
         walk.su += first * walk.dsu;
         walk.sv += first * walk.dsv;
-        ShadeTurned(shade, opaqueTexels, d + first, end - first, walk, draw.tint, perDsu, perDsv);
+        ShadeTurned(shade, draw.kind, d + first, end - first, walk, draw.tint, perDsu, perDsv);
     }
 }
 

@@ -58,9 +58,11 @@ LD_BIND_NOW=1 LD_DEBUG=bindings LD_DEBUG_OUTPUT="$work/bindings" \
 cat "$work/bindings".* >"$work/bindings"
 
 # For each runtime name the module binds: where the executable's own use of it went (its own
-# binding, or its own definition when it carries the runtime), against where the module's went.
+# definition, which it has of the runtime's data it uses even when it links the shared runtime,
+# a copy everyone then uses; or its own binding), against where the module's went.
 awk -v exe="$exe" -v module="$module" -v carries=$carries '
     FILENAME == ARGV[1] { runtime[$1] = 1; next }
+    FILENAME == ARGV[2] { exported[$1] = 1; next }
     $2 == "binding" && $3 == "file" {
         name = $11
         gsub(/[`'"'"']/, "", name)
@@ -71,8 +73,8 @@ awk -v exe="$exe" -v module="$module" -v carries=$carries '
     END {
         checked = 0
         for (name in module_to) {
-            if (name in exe_to) want = exe_to[name]
-            else if (carries) want = exe
+            if ((name in exported) || carries) want = exe
+            else if (name in exe_to) want = exe_to[name]
             else continue
             checked++
             if (module_to[name] != want) {
@@ -87,4 +89,4 @@ awk -v exe="$exe" -v module="$module" -v carries=$carries '
         }
         if (bad) exit 1
         printf "runtime boundary: %d runtime names the module binds, all where the executable'"'"'s go\n", checked
-    }' "$work/runtime-names" "$work/bindings"
+    }' "$work/runtime-names" "$work/exe-exports" "$work/bindings"
