@@ -525,7 +525,7 @@ void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const B
     if (shortcuts_) {
         // A walk that steps through texture rows along a pixel row (or stands still) is a
         // turned texture's: CanvasTurned.cpp draws it.
-        const canvas::TexelWalk walk = draw.WalkFrom(box.x0, box.y0);
+        const canvas::TexelWalk walk = draw.Steps();
         if (walk.dsv != 0 || walk.dsu == 0) {
             DrawTurned(draw);
             return;
