@@ -37,20 +37,6 @@ constexpr int kHeight = fd::bench::kAnchorHeight;
 // FighterArt paints a figure of height 1 this many pixels tall.
 constexpr float kPaintHeight = 600.0f;
 
-double MemsetSeconds() {
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    std::vector<double> times;
-    for (int i = 0; i < 51; ++i) {
-        const auto start = Clock::now();
-        std::memset(frame.data(), i & 0xFF, frame.size());
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + 25, times.end());
-    return times[25];
-}
-
 // Texture draws straight onto a canvas (the software renderer's arithmetic for them, without
 // a window or fonts).
 class CanvasRenderer final : public fd::Renderer {
@@ -136,7 +122,7 @@ void BM_TurnedFigures(benchmark::State& state, float zoom, fd::Canvas::Instructi
     }
     const Figures& figures = Roster();
     CanvasRenderer renderer(instructions);
-    const double anchor = MemsetSeconds();
+    const double anchor = fd::bench::MemsetSeconds();
     double seconds = 0.0;
     double t = 0.0;
     for (auto _ : state) {

@@ -153,7 +153,9 @@ const TextCache::Run& SoftwareRenderer::RunFor(std::string_view text, int pixelS
         }
     }
     // A run that could not be rendered (say, only zero-width characters) is kept empty, so
-    // it is not retried every frame.
+    // it is not retried every frame. The canvas may still hold text drawn from runs the
+    // insertion drops: it writes them first.
+    canvas_->Flush();
     return textCache_.Insert(text, pixelSize, face, std::move(run));
 }
 
@@ -196,7 +198,8 @@ void SoftwareRenderer::DrawText(std::string_view text, const Rect& box, float pi
         const int left = ClampToInt(std::round(lineX), -kMaxOutputSize * 4, kMaxOutputSize * 4);
         const int lineTop = top + lineIndex * lineSkip;
 
-        canvas_->DrawCoverage(run.coverage.data(), run.width, run.height, left, lineTop, clip, c);
+        canvas_->DrawCoverage(run.coverage.data(), run.width, run.height, left, lineTop, clip, c,
+                              true);
     }
 }
 

@@ -37,24 +37,6 @@ class Where {
     std::string prefix_;
 };
 
-const char* TypeName(const SceneValue& v) {
-    switch (v.kind()) {
-        case SceneValue::Kind::Null:
-            return "null";
-        case SceneValue::Kind::Bool:
-            return "boolean";
-        case SceneValue::Kind::Number:
-            return v.isIntegral() ? "a whole number" : "a number with a fraction";
-        case SceneValue::Kind::String:
-            return "string";
-        case SceneValue::Kind::Array:
-            return "array";
-        case SceneValue::Kind::Object:
-            return "object";
-    }
-    return "a value";
-}
-
 // A number as the file would write it: whole numbers without a fraction, others in their
 // shortest form ("1e+39", "0.5").
 std::string NumberText(const SceneValue& v) {
@@ -78,7 +60,7 @@ const SceneValue& Field(const Where& where, const SceneValue& object, const std:
 
 std::string ReadString(const Where& where, const SceneValue& object, const char* key) {
     const SceneValue& v = Field(where, object, "", key);
-    if (!v.isString()) where.Fail(key, std::string("expected a string, found ") + TypeName(v));
+    if (!v.isString()) where.Fail(key, std::string("expected a string, found ") + v.foundName());
     return std::string(v.string());
 }
 
@@ -87,7 +69,7 @@ std::int32_t ReadInt(const Where& where, const SceneValue& object, const char* k
                      std::int32_t max = std::numeric_limits<std::int32_t>::max()) {
     const SceneValue& v = Field(where, object, "", key);
     if (!v.isIntegral()) {
-        where.Fail(key, std::string("expected a whole number, found ") + TypeName(v));
+        where.Fail(key, std::string("expected a whole number, found ") + v.foundName());
     }
     const double d = v.number();
     if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max))) {
@@ -101,7 +83,7 @@ float ReadFloat(const Where& where, const SceneValue& object, const std::string&
                 const char* key, float min = -FLT_MAX) {
     const SceneValue& v = Field(where, object, path, key);
     if (!v.isNumber()) {
-        where.Fail(path + key, std::string("expected a number, found ") + TypeName(v));
+        where.Fail(path + key, std::string("expected a number, found ") + v.foundName());
     }
     const double d = v.number();
     if (!std::isfinite(d) || d > FLT_MAX || d < static_cast<double>(min)) {
@@ -118,7 +100,7 @@ std::vector<Blow> ReadBlows(const Where& where, const SceneValue& move, const Pa
     if (list == nullptr || !list->isArray()) {
         const std::string path = movePath() + "." + key;
         if (list == nullptr) where.Fail(path, "missing");
-        where.Fail(path, std::string("expected an array, found ") + TypeName(*list));
+        where.Fail(path, std::string("expected an array, found ") + list->foundName());
     }
     // A damage that reads as a float32; the others are refused below, with their paths.
     auto damage = [](const SceneValue* v) {
@@ -134,7 +116,7 @@ std::vector<Blow> ReadBlows(const Where& where, const SceneValue& move, const Pa
         if (!item.isObject() || !damage(hit) || !damage(block)) {
             const std::string at = movePath() + "." + key + "[" + std::to_string(i) + "]";
             if (!item.isObject()) {
-                where.Fail(at, std::string("expected an object, found ") + TypeName(item));
+                where.Fail(at, std::string("expected an object, found ") + item.foundName());
             }
             ReadFloat(where, item, at + ".", "hitDamage");
             ReadFloat(where, item, at + ".", "blockDamage");
@@ -188,7 +170,7 @@ void CheckGroupMoves(const Where& where, const FighterDefinition& f, const MoveG
 
 FighterDefinition ReadFighter(const Where& where, const SceneValue& v, std::size_t index,
                               const std::shared_ptr<const FighterPoses>& poses) {
-    if (!v.isObject()) where.Fail("", std::string("expected an object, found ") + TypeName(v));
+    if (!v.isObject()) where.Fail("", std::string("expected an object, found ") + v.foundName());
     FighterDefinition f;
     f.characterName = ReadString(where, v, "characterName");
     if (f.characterName != kRosterNames[index]) {
@@ -227,7 +209,7 @@ FighterDefinition ReadFighter(const Where& where, const SceneValue& v, std::size
 
     const SceneValue& moves = Field(where, v, "", "attackMoves");
     if (!moves.isArray()) {
-        where.Fail("attackMoves", std::string("expected an array, found ") + TypeName(moves));
+        where.Fail("attackMoves", std::string("expected an array, found ") + moves.foundName());
     }
     if (moves.items().size() != kStockAttackMoves) {
         where.Fail("attackMoves", "expected " + std::to_string(kStockAttackMoves) +
@@ -239,13 +221,13 @@ FighterDefinition ReadFighter(const Where& where, const SceneValue& v, std::size
         const auto path = [i] { return "attackMoves[" + std::to_string(i) + "]"; };
         const SceneValue& m = moves.items()[i];
         if (!m.isObject())
-            where.Fail(path(), std::string("expected an object, found ") + TypeName(m));
+            where.Fail(path(), std::string("expected an object, found ") + m.foundName());
         AttackMove move;
         const SceneValue* name = m.Find("name");
         if (name == nullptr) where.Fail(path() + ".name", "missing");
         if (!name->isString()) {
             where.Fail(path() + ".name",
-                       std::string("expected a string, found ") + TypeName(*name));
+                       std::string("expected a string, found ") + name->foundName());
         }
         move.name = name->string();
         move.hits = ReadBlows<Hit>(where, m, path, "hits");
@@ -271,10 +253,10 @@ std::vector<FighterDefinition> ReadStockData(std::string text, const std::string
     }
     const SceneValue& doc = document.root();
     if (!doc.isObject())
-        top.Fail("top level", std::string("expected an object, found ") + TypeName(doc));
+        top.Fail("top level", std::string("expected an object, found ") + doc.foundName());
     const SceneValue& fighters = Field(top, doc, "", "fighters");
     if (!fighters.isArray()) {
-        top.Fail("fighters", std::string("expected an array, found ") + TypeName(fighters));
+        top.Fail("fighters", std::string("expected an array, found ") + fighters.foundName());
     }
     if (fighters.items().size() != kRosterNames.size()) {
         top.Fail("fighters", "expected " + std::to_string(kRosterNames.size()) +

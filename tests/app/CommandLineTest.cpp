@@ -267,6 +267,10 @@ TEST(CommandLineTest, ADamagedSceneFileIsRefusedAtItsLine) {
     const Outcome check = RunExe("check --assets '" + copy.string() + "'");
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_EQ(check.output, "fightdeck: the game data in " + copy.string() + " checks\n");
+    // A line it could not print is no pass.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(RunExe("check --assets '" + copy.string() + "' >/dev/full").status, 1);
+    }
 }
 
 // A screen whose files were spoiled after the start ends the game when it is first shown,
@@ -320,29 +324,20 @@ TEST(CommandLineTest, HostileDataFilesStopTheStartWithOnePrintableLine) {
         std::string line;
         bool start;  // a file the start reads
     };
+    // A fifo in the place of a file (or beside them), and the line that names it.
+    const auto fifo = [](const fs::path& file) {
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    };
+    const auto notRegular = [&](const char* name) {
+        return "data/scenes/" + std::string(name) + ":0: " + (scenes / name).string() +
+               ": not a regular file";
+    };
     const Case cases[] = {
-        {[&] {
-             fs::remove(scenes / "OptionsScreen.json");
-             ASSERT_EQ(::mkfifo((scenes / "OptionsScreen.json").c_str(), 0600), 0);
-         },
-         "data/scenes/OptionsScreen.json:0: " + (scenes / "OptionsScreen.json").string() +
-             ": not a regular file",
-         false},
-        {[&] {
-             fs::remove(scenes / "MainMenuScreen.json");
-             ASSERT_EQ(::mkfifo((scenes / "MainMenuScreen.json").c_str(), 0600), 0);
-         },
-         "data/scenes/MainMenuScreen.json:0: " + (scenes / "MainMenuScreen.json").string() +
-             ": not a regular file",
-         true},
-        {[&] { ASSERT_EQ(::mkfifo((scenes / "Extra.json").c_str(), 0600), 0); },
-         "data/scenes/Extra.json:0: " + (scenes / "Extra.json").string() + ": not a regular file",
-         false},
-        {[&] {
-             fs::remove(copy / "data/fighters.json");
-             ASSERT_EQ(::mkfifo((copy / "data/fighters.json").c_str(), 0600), 0);
-         },
-         "data/fighters.json missing", true},
+        {[&] { fifo(scenes / "OptionsScreen.json"); }, notRegular("OptionsScreen.json"), false},
+        {[&] { fifo(scenes / "MainMenuScreen.json"); }, notRegular("MainMenuScreen.json"), true},
+        {[&] { fifo(scenes / "Extra.json"); }, notRegular("Extra.json"), false},
+        {[&] { fifo(copy / "data/fighters.json"); }, "data/fighters.json missing", true},
         {[&] { std::ofstream(scenes / "bad\x1b]0;owned\x07\n.json") << "{"; },
          "data/scenes/bad\\x1b]0;owned\\x07\\n.json:1: malformed JSON", false},
     };

@@ -7,28 +7,9 @@ namespace fd {
 
 namespace {
 
-// "a number", else the kind's plain name ("string", "object", ...), for messages.
-const char* TypeName(const SceneValue& v) {
-    switch (v.kind()) {
-        case SceneValue::Kind::Number:
-            return "a number";
-        case SceneValue::Kind::String:
-            return "string";
-        case SceneValue::Kind::Object:
-            return "object";
-        case SceneValue::Kind::Array:
-            return "array";
-        case SceneValue::Kind::Bool:
-            return "boolean";
-        case SceneValue::Kind::Null:
-            break;
-    }
-    return "null";
-}
-
 float ReadNumber(const std::string& field, const SceneValue& v, float lo, float hi) {
     if (!v.isNumber())
-        throw FigureDataError(field, std::string("expected a number, found ") + TypeName(v));
+        throw FigureDataError(field, std::string("expected a number, found ") + v.foundName());
     const double d = v.number();
     if (!std::isfinite(d) || d < lo || d > hi) {
         throw FigureDataError(

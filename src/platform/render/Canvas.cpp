@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -57,7 +58,7 @@ void TintTexels(std::uint8_t* out, const std::uint8_t* in, int from, int to, con
 
 // A texture row copied whole onto a span: the texture row, the span, and the walk.
 struct Copied {
-    int row = -1, x0 = 0, x1 = 0;
+    int row = -1, x0 = 0, x1 = 0;  // row: the first of the texture rows that are the same
     std::int64_t su = 0, dsu = 0;
     friend bool operator==(const Copied&, const Copied&) = default;
 };
@@ -98,8 +99,8 @@ void Canvas::Materialize(const Box& box) const {
     if (owedTiles_ == 0 || box.Empty()) return;
     const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
     const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
-    // Rows that run across the whole canvas in one colour are one stretch of memory: bands of
-    // such rows are gathered and written in one go.
+    // First the tiles' own colours. Rows that run across the whole canvas in one colour are
+    // one stretch of memory: bands of such rows are gathered and written in one go.
     std::size_t stretchStart = 0, stretchEnd = 0;
     Pixel stretchColour = 0;
     auto writeStretch = [&] {
@@ -109,45 +110,161 @@ void Canvas::Materialize(const Box& box) const {
         }
         stretchStart = stretchEnd = 0;
     };
+    std::size_t firstCall = putOff_.size(), lastCall = 0;
     for (int ty = ty0; ty < ty1; ++ty) {
-        Tile* band =
-            tiles_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_);
+        Tile* band = &TileAt(0, ty);
         const int y0 = ty * kTile, y1 = std::min(height_, y0 + kTile);
         for (int tx = tx0; tx < tx1;) {
-            const Tile tile = band[tx];
-            if (tile.owed == Owed::Nothing) {
+            Tile& tile = band[tx];
+            if (tile.putOff > 0) {
+                firstCall = std::min<std::size_t>(firstCall, tile.calls[0]);
+                lastCall = std::max<std::size_t>(lastCall, tile.calls[tile.putOff - 1]);
+                tile.next = 0;
+            }
+            if (!tile.uniform) {
                 ++tx;
                 continue;
             }
-            // Neighbours that owe the same are written together.
+            // Neighbours of the same colour are written together.
+            const Pixel colour = tile.colour;
             int end = tx;
-            while (end < tx1 && band[end].owed == tile.owed && band[end].colour == tile.colour &&
-                   band[end].alpha == tile.alpha) {
-                band[end].owed = Owed::Nothing;
-                --owedTiles_;
-                ++end;
+            for (; end < tx1 && band[end].uniform && band[end].colour == colour; ++end) {
+                Tile& same = band[end];
+                same.uniform = false;
+                if (same.putOff == 0) {
+                    --owedTiles_;
+                } else if (end > tx) {
+                    firstCall = std::min<std::size_t>(firstCall, same.calls[0]);
+                    lastCall = std::max<std::size_t>(lastCall, same.calls[same.putOff - 1]);
+                    same.next = 0;
+                }
             }
             const int x0 = tx * kTile, x1 = std::min(width_, end * kTile);
-            if (tile.owed == Owed::Blend) {
-                for (int y = y0; y < y1; ++y) {
-                    kernels_->blend(RawRow(y) + x0, x1 - x0, tile.colour, tile.alpha);
-                }
-            } else if (x0 == 0 && x1 == width_) {
+            if (x0 == 0 && x1 == width_) {
                 const std::size_t from = static_cast<std::size_t>(y0) * Stride();
                 const std::size_t to = static_cast<std::size_t>(y1) * Stride();
-                if (stretchEnd != from || stretchColour != tile.colour) {
+                if (stretchEnd != from || stretchColour != colour) {
                     writeStretch();
                     stretchStart = from;
-                    stretchColour = tile.colour;
+                    stretchColour = colour;
                 }
                 stretchEnd = to;
             } else {
-                for (int y = y0; y < y1; ++y) kernels_->fill(RawRow(y) + x0, x1 - x0, tile.colour);
+                for (int y = y0; y < y1; ++y) kernels_->fill(RawRow(y) + x0, x1 - x0, colour);
             }
             tx = end;
         }
     }
     writeStretch();
+    // Then the calls put off, oldest first: each over the runs of tiles, band by band, whose
+    // next call it is (a tile's calls are in the order they were made).
+    for (std::size_t call = firstCall; call <= lastCall && call < putOff_.size(); ++call) {
+        const Box& cb = putOff_[call].box;
+        const int cx0 = std::max(tx0, cb.x0 / kTile), cx1 = std::min(tx1, (cb.x1 - 1) / kTile + 1);
+        const int cy0 = std::max(ty0, cb.y0 / kTile), cy1 = std::min(ty1, (cb.y1 - 1) / kTile + 1);
+        for (int ty = cy0; ty < cy1; ++ty) {
+            Tile* band = &TileAt(0, ty);
+            auto takes = [&](int tx) {
+                const Tile& tile = band[tx];
+                return tile.next < tile.putOff && tile.calls[tile.next] == call;
+            };
+            for (int tx = cx0; tx < cx1;) {
+                if (!takes(tx)) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx;
+                for (; end < cx1 && takes(end); ++end) {
+                    Tile& tile = band[end];
+                    if (++tile.next == tile.putOff) {
+                        tile.putOff = 0;
+                        --putOffTiles_;
+                        --owedTiles_;
+                    }
+                }
+                DrawCall(putOff_[call],
+                         {std::max(cb.x0, tx * kTile), std::max(cb.y0, ty * kTile),
+                          std::min(cb.x1, end * kTile), std::min(cb.y1, ty * kTile + kTile)});
+                tx = end;
+            }
+        }
+    }
+}
+
+void Canvas::DrawCall(const PutOff& call, const Box& limit) const {
+    switch (call.kind) {
+        case PutOff::Kind::Set:
+            for (int y = limit.y0; y < limit.y1; ++y) {
+                kernels_->fill(RawRow(y) + limit.x0, limit.x1 - limit.x0, call.colour);
+            }
+            break;
+        case PutOff::Kind::Blend:
+            for (int y = limit.y0; y < limit.y1; ++y) {
+                kernels_->blend(RawRow(y) + limit.x0, limit.x1 - limit.x0, call.colour, call.alpha);
+            }
+            break;
+        case PutOff::Kind::Texture:
+            Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit);
+            break;
+        case PutOff::Kind::Coverage:
+            for (int y = limit.y0; y < limit.y1; ++y) {
+                const std::uint8_t* cov =
+                    call.coverage +
+                    static_cast<std::size_t>(y - call.top) * static_cast<std::size_t>(call.width) +
+                    static_cast<std::size_t>(limit.x0 - call.left);
+                kernels_->coverage(RawRow(y) + limit.x0, limit.x1 - limit.x0, cov, call.colour,
+                                   call.alpha);
+            }
+            break;
+    }
+}
+
+std::size_t Canvas::NewPutOff(PutOff call) {
+    if (putOffTiles_ == 0) putOff_.clear();  // keeps its room: a steady frame allocates nothing
+    if (putOff_.size() >= std::numeric_limits<std::uint16_t>::max()) return kNoCall;
+    putOff_.push_back(std::move(call));
+    return putOff_.size() - 1;
+}
+
+bool Canvas::PutOffOver(const Box& box) const {
+    if (putOffTiles_ == 0) return false;
+    const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
+    const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            if (TileAt(tx, ty).putOff > 0) return true;
+        }
+    }
+    return false;
+}
+
+void Canvas::PutOnTiles(std::size_t index) {
+    const Box& box = putOff_[index].box;
+    const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
+    const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            Tile& tile = TileAt(tx, ty);
+            if (PutOn(tile, index)) continue;
+            Materialize(TileBox(tx, ty));  // a full tile: its calls first
+            PutOn(tile, index);
+        }
+    }
+}
+
+bool Canvas::PutOn(Tile& tile, std::size_t index) {
+    if (index == kNoCall || tile.putOff == kPutOffPerTile) return false;
+    if (!tile.Owes()) ++owedTiles_;
+    if (tile.putOff == 0) ++putOffTiles_;
+    tile.calls[tile.putOff++] = static_cast<std::uint16_t>(index);
+    return true;
+}
+
+void Canvas::Drop(Tile& tile) {
+    if (tile.Owes()) --owedTiles_;
+    if (tile.putOff > 0) --putOffTiles_;
+    tile.uniform = false;
+    tile.putOff = 0;
 }
 
 void Canvas::Forget(const Box& box) {
@@ -159,13 +276,7 @@ void Canvas::Forget(const Box& box) {
     const int ty0 = (box.y0 + kTile - 1) / kTile;
     const int ty1 = box.y1 == height_ ? tilesY_ : box.y1 / kTile;
     for (int ty = ty0; ty < ty1; ++ty) {
-        for (int tx = tx0; tx < tx1; ++tx) {
-            Tile& tile = tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_) +
-                                static_cast<std::size_t>(tx)];
-            if (tile.owed == Owed::Nothing) continue;
-            tile.owed = Owed::Nothing;
-            --owedTiles_;
-        }
+        for (int tx = tx0; tx < tx1; ++tx) Drop(TileAt(tx, ty));
     }
 }
 
@@ -180,21 +291,16 @@ void Canvas::ForTiles(const Box& b, Pick pick, Work work) {
     // Whether each tile of the band needs its pixels worked on (at most kMaxSize / kTile).
     bool needs[kMaxSize / kTile + 1];
     for (int ty = ty0; ty < ty1; ++ty) {
-        Tile* band =
-            tiles_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_);
+        Tile* band = &TileAt(0, ty);
         const int tileY0 = ty * kTile, tileY1 = std::min(height_, tileY0 + kTile);
         const bool wholeRows = b.y0 <= tileY0 && b.y1 >= tileY1;
         bool any = false;
         for (int tx = tx0; tx < tx1; ++tx) {
             const int tileX0 = tx * kTile, tileX1 = std::min(width_, tileX0 + kTile);
             const bool whole = wholeRows && b.x0 <= tileX0 && b.x1 >= tileX1;
-            const bool owed = band[tx].owed != Owed::Nothing;
             const bool need = pick(band[tx], whole);
-            owedTiles_ += static_cast<int>(band[tx].owed != Owed::Nothing) - static_cast<int>(owed);
             needs[tx - tx0] = need;
-            if (need && band[tx].owed != Owed::Nothing) {
-                Materialize({tileX0, tileY0, tileX1, tileY1});
-            }
+            if (need && band[tx].Owes()) Materialize({tileX0, tileY0, tileX1, tileY1});
             any = any || need;
         }
         if (!any) continue;
@@ -216,13 +322,24 @@ void Canvas::ForTiles(const Box& b, Pick pick, Work work) {
 void Canvas::SetBox(const Box& box, Pixel p) {
     const Box b = Clipped(box);
     if (b.Empty()) return;
+    std::size_t call = kNoCall;
+    bool made = false;  // the call is made when a tile first takes it
     ForTiles(
         b,
-        [this, p](Tile& tile, bool whole) {
-            if (!whole || !shortcuts_) return true;
-            tile.owed = Owed::Uniform;  // every pixel of it would be p
-            tile.colour = p;
-            return false;
+        [&](Tile& tile, bool whole) {
+            if (!shortcuts_) return true;
+            if (whole) {
+                Drop(tile);  // every pixel of it would be p
+                tile.uniform = true;
+                tile.colour = p;
+                ++owedTiles_;
+                return false;
+            }
+            // Over calls still put off, this one waits its turn too.
+            if (tile.putOff == 0) return true;
+            if (!std::exchange(made, true))
+                call = NewPutOff(PutOff::Filled(PutOff::Kind::Set, b, p, 255));
+            return !PutOn(tile, call);
         },
         [this, p](Pixel* row, int x0, int x1) { kernels_->fill(row + x0, x1 - x0, p); });
 }
@@ -269,19 +386,22 @@ void Canvas::Fill(const Box& box, Color c) {
     }
     const auto blend = kernels_->blend;
     const int alpha = k.a;
+    std::size_t call = kNoCall;
+    bool made = false;  // the call is made when a tile first takes it
     ForTiles(
         b,
         [&](Tile& tile, bool whole) {
-            if (!whole || !shortcuts_) return true;
-            if (tile.owed == Owed::Uniform) {
+            if (!shortcuts_) return true;
+            if (whole && tile.uniform && tile.putOff == 0) {
                 blend(&tile.colour, 1, src, alpha);  // the same arithmetic as for every pixel
                 return false;
             }
-            if (tile.owed == Owed::Blend) return true;  // the owed fill first, then this one
-            tile.owed = Owed::Blend;
-            tile.colour = src;
-            tile.alpha = static_cast<std::uint8_t>(alpha);
-            return false;
+            // A whole tile's blend waits for what may cover it; over calls still put off,
+            // any blend waits its turn too.
+            if (!whole && tile.putOff == 0) return true;
+            if (!std::exchange(made, true))
+                call = NewPutOff(PutOff::Filled(PutOff::Kind::Blend, b, src, alpha));
+            return !PutOn(tile, call);
         },
         [&](Pixel* row, int x0, int x1) { blend(row + x0, x1 - x0, src, alpha); });
 }
@@ -333,8 +453,44 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
                 right > static_cast<float>(clip_.x1) ? box.x1 : box.x1 - 1,
                 bottom > static_cast<float>(clip_.y1) ? box.y1 : box.y1 - 1});
     }
+    // A turned texture or a large upright one is put off, where the texture can be kept
+    // until then: an opaque cover drawn later (a panel over figures, a floor over a far
+    // layer) may make much of it moot. Small upright ones (a button's pieces, under their
+    // label) are not worth the bookkeeping.
+    const std::int64_t area = static_cast<std::int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
+    const bool upright = a.y == o.y && b.x == o.x;
+    // Over tiles that hold calls put off, a texture waits its turn too: drawn now, it would
+    // have them written a few tiles at a time.
+    if (shortcuts_ &&
+        (area >= (upright ? kPutOffUprightArea : kPutOffTurnedArea) || PutOffOver(box))) {
+        if (auto kept = t.weak_from_this().lock()) {
+            PutOff drawn;
+            drawn.kind = PutOff::Kind::Texture;
+            drawn.box = box;
+            drawn.texture = std::move(kept);
+            drawn.o = o;
+            drawn.a = a;
+            drawn.b = b;
+            drawn.tint = tint;
+            const std::size_t call = NewPutOff(std::move(drawn));
+            if (call != kNoCall) {
+                PutOnTiles(call);
+                return;
+            }
+        }
+    }
     Materialize(box);
+    Paint(t, o, a, b, tint, box, box);
+}
 
+void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const Box& box,
+                   const Box& limit) const {
+    const int tw = t.width();
+    const int th = t.height();
+    const Rgba k = ToRgba(tint);
+    const double ux = a.x - o.x, uy = a.y - o.y;
+    const double vx = b.x - o.x, vy = b.y - o.y;
+    const double det = ux * vy - uy * vx;
     const std::uint8_t* texels = t.rgba().data();
     canvas::TextureDraw draw{};
     draw.texture = &t;
@@ -342,7 +498,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     draw.tw = tw;
     draw.th = th;
     draw.box = box;
-    draw.limit = box;
+    draw.limit = limit;
     draw.ox = o.x;
     draw.oy = o.y;
     draw.ux = ux;
@@ -369,7 +525,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     if (shortcuts_) {
         // A walk that steps through texture rows along a pixel row (or stands still) is a
         // turned texture's: CanvasTurned.cpp draws it.
-        const canvas::TexelWalk walk = draw.WalkFrom(box.x0, box.y0);
+        const canvas::TexelWalk walk = draw.Steps();
         if (walk.dsv != 0 || walk.dsu == 0) {
             DrawTurned(draw);
             return;
@@ -388,11 +544,14 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     // Upright, u depends on x alone and v on y alone: every row whose centre is inside in v
     // has the same span, found once.
     const bool upright = uy == 0.0 && vx == 0.0 && shortcuts_;
+    // So is the walk across it, but for the texture row it reads.
     bool spanKnown = false;
     int spanX0 = 0, spanX1 = 0;
-    for (int y = box.y0; y < box.y1; ++y) {
+    canvas::TexelWalk spanWalk{};
+    for (int y = limit.y0; y < limit.y1; ++y) {
+        double v = 0.0;
         if (upright) {
-            const double v = draw.V(box.x0 + 0.5 - o.x, y + 0.5 - o.y);
+            v = draw.V(box.x0 + 0.5 - o.x, y + 0.5 - o.y);
             if (!(v >= 0.0 && v < 1.0)) continue;
         }
         int x0 = spanX0, x1 = spanX1;
@@ -402,12 +561,15 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
                 spanKnown = true;
                 spanX0 = x0;
                 spanX1 = x1;
+                spanWalk = draw.WalkFrom(x0, y);
             }
         }
-        if (x0 >= x1) continue;
+        // The span's part inside the limit, each pixel with the texel it has in the whole span.
+        const int cut0 = std::max(x0, limit.x0), cut1 = std::min(x1, limit.x1);
+        if (cut0 >= cut1) continue;
 
-        Pixel* d = RawRow(y) + x0;
-        const int n = x1 - x0;
+        Pixel* d = RawRow(y) + cut0;
+        const int n = cut1 - cut0;
         if (solid && shortcuts_) {
             if (solidAlpha == 255) {
                 std::fill(d, d + n, solidColour);
@@ -417,7 +579,14 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
             continue;
         }
 
-        canvas::TexelWalk walk = draw.WalkFrom(x0, y);
+        canvas::TexelWalk walk = spanWalk;
+        if (upright) {
+            walk.sv = static_cast<std::int64_t>(std::floor(v * th * 65536.0));  // as WalkFrom's
+        } else {
+            walk = draw.WalkFrom(x0, y);
+        }
+        walk.su += (cut0 - x0) * walk.dsu;
+        walk.sv += (cut0 - x0) * walk.dsv;
         if (!shortcuts_) {
             shade(d, n, walk, tintBytes);
             continue;
@@ -475,9 +644,10 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
         // was the same copy (a texture drawn larger than it is), its pixels are taken as they are.
         if (opaqueKept && runs.size() == 1 && runs[0].opaque && runs[0].begin == 0 &&
             runs[0].end == tw) {
-            const Copied now{row, x0, x1, su, walk.dsu};
-            if (y > box.y0 && copied == now) {
-                std::memcpy(d, RawRow(y - 1) + x0, static_cast<std::size_t>(n) * sizeof(Pixel));
+            // Rows of the same texels draw the same pixels: the row above is taken as it is.
+            const Copied now{t.FirstOfSameRows(row), cut0, cut1, su, walk.dsu};
+            if (y > limit.y0 && copied == now) {
+                std::memcpy(d, RawRow(y - 1) + cut0, static_cast<std::size_t>(n) * sizeof(Pixel));
             } else {
                 tintRead(0, n);
                 kernels.copy(d, n, source, su, walk.dsu, tw);
@@ -505,7 +675,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
 }
 
 void Canvas::DrawCoverage(const std::uint8_t* coverage, int width, int height, int left, int top,
-                          const Box& box, Color c) {
+                          const Box& box, Color c, bool kept) {
     if (coverage == nullptr || width <= 0 || height <= 0) return;
     const Rgba k = ToRgba(c);
     if (k.a == 0) return;
@@ -516,14 +686,25 @@ void Canvas::DrawCoverage(const std::uint8_t* coverage, int width, int height, i
     const int y0 = std::max(b.y0, top);
     const int y1 = static_cast<int>(std::min<std::int64_t>(b.y1, std::int64_t{top} + height));
     if (x0 >= x1 || y0 >= y1) return;
-    Materialize({x0, y0, x1, y1});
-    const Pixel src = Pack(k.r, k.g, k.b, 255);
-    for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* cov =
-            coverage + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
-            static_cast<std::size_t>(x0 - left);
-        kernels_->coverage(RawRow(y) + x0, x1 - x0, cov, src, k.a);
+    PutOff call;
+    call.kind = PutOff::Kind::Coverage;
+    call.box = {x0, y0, x1, y1};
+    call.colour = Pack(k.r, k.g, k.b, 255);
+    call.alpha = k.a;
+    call.coverage = coverage;
+    call.width = width;
+    call.left = left;
+    call.top = top;
+    // Over tiles that hold calls put off, a kept mask waits its turn too.
+    if (kept && shortcuts_ && PutOffOver(call.box)) {
+        const std::size_t index = NewPutOff(call);
+        if (index != kNoCall) {
+            PutOnTiles(index);
+            return;
+        }
     }
+    Materialize(call.box);
+    DrawCall(call, call.box);
 }
 
 namespace canvas {

@@ -15,17 +15,22 @@
 // The inner loops have a baseline build and, where the processor has AVX2, a wider one; a
 // canvas uses the widest unless told otherwise. Both draw exactly the same bytes.
 //
-// Drawing is partly put off: the canvas is kept in tiles of 64 x 64 pixels, and a tile that
+// Drawing is partly put off: the canvas is kept in tiles of 32 x 32 pixels, and a tile that
 // an opaque fill (or a clear) covers whole only remembers its colour; a translucent fill over
-// such a tile blends that one colour. A translucent fill over a whole tile whose pixels are
-// written is remembered too, and dropped if an opaque fill or an opaque upright texture then
-// covers the tile. What a tile owes is written when something else is drawn on it or when
-// the pixels are read (Row, bytes, Flush), so a screen's background, dim and panels cost one
-// write per pixel instead of one per layer.
+// such a tile blends that one colour. Translucent fills over whole tiles, turned textures,
+// large upright ones (where the texture is shared, so the canvas can keep it), and anything
+// drawn over tiles that already hold such calls are put off too: each tile keeps the calls
+// that still owe it pixels, in order, and an opaque fill, or an opaque upright texture, over
+// the whole tile drops them all (the figures under a panel, the far stage layer under the
+// floor). What a tile owes is written when something else needs its pixels, or when they are
+// read (Row, bytes, Flush): each call then over the runs of tiles that still owe it, a band
+// of tiles at a time, every pixel exactly as if it had been drawn at once.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/render/Geometry.h"
@@ -123,26 +128,82 @@ class Canvas {
     void DrawTexture(const Texture& t, Vec2 origin, Vec2 xEnd, Vec2 yEnd, Color tint);
     // A coverage mask (one byte a pixel, 0 transparent .. 255 opaque, `width` bytes a row)
     // with its top-left pixel at (left, top), in the colour, within `box` and the clip.
+    // `kept`: the mask stays where it is, unchanged, until the pixels are next read or
+    // flushed, so its drawing may be put off like any other.
     void DrawCoverage(const std::uint8_t* coverage, int width, int height, int left, int top,
-                      const Box& box, Color c);
+                      const Box& box, Color c, bool kept = false);
 
   private:
-    static constexpr int kTile = 64;
-    // What a tile owes its pixels. Uniform: none of them is written; every one is `colour`.
-    // Blend: they are written, and a translucent fill of `colour` with `alpha` is still to be
-    // blended over them (an opaque fill or texture over the whole tile cancels it).
-    enum class Owed : std::uint8_t { Nothing, Uniform, Blend };
-    struct Tile {
-        Owed owed = Owed::Nothing;
-        std::uint8_t alpha = 0;
+    static constexpr int kTile = 32;
+    // The most drawing calls one tile keeps put off; one more writes them first.
+    static constexpr int kPutOffPerTile = 15;
+    // Textures drawn over at least this many pixels (their box) are put off.
+    static constexpr std::int64_t kPutOffTurnedArea = 2 * kTile * kTile;
+    static constexpr std::int64_t kPutOffUprightArea = 16 * kTile * kTile;
+    // A drawing call put off: every pixel of `box` (the call's, within the clip it was made
+    // under) it still has to write is written when its tiles are.
+    struct PutOff {
+        enum class Kind : std::uint8_t { Set, Blend, Texture, Coverage };
+        Kind kind = Kind::Set;
+        Box box;
+        // Set: the pixel; Blend and Coverage: the colour, blended with `alpha`.
         Pixel colour = 0;
+        int alpha = 0;
+        // Coverage: DrawCoverage's mask, its width and its top-left pixel.
+        const std::uint8_t* coverage = nullptr;
+        int width = 0, left = 0, top = 0;
+        std::shared_ptr<const Texture> texture;  // Texture: DrawTexture's arguments
+        Vec2 o, a, b;
+        Color tint;
+        static PutOff Filled(Kind kind, const Box& box, Pixel colour, int alpha) {
+            PutOff call;
+            call.kind = kind;
+            call.box = box;
+            call.colour = colour;
+            call.alpha = alpha;
+            return call;
+        }
+    };
+    // What a tile owes its pixels. `uniform`: none of them is written; every one is `colour`.
+    // Then the calls put off over it, oldest first (indices into putOff_), each to be drawn
+    // over the tile's part of its box; an opaque fill or texture over the whole tile makes
+    // them all moot.
+    struct Tile {
+        bool uniform = false;
+        std::uint8_t putOff = 0;
+        std::uint8_t next = 0;  // while Materialize writes the tile: its next call
+        Pixel colour = 0;
+        std::uint16_t calls[kPutOffPerTile] = {};
+        bool Owes() const { return uniform || putOff > 0; }
     };
 
     std::size_t Stride() const { return static_cast<std::size_t>(width_); }
     Pixel* RawRow(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }
+    Tile& TileAt(int tx, int ty) const {
+        return tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_) +
+                      static_cast<std::size_t>(tx)];
+    }
+    Box TileBox(int tx, int ty) const {
+        return {tx * kTile, ty * kTile, std::min(width_, tx * kTile + kTile),
+                std::min(height_, ty * kTile + kTile)};
+    }
     Box Clipped(const Box& box) const;
     // Writes the put-off pixels of every tile that meets the box.
     void Materialize(const Box& box) const;
+    // Draws the call over `limit` (within its box).
+    void DrawCall(const PutOff& call, const Box& limit) const;
+    // Whether a tile that meets the box (within the canvas) holds calls put off.
+    bool PutOffOver(const Box& box) const;
+    // Puts the call off on every tile its box meets.
+    void PutOnTiles(std::size_t index);
+    static constexpr std::size_t kNoCall = ~std::size_t{0};
+    // A new put-off call, or kNoCall when the list is full. Starts the list over when no
+    // tile holds a call any more.
+    std::size_t NewPutOff(PutOff call);
+    // Adds the put-off call to the tile, if it has room.
+    bool PutOn(Tile& tile, std::size_t index);
+    // The tile owes nothing: its pixels are about to be written over, every one of them.
+    void Drop(Tile& tile);
     // Forgets what the tiles wholly inside the box owe: their pixels are about to be written
     // over, every one of them.
     void Forget(const Box& box);
@@ -153,6 +214,10 @@ class Canvas {
     void ForTiles(const Box& b, Pick pick, Work work);
     // Sets the pixels of the box (clipped) to p.
     void SetBox(const Box& box, Pixel p);
+    // Draws the texture over the pixels of `limit` (within `box`, the pixels its corners span
+    // under the clip it was drawn with), each from the texel it would take without the limit.
+    void Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const Box& box,
+               const Box& limit) const;
     // Draws a texture whose walk along a row steps through its rows (CanvasTurned.cpp) over
     // the draw's limit; the tiles there are written.
     void DrawTurned(const canvas::TextureDraw& draw) const;
@@ -164,12 +229,15 @@ class Canvas {
     // The pixels and the tiles change in Flush, which leaves the picture as it is.
     mutable std::vector<Pixel> pixels_;
     mutable std::vector<Tile> tiles_;
+    // Tiles that owe anything, and tiles that hold put-off calls.
     mutable int owedTiles_ = 0;
+    mutable int putOffTiles_ = 0;
+    std::vector<PutOff> putOff_;
     Box clip_;
     const canvas::Kernels* kernels_;
     bool shortcuts_;
     // One texture row's texels with a tint applied (grows to the widest texture tinted).
-    std::vector<std::uint8_t> tinted_;
+    mutable std::vector<std::uint8_t> tinted_;
 };
 
 }  // namespace fd

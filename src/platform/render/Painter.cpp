@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace fd {
 
@@ -184,6 +185,46 @@ void Painter::DrawTexture(const Texture& t, const Matrix4x4& place, Color tint) 
         std::min(height_, static_cast<int>(std::ceil(std::min(*std::max_element(ys, ys + 4),
                                                               static_cast<double>(height_)))));
     const std::uint8_t* texels = t.rgba().data();
+    // A texel's channels as the colour's, byte / 255.
+    static const std::array<float, 256> kUnit = [] {
+        std::array<float, 256> unit{};
+        for (int i = 0; i < 256; ++i) {
+            unit[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.0f;
+        }
+        return unit;
+    }();
+    auto lay = [&](std::size_t pixel, const std::uint8_t* s) {
+        if (s[3] == 0) return;
+        const Color c{kUnit[s[0]] * tint.r, kUnit[s[1]] * tint.g, kUnit[s[2]] * tint.b,
+                      kUnit[s[3]] * tint.a};
+        Blend(pixel, c, 1.0f);
+    };
+    if (uy == 0.0 && vx == 0.0) {
+        // Neither turned nor sheared (how the art lays in its layers and outlines): a pixel's
+        // texel column follows from its column alone and its row from its row alone, so each
+        // is worked out once, by the same arithmetic as below (whose other terms are zeros).
+        std::vector<int> columns;  // the texel column of x0 + i, or -1 outside the picture
+        columns.reserve(static_cast<std::size_t>(std::max(0, x1 - x0)));
+        for (int x = x0; x < x1; ++x) {
+            const double u = ((x + 0.5 - o.x) * vy) / det;
+            columns.push_back(u < 0.0 || u >= 1.0 ? -1
+                                                  : std::min(tw - 1, static_cast<int>(u * tw)));
+        }
+        for (int y = y0; y < y1; ++y) {
+            const double v = (ux * (y + 0.5 - o.y)) / det;
+            if (v < 0.0 || v >= 1.0) continue;
+            const auto ty = static_cast<std::size_t>(std::min(th - 1, static_cast<int>(v * th)));
+            const std::uint8_t* row = texels + ty * static_cast<std::size_t>(tw) * 4U;
+            const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+            for (int x = x0; x < x1; ++x) {
+                const int tx = columns[static_cast<std::size_t>(x - x0)];
+                if (tx >= 0)
+                    lay(base + static_cast<std::size_t>(x),
+                        row + static_cast<std::size_t>(tx) * 4U);
+            }
+        }
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const double px = x + 0.5 - o.x, py = y + 0.5 - o.y;
@@ -196,12 +237,9 @@ void Painter::DrawTexture(const Texture& t, const Matrix4x4& place, Color tint) 
                 texels + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) +
                           static_cast<std::size_t>(tx)) *
                              4U;
-            if (s[3] == 0) continue;
-            const Color c{s[0] / 255.0f * tint.r, s[1] / 255.0f * tint.g, s[2] / 255.0f * tint.b,
-                          s[3] / 255.0f * tint.a};
-            Blend(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                      static_cast<std::size_t>(x),
-                  c, 1.0f);
+            lay(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                    static_cast<std::size_t>(x),
+                s);
         }
     }
 }

@@ -54,6 +54,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
     const Bounds& VisibleBounds() const { return visible_; }
     // Whether every texel is fully opaque (false for a texture whose buffer is too short).
     bool Opaque() const { return opaque_; }
+    // The first of the rows just above y and y itself that hold the same texels as row y
+    // (y itself when row y - 1 differs; 0 outside the texture).
+    int FirstOfSameRows(int y) const {
+        return y >= 0 && static_cast<std::size_t>(y) < sameRows_.size()
+                   ? static_cast<int>(sameRows_[static_cast<std::size_t>(y)])
+                   : 0;
+    }
     // Whether every texel of row y is the same four bytes (false outside the texture).
     bool UniformRow(int y) const {
         return y >= 0 && static_cast<std::size_t>(y) < uniformRows_.size() &&
@@ -70,6 +77,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
     std::vector<std::uint32_t> rowStart_;
     // One byte a row: 1 when the row is one colour.
     std::vector<std::uint8_t> uniformRows_;
+    std::vector<std::uint32_t> sameRows_;
     bool opaque_ = false;
     Bounds visible_;
 };

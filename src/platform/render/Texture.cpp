@@ -45,6 +45,13 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
             same = std::equal(row, row + 4, row + i);
         uniformRows_[y] = same ? 1 : 0;
     }
+    sameRows_.resize(static_cast<std::size_t>(height_));
+    for (std::size_t y = 1; y < sameRows_.size(); ++y) {
+        const std::uint8_t* row = rgba_.data() + y * rowBytes;
+        sameRows_[y] = std::equal(row, row + rowBytes, row - rowBytes)
+                           ? sameRows_[y - 1]
+                           : static_cast<std::uint32_t>(y);
+    }
     for (std::size_t y = 0; y + 1 < rowStart_.size(); ++y) {
         const std::uint8_t* row = rgba_.data() + y * static_cast<std::size_t>(width_) * 4 + 3;
         for (std::uint32_t i = rowStart_[y]; i < rowStart_[y + 1]; ++i) {

@@ -77,7 +77,7 @@ BehaviourType& BehaviourCatalog::NewType(std::string name, std::string_view base
 }
 
 const BehaviourType* BehaviourCatalog::Find(std::string_view name) const {
-    const auto it = byName_.find(std::string(name));
+    const auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

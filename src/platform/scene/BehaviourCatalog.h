@@ -21,12 +21,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -258,7 +258,7 @@ class BehaviourCatalog {
   private:
     BehaviourType& NewType(std::string name, std::string_view base);
     std::vector<std::unique_ptr<BehaviourType>> types_;
-    std::unordered_map<std::string, BehaviourType*> byName_;
+    std::map<std::string, BehaviourType*, std::less<>> byName_;
     TextureSource* textures_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/scene/SceneReader.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -16,7 +18,7 @@ enum class Key { Template, Name, Position, Size, Scale, Shown, Behaviours, Child
 }  // namespace
 
 struct SceneReader::ObjectKey {
-    const char* name;
+    std::string_view name;
     Key key;
 };
 
@@ -38,6 +40,10 @@ constexpr SceneReader::ObjectKey kObjectKeys[] = {
     {"comment", Key::Comment},
 };
 
+static_assert(kObjectKeys[static_cast<std::size_t>(Key::Template)].key == Key::Template &&
+              kObjectKeys[static_cast<std::size_t>(Key::Name)].key == Key::Name &&
+              std::size(kObjectKeys) == static_cast<std::size_t>(Key::Comment) + 1);
+
 const SceneReader::ObjectKey* FindObjectKey(std::string_view name) {
     for (const SceneReader::ObjectKey& k : kObjectKeys) {
         if (name == k.name) return &k;
@@ -48,7 +54,7 @@ const SceneReader::ObjectKey* FindObjectKey(std::string_view name) {
 std::string ObjectKeyNames() {
     std::string list;
     for (const SceneReader::ObjectKey& k : kObjectKeys) {
-        list += std::string(list.empty() ? "" : ", ") + k.name;
+        list += std::string(list.empty() ? "" : ", ") + std::string(k.name);
     }
     return list;
 }
@@ -154,14 +160,18 @@ ObjectDesc SceneReader::ReadObject(const std::string& file, const SceneValue& v,
     deepestDepth_ = std::max(deepestDepth_, depth);
     if (!v.isObject())
         Refuse(file, v.line(), std::string("expected an object, got ") + v.kindName());
+    // Each key found once, every one known before any is read; then read in kObjectKeys' order.
+    std::array<const SceneValue*, std::size(kObjectKeys)> given{};
     for (const auto& [key, value] : v.members()) {
-        if (FindObjectKey(key) == nullptr) {
+        const ObjectKey* k = FindObjectKey(key);
+        if (k == nullptr) {
             Refuse(file, value.line(),
                    "unknown key \"" + std::string(key) + "\" (known: " + ObjectKeyNames() + ")");
         }
+        given[static_cast<std::size_t>(k - kObjectKeys)] = &value;
     }
     ObjectDesc d;
-    if (const SceneValue* tmpl = v.Find("template")) {
+    if (const SceneValue* tmpl = given[static_cast<std::size_t>(Key::Template)]) {
         const std::string used = ReadValue<std::string>(file, *tmpl);
         try {
             d = ReadTemplate(used, depth + 1, level);
@@ -171,16 +181,14 @@ ObjectDesc SceneReader::ReadObject(const std::string& file, const SceneValue& v,
             Refuse(file, tmpl->line(), "template \"" + used + "\": " + e.why());
         }
         d.instance = true;
-    } else if (v.Find("name") == nullptr) {
+    } else if (given[static_cast<std::size_t>(Key::Name)] == nullptr) {
         Refuse(file, v.line(), "an object needs a \"name\"");
     }
     d.file = &file;
     d.line = v.line();
-    for (const ObjectKey& k : kObjectKeys) {
-        if (k.key == Key::Template) continue;
-        if (const SceneValue* value = v.Find(k.name)) {
-            ReadKey(k, file, *value, d, depth, level, d.instance);
-        }
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (given[i] == nullptr || kObjectKeys[i].key == Key::Template) continue;
+        ReadKey(kObjectKeys[i], file, *given[i], d, depth, level, d.instance);
     }
     return d;
 }

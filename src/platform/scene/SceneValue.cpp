@@ -107,6 +107,24 @@ const char* SceneValue::KindName(Kind k) {
     return "a value";
 }
 
+const char* SceneValue::foundName() const {
+    switch (kind_) {
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "boolean";
+        case Kind::Number:
+            return isIntegral() ? "a whole number" : "a number with a fraction";
+        case Kind::String:
+            return "string";
+        case Kind::Array:
+            return "array";
+        case Kind::Object:
+            return "object";
+    }
+    return "a value";
+}
+
 // The bytes a string takes as they stand: all but the quote, the backslash, control
 // characters and the bytes of UTF-8 sequences, which are checked.
 constexpr auto kPlain = [] {

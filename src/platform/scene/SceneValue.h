@@ -74,6 +74,9 @@ class SceneValue {
     // "a number", "a string", ...: for messages.
     static const char* KindName(Kind k);
     const char* kindName() const { return KindName(kind_); }
+    // What the game's data files' readers call a value they found: "string", "array",
+    // "object", "boolean", "null", "a whole number" or "a number with a fraction".
+    const char* foundName() const;
 
   private:
     friend class SceneDocumentBuilder;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -324,10 +326,12 @@ TEST(Canvas, PutOffFillsLeaveTheSamePixelsAsPlainOnes) {
     }
 }
 
-// Turned, scaled and tinted textures, opaque ones, and fills over parts and the whole,
-// drawn at random: both builds of the inner loops, with their shortcuts (put-off tiles,
-// one-colour rows, copied runs), leave the same bytes as the plain arithmetic, read now and
-// then along the way and at the end.
+// Turned, scaled and tinted textures, opaque ones, text masks, and fills over parts and the
+// whole, drawn at random under changing clips: both builds of the inner loops, with their
+// shortcuts (put-off calls and tiles, one-colour rows, copied runs and rows), leave the same
+// bytes as the plain arithmetic, read now and then along the way and at the end. The
+// textures are shared, so the canvas may keep them and put their drawing off; the masks are
+// kept until the pixels are read.
 TEST(Canvas, EveryBuildDrawsTheSameBytes) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -345,14 +349,23 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
     }
     // Opaque rows, copied when untinted.
     for (std::size_t i = 18 * 37 * 4; i < 21 * 37 * 4; i += 4) rgba[i + 3] = 255;
-    const Texture t(37, 23, rgba);
-    ASSERT_TRUE(t.UniformRow(9));
-    ASSERT_FALSE(t.UniformRow(10));
-    ASSERT_FALSE(t.Opaque());
+    const auto t = std::make_shared<const Texture>(37, 23, rgba);
+    ASSERT_TRUE(t->UniformRow(9));
+    ASSERT_FALSE(t->UniformRow(10));
+    ASSERT_FALSE(t->Opaque());
     std::vector<std::uint8_t> opaqueRgba = rgba;
     for (std::size_t i = 3; i < opaqueRgba.size(); i += 4) opaqueRgba[i] = 255;
-    const Texture opaque(37, 23, opaqueRgba);
-    ASSERT_TRUE(opaque.Opaque());
+    // Rows 6 to 8 the same as row 5: drawn larger, the rows that repeat it are copied.
+    for (std::size_t row = 6; row <= 8; ++row) {
+        std::copy_n(opaqueRgba.begin() + 5 * 37 * 4, 37 * 4,
+                    opaqueRgba.begin() + static_cast<std::ptrdiff_t>(row * 37 * 4));
+    }
+    const auto opaque = std::make_shared<const Texture>(37, 23, opaqueRgba);
+    ASSERT_TRUE(opaque->Opaque());
+    ASSERT_EQ(opaque->FirstOfSameRows(8), 5);
+    ASSERT_EQ(opaque->FirstOfSameRows(9), 9);
+    std::vector<std::uint8_t> mask(90 * 40);
+    for (auto& b : mask) b = static_cast<std::uint8_t>(random() % 4 == 0 ? 0 : random());
 
     constexpr int kW = 301, kH = 257;
     Canvas plain(kW, kH, Canvas::Instructions::Plain);
@@ -369,7 +382,7 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
                 << when << " step " << step << (c->wide() ? ", widest" : ", baseline");
         }
     };
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 600; ++i) {
         const Color colour{unit(random), unit(random), unit(random), unit(random)};
         const float x = unit(random) * 300 - 20, y = unit(random) * 260 - 20;
         const float angle = unit(random) * 6.3f, size = unit(random) * 150 + 1;
@@ -383,18 +396,23 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
         const Color tint = i % 5 == 0   ? Color{1, 1, 1, 1}
                            : i % 5 == 1 ? Color{colour.r, colour.g, colour.b, 1}
                                         : colour;
+        // Now and then the clip changes: what was put off keeps the clip it was drawn under.
+        const Canvas::Box clip = i % 23 == 0    ? Canvas::Box{0, 0, kW, kH}
+                                 : i % 23 == 11 ? Canvas::Box{20, 40, kW - 30, kH - 7}
+                                                : plain.clip();
         for (Canvas* c : {&plain, &baseline, &widest}) {
-            switch (i % 6) {
+            c->SetClip(clip);
+            switch (i % 7) {
                 case 0:
                     c->Fill(c->Cover(x, y, x + size, y + size * 0.5f), colour);
                     break;
                 case 1:
                 case 2:
-                    c->DrawTexture(t, o, a, b, tint);
+                    c->DrawTexture(*t, o, a, b, tint);
                     break;
                 case 3:
                     // Over the tiles, past the edges now and then.
-                    c->DrawTexture(opaque, {o.x - size, o.y - size}, {a.x + size, o.y - size},
+                    c->DrawTexture(*opaque, {o.x - size, o.y - size}, {a.x + size, o.y - size},
                                    {o.x - size, b.y + size}, tint);
                     break;
                 case 4:
@@ -405,13 +423,17 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
                         c->Clear(c->Cover(x - 64, y - 64, x + 2 * size, y + 2 * size), colour);
                     }
                     break;
+                case 5:
+                    c->DrawCoverage(mask.data(), 90, 40, static_cast<int>(x), static_cast<int>(y),
+                                    c->Cover(x, y, x + size, y + size), colour, true);
+                    break;
                 default:
-                    c->DrawTexture(opaque, o, a, b, tint);
+                    c->DrawTexture(*opaque, o, a, b, tint);
             }
         }
         if (i % 37 == 36) same("along the way,", i);
     }
-    same("at the end,", 400);
+    same("at the end,", 600);
 }
 
 // Turned textures, where the shortcuts work out spans and walks without dividing and gather
@@ -449,22 +471,26 @@ TEST(Canvas, TurnedTexturesDrawThePlainArithmeticsBytes) {
         }
     }
     int step = 0;
-    auto draw = [&](const Texture& t, Vec2 o, float degrees, float sx, float sy, Color tint) {
-        const float r = degrees * 3.14159265f / 180.0f;
-        const float cs = degrees == 90.0f || degrees == 270.0f ? 0.0f : std::cos(r);
-        const float sn = degrees == 180.0f ? 0.0f : std::sin(r);
-        const float w = static_cast<float>(t.width()) * sx, h = static_cast<float>(t.height()) * sy;
-        const Vec2 a{o.x + cs * w, o.y + sn * w};
-        const Vec2 b{o.x - sn * h, o.y + cs * h};
+    auto corners = [&](const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const char* what) {
         for (Canvas& c : canvases) c.DrawTexture(t, o, a, b, tint);
         for (std::size_t i = 1; i < canvases.size(); ++i) {
             const std::uint8_t* want = canvases[0].bytes();
             const auto differ = std::mismatch(want, want + kSize * kSize * 4, canvases[i].bytes());
             ASSERT_EQ(differ.first - want, kSize * kSize * 4)
-                << NameOf(kEvery[i]) << ", draw " << step << ": " << degrees << " degrees at "
-                << o.x << "," << o.y << ", scale " << sx << " x " << sy;
+                << NameOf(kEvery[i]) << ", draw " << step << ": " << what << " at " << o.x << ","
+                << o.y;
         }
         ++step;
+    };
+    auto draw = [&](const Texture& t, Vec2 o, float degrees, float sx, float sy, Color tint) {
+        const float r = degrees * 3.14159265f / 180.0f;
+        const float cs = degrees == 90.0f || degrees == 270.0f ? 0.0f : std::cos(r);
+        const float sn = degrees == 180.0f ? 0.0f : std::sin(r);
+        const float w = static_cast<float>(t.width()) * sx, h = static_cast<float>(t.height()) * sy;
+        const std::string what = std::to_string(degrees) + " degrees, scale " + std::to_string(sx) +
+                                 " x " + std::to_string(sy);
+        corners(t, o, {o.x + cs * w, o.y + sn * w}, {o.x - sn * h, o.y + cs * h}, tint,
+                what.c_str());
     };
     const Color white{1, 1, 1, 1}, shaded{0.62f, 0.62f, 0.66f, 1}, faded{1, 1, 1, 0.5f};
     for (const Texture* t : {&edges, &margin, &seven}) {
@@ -481,6 +507,12 @@ TEST(Canvas, TurnedTexturesDrawThePlainArithmeticsBytes) {
     draw(tiny, {70, 10}, 10.0f, 40.0f, 60.0f, white);  // a texel is tens of pixels
     draw(tiny, {20, 150}, -35.0f, 25.0f, 25.0f, shaded);
     draw(edges, {150, 5}, 120.0f, 9.0f, 9.0f, faded);  // far past the canvas' edges
+    // A hair-thin texture whose far end lies tens of millions of pixels away: at the canvas'
+    // corner its texel coordinates are far beyond what a 64-bit walk holds (no walk may start
+    // there), and no pixel centre is inside it.
+    const Canvas::Pixel before = canvases[0].Row(0)[0];
+    corners(margin, {0.25f, 0.25f}, {0.250001f, 0.25f}, {3e7f, 1.25f}, white, "a far sliver");
+    EXPECT_EQ(canvases[0].Row(0)[0], before);
     std::mt19937 random(11);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < 300; ++i) {

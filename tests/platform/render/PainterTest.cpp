@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "platform/render/Painter.h"
 
@@ -98,6 +101,54 @@ TEST(PainterTest, APictureIsLaidInThroughItsPlacement) {
     Painter flat(10, 10);
     flat.DrawTexture(*dot, Matrix4x4::TRS({}, Quaternion::Identity(), {0, 3, 1}), {1, 1, 1, 1});
     EXPECT_EQ(Coverage(flat), 0.0);
+}
+
+// A picture laid in upright (moved, scaled, mirrored, partly off the picture) takes for each
+// pixel the texel that the placement's inverse maps the pixel's centre to.
+TEST(PainterTest, AnUprightPictureTakesTheTexelUnderEachPixelCentre) {
+    constexpr int kTw = 7, kTh = 5, kW = 24, kH = 20;
+    std::vector<std::uint8_t> texels;
+    for (int i = 0; i < kTw * kTh; ++i) {
+        texels.insert(texels.end(), {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i),
+                                     static_cast<std::uint8_t>(255 - i), 255});
+    }
+    const Texture picture(kTw, kTh, texels);
+    struct Case {
+        Vec3 at;
+        Vec3 scale;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {kTw, kTh, 1}},                     // at its size
+        {{1.4142135f, -1.4142135f, 0}, {kTw, kTh, 1}},  // an outline's offset
+        {{3.3f, 2.7f, 0}, {17.5f, 11.25f, 1}},          // scaled
+        {{20.2f, 1.5f, 0}, {-13.0f, 9.0f, 1}},          // mirrored
+        {{-4.6f, 12.1f, 0}, {21.0f, 15.0f, 1}},         // partly outside
+    };
+    for (const Case& c : cases) {
+        Painter p(kW, kH);
+        p.DrawTexture(picture, Matrix4x4::TRS(c.at, Quaternion::Identity(), c.scale), {1, 1, 1, 1});
+        const auto px = p.Pixels();
+        const double x0 = c.at.x, y0 = c.at.y;
+        const double sx = static_cast<double>(c.at.x + c.scale.x) - x0;
+        const double sy = static_cast<double>(c.at.y + c.scale.y) - y0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const double u = (x + 0.5 - x0) / sx, v = (y + 0.5 - y0) / sy;
+                const bool inside = u >= 0.0 && u < 1.0 && v >= 0.0 && v < 1.0;
+                const auto at = static_cast<std::ptrdiff_t>((y * kW + x) * 4);
+                const std::vector<std::uint8_t> got(px.begin() + at, px.begin() + at + 4);
+                std::vector<std::uint8_t> want(4, 0);
+                if (inside) {
+                    const int tx = std::min(kTw - 1, static_cast<int>(u * kTw));
+                    const int ty = std::min(kTh - 1, static_cast<int>(v * kTh));
+                    const auto t = static_cast<std::ptrdiff_t>((ty * kTw + tx) * 4);
+                    want.assign(texels.begin() + t, texels.begin() + t + 4);
+                }
+                EXPECT_EQ(got, want) << "pixel " << x << "," << y << " placed at " << c.at.x << ","
+                                     << c.at.y << " scaled " << c.scale.x << "," << c.scale.y;
+            }
+        }
+    }
 }
 
 }  // namespace
