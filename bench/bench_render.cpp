@@ -17,6 +17,12 @@
 //                    has. x_memset is the frame's time over a memset's, measured again
 //                    (as BM_Memset does) just before the case's frames; allocs_per_frame the
 //                    heap allocations a drawn frame makes (none).
+//   BM_FightFrames/INSTRUCTIONS
+//                    the consecutive frames (about 130) of a versus fight from two seconds in,
+//                    while the player steps in, strikes, lets a special go and blocks: the
+//                    fighters move and the camera follows them, so no frame is drawn twice
+//                    in a row. x_memset is the mean frame over the memset, x_memset_worst the
+//                    frame whose mean over the iterations is the longest.
 //   BM_BusyFrame     a synthetic busy frame: a full-screen background texture, 40 translucent
 //                    bordered panels, 60 text labels of five sizes and 10 turned, tinted card
 //                    textures; the text cache is warm.
@@ -91,9 +97,10 @@ class FrameRecording final : public fd::Renderer {
     }
     void DrawTexture(const fd::Texture& t, const fd::Rect& rect, fd::Color tint,
                      const fd::Matrix4x4& transform) override {
-        auto& copy = textures_[&t];
-        if (!copy) copy = std::make_shared<fd::Texture>(t);
-        calls_.push_back([=, texture = copy](fd::Renderer& r) {
+        auto& kept = textures_[&t];
+        if (!kept) kept = t.weak_from_this().lock();
+        if (!kept) kept = std::make_shared<const fd::Texture>(t);
+        calls_.push_back([=, texture = kept](fd::Renderer& r) {
             r.DrawTexture(*texture, rect, tint, transform);
         });
     }
@@ -117,7 +124,44 @@ class FrameRecording final : public fd::Renderer {
   private:
     fd::Renderer& measure_;
     std::vector<std::function<void(fd::Renderer&)>> calls_;
-    std::map<const fd::Texture*, std::shared_ptr<fd::Texture>> textures_;
+    std::map<const fd::Texture*, std::shared_ptr<const fd::Texture>> textures_;
+};
+
+// Frame after frame of drawing calls, each kept as a FrameRecording.
+class FrameSequence final : public fd::Renderer {
+  public:
+    explicit FrameSequence(fd::Renderer& measure) : measure_(measure) {}
+
+    void BeginFrame(fd::Color clear) override {
+        frames_.push_back(std::make_unique<FrameRecording>(measure_));
+        frames_.back()->BeginFrame(clear);
+    }
+    void FillRect(const fd::Rect& rect, fd::Color c) override { Last().FillRect(rect, c); }
+    void StrokeRect(const fd::Rect& rect, fd::Color c, float thickness) override {
+        Last().StrokeRect(rect, c, thickness);
+    }
+    void DrawTexture(const fd::Texture& t, const fd::Rect& rect, fd::Color tint,
+                     const fd::Matrix4x4& transform) override {
+        Last().DrawTexture(t, rect, tint, transform);
+    }
+    void DrawText(std::string_view text, const fd::Rect& box, float pixelSize, fd::Color c,
+                  fd::TextAlign align, fd::FontStyle font) override {
+        Last().DrawText(text, box, pixelSize, c, align, font);
+    }
+    float TextWidth(std::string_view text, float pixelSize, fd::FontStyle font) override {
+        return measure_.TextWidth(text, pixelSize, font);
+    }
+    void EndFrame() override { Last().EndFrame(); }
+
+    const std::vector<std::unique_ptr<FrameRecording>>& frames() const { return frames_; }
+
+  private:
+    FrameRecording& Last() {
+        if (frames_.empty()) BeginFrame({0, 0, 0, 1});
+        return *frames_.back();
+    }
+    fd::Renderer& measure_;
+    std::vector<std::unique_ptr<FrameRecording>> frames_;
 };
 
 using ScreenState = fd::bench::BusyScreen;
@@ -167,7 +211,9 @@ void BM_Screen(benchmark::State& bench, const ScreenState& state,
     static fd::SoftwareRenderer measure(RendererOptions(fd::Canvas::Instructions::Widest));
     auto& frame = recordings[state.name];
     if (!frame) frame = Record(state, measure);
-    frame->Replay(renderer);  // warms the text cache
+    // The first frame renders its text; the second is a steady one, whose put-off calls may
+    // outnumber the first's (text rendered in a frame has its pixels written at once).
+    for (int i = 0; i < 2; ++i) frame->Replay(renderer);
     const double anchor = fd::bench::MemsetSeconds();
     double seconds = 0.0;
     long long allocations = 0;
@@ -184,6 +230,79 @@ void BM_Screen(benchmark::State& bench, const ScreenState& state,
     bench.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 
+// The fight's frames while the player steps in, strikes twice, lets a special go and blocks:
+// the fighters move, the camera follows them, the hits flash.
+const std::vector<std::string> kFightMoves = {
+    "tap OnStepForward", "wait 0.3",     "tap OnAttack", "wait 0.4",
+    "tap OnStepForward", "tap OnAttack", "wait 0.3",     "tap OnSpecial",
+    "wait 0.6",          "tap OnBlock",  "wait 0.4"};
+
+std::unique_ptr<FrameSequence> RecordFight(fd::SoftwareRenderer& renderer) {
+    fd::Log::SetEcho(false);
+    fd::UseFrontEnd(fd::SdlFrontEndInstance());
+    const fd::test::TempDir dir;
+    std::ostringstream out, err;
+    const fd::bench::BusyScreen* fight = nullptr;
+    for (const ScreenState& state : fd::bench::BusyScreens()) {
+        if (std::string(state.name) == "fight") fight = &state;
+    }
+    if (fight == nullptr) throw std::runtime_error("no fight among the busy screens");
+    const auto runner = fd::bench::PlayTo(*fight, dir.path(), out, err);
+    auto sequence = std::make_unique<FrameSequence>(renderer);
+    runner->game()->engine().SetRenderer(sequence.get());
+    for (const std::string& line : kFightMoves) {
+        try {
+            runner->Execute(line);
+        } catch (const std::exception& e) {
+            throw std::runtime_error("fight_frames: " + line + ": " + e.what() + "\n" + err.str());
+        }
+    }
+    runner->game()->engine().SetRenderer(nullptr);
+    return sequence;
+}
+
+// Every frame of the recorded fight, one after the other: the mean frame and the worst (the
+// frame whose mean over the iterations is the longest), each over the memset.
+void BM_FightFrames(benchmark::State& bench, fd::Canvas::Instructions instructions) {
+    if (instructions == fd::Canvas::Instructions::Widest && !fd::Canvas::WideAvailable()) {
+        bench.SkipWithError("this processor has no wider instructions");
+        for (auto _ : bench) {
+        }
+        return;
+    }
+    fd::SoftwareRenderer renderer(RendererOptions(instructions));
+    static fd::SoftwareRenderer measure(RendererOptions(fd::Canvas::Instructions::Widest));
+    static const std::unique_ptr<FrameSequence> sequence = RecordFight(measure);
+    const auto& frames = sequence->frames();
+    for (int i = 0; i < 2; ++i) {
+        for (const auto& frame : frames) frame->Replay(renderer);  // as BM_Screen warms up
+    }
+    const double anchor = fd::bench::MemsetSeconds();
+    std::vector<double> seconds(frames.size());
+    long long allocations = 0;
+    for (auto _ : bench) {
+        const long long before = fd::bench::allocations.load();
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const auto start = Clock::now();
+            frames[i]->Replay(renderer);
+            benchmark::DoNotOptimize(renderer.surface());
+            seconds[i] += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        allocations += fd::bench::allocations.load() - before;
+    }
+    const auto iterations = static_cast<double>(bench.iterations());
+    const auto count = static_cast<double>(frames.size());
+    double total = 0.0, worst = 0.0;
+    for (double s : seconds) {
+        total += s;
+        worst = std::max(worst, s);
+    }
+    bench.counters["frames"] = count;
+    bench.counters["x_memset"] = total / iterations / count / anchor;
+    bench.counters["x_memset_worst"] = worst / iterations / anchor;
+    bench.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations / count;
+}
+
 const bool kScreensRegistered = [] {
     for (const ScreenState& state : fd::bench::BusyScreens()) {
         for (auto [instructions, name] : {std::pair{fd::Canvas::Instructions::Baseline, "baseline"},
@@ -195,6 +314,13 @@ const bool kScreensRegistered = [] {
                 })
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    for (auto [instructions, name] : {std::pair{fd::Canvas::Instructions::Baseline, "baseline"},
+                                      std::pair{fd::Canvas::Instructions::Widest, "widest"}}) {
+        benchmark::RegisterBenchmark(
+            (std::string("BM_FightFrames/") + name).c_str(),
+            [instructions = instructions](benchmark::State& b) { BM_FightFrames(b, instructions); })
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

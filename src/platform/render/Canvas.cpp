@@ -525,7 +525,7 @@ void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const B
     if (shortcuts_) {
         // A walk that steps through texture rows along a pixel row (or stands still) is a
         // turned texture's: CanvasTurned.cpp draws it.
-        const canvas::TexelWalk walk = draw.WalkFrom(box.x0, box.y0);
+        const canvas::TexelWalk walk = draw.Steps();
         if (walk.dsv != 0 || walk.dsu == 0) {
             DrawTurned(draw);
             return;
@@ -544,11 +544,14 @@ void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const B
     // Upright, u depends on x alone and v on y alone: every row whose centre is inside in v
     // has the same span, found once.
     const bool upright = uy == 0.0 && vx == 0.0 && shortcuts_;
+    // So is the walk across it, but for the texture row it reads.
     bool spanKnown = false;
     int spanX0 = 0, spanX1 = 0;
+    canvas::TexelWalk spanWalk{};
     for (int y = limit.y0; y < limit.y1; ++y) {
+        double v = 0.0;
         if (upright) {
-            const double v = draw.V(box.x0 + 0.5 - o.x, y + 0.5 - o.y);
+            v = draw.V(box.x0 + 0.5 - o.x, y + 0.5 - o.y);
             if (!(v >= 0.0 && v < 1.0)) continue;
         }
         int x0 = spanX0, x1 = spanX1;
@@ -558,6 +561,7 @@ void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const B
                 spanKnown = true;
                 spanX0 = x0;
                 spanX1 = x1;
+                spanWalk = draw.WalkFrom(x0, y);
             }
         }
         // The span's part inside the limit, each pixel with the texel it has in the whole span.
@@ -575,7 +579,12 @@ void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const B
             continue;
         }
 
-        canvas::TexelWalk walk = draw.WalkFrom(x0, y);
+        canvas::TexelWalk walk = spanWalk;
+        if (upright) {
+            walk.sv = static_cast<std::int64_t>(std::floor(v * th * 65536.0));  // as WalkFrom's
+        } else {
+            walk = draw.WalkFrom(x0, y);
+        }
         walk.su += (cut0 - x0) * walk.dsu;
         walk.sv += (cut0 - x0) * walk.dsv;
         if (!shortcuts_) {

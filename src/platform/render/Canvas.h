@@ -15,7 +15,7 @@
 // The inner loops have a baseline build and, where the processor has AVX2, a wider one; a
 // canvas uses the widest unless told otherwise. Both draw exactly the same bytes.
 //
-// Drawing is partly put off: the canvas is kept in tiles of 64 x 64 pixels, and a tile that
+// Drawing is partly put off: the canvas is kept in tiles of 32 x 32 pixels, and a tile that
 // an opaque fill (or a clear) covers whole only remembers its colour; a translucent fill over
 // such a tile blends that one colour. Translucent fills over whole tiles, turned textures,
 // large upright ones (where the texture is shared, so the canvas can keep it), and anything
@@ -134,7 +134,7 @@ class Canvas {
                       const Box& box, Color c, bool kept = false);
 
   private:
-    static constexpr int kTile = 64;
+    static constexpr int kTile = 32;
     // The most drawing calls one tile keeps put off; one more writes them first.
     static constexpr int kPutOffPerTile = 15;
     // Textures drawn over at least this many pixels (their box) are put off.

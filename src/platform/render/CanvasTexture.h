@@ -66,8 +66,11 @@ struct TextureDraw {
     // since u and v are linear along a row. Its ends are estimated from where u and v cross 0
     // and 1, then settled exactly.
     std::pair<int, int> RowSpan(int y) const;
-    // The texels the span from pixel x0 of row y reads, stepped in 16.16 fixed point.
+    // The texels the span from pixel x0 of row y reads, stepped in 16.16 fixed point. Only for
+    // a pixel inside: far outside, the start would not fit the walk.
     TexelWalk WalkFrom(int x0, int y) const;
+    // The steps of every walk of the draw (its start left at 0).
+    TexelWalk Steps() const;
 };
 
 }  // namespace fd::canvas

@@ -91,18 +91,26 @@ std::pair<int, int> TextureDraw::RowSpan(int y) const {
     return {x0, x1};
 }
 
-TexelWalk TextureDraw::WalkFrom(int x0, int y) const {
-    const double px = x0 + 0.5 - ox, py = y + 0.5 - oy;
+TexelWalk TextureDraw::Steps() const {
     constexpr double kOne = 65536.0;
     // A span is at most Canvas::kMaxSize long, so steps bounded by 2^40 cannot overflow.
     constexpr double kMaxStep = 1099511627776.0;
     return {texels,
             tw,
             th,
-            static_cast<std::int64_t>(std::floor(U(px, py) * tw * kOne)),
+            0,
             static_cast<std::int64_t>(std::clamp(duX * tw * kOne, -kMaxStep, kMaxStep)),
-            static_cast<std::int64_t>(std::floor(V(px, py) * th * kOne)),
+            0,
             static_cast<std::int64_t>(std::clamp(dvX * th * kOne, -kMaxStep, kMaxStep))};
+}
+
+TexelWalk TextureDraw::WalkFrom(int x0, int y) const {
+    const double px = x0 + 0.5 - ox, py = y + 0.5 - oy;
+    constexpr double kOne = 65536.0;
+    TexelWalk walk = Steps();
+    walk.su = static_cast<std::int64_t>(std::floor(U(px, py) * tw * kOne));
+    walk.sv = static_cast<std::int64_t>(std::floor(V(px, py) * th * kOne));
+    return walk;
 }
 
 namespace {
@@ -222,7 +230,7 @@ class TurnedRows {
           perDet_(1.0 / draw.det),
           perDuX_(draw.duX != 0.0 ? 1.0 / draw.duX : 0.0),
           perDvX_(draw.dvX != 0.0 ? 1.0 / draw.dvX : 0.0),
-          steps_(draw.WalkFrom(draw.box.x0, draw.box.y0)) {}
+          steps_(draw.Steps()) {}
 
     std::pair<int, int> Span(int y) const {
         const Canvas::Box& box = d_.box;
@@ -365,7 +373,7 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw) const {
     const auto shade = kernels.texels[static_cast<int>(draw.kind)];
     const Texture::Bounds& visible = draw.visible;
     const canvas::TurnedRows rows(draw);
-    const canvas::TexelWalk first0 = draw.WalkFrom(draw.box.x0, draw.box.y0);
+    const canvas::TexelWalk first0 = draw.Steps();
     const double perDsu = first0.dsu != 0 ? 1.0 / static_cast<double>(first0.dsu) : 0.0;
     const double perDsv = first0.dsv != 0 ? 1.0 / static_cast<double>(first0.dsv) : 0.0;
     const Box& limit = draw.limit;

@@ -71,12 +71,22 @@ std::vector<GameObject*> SceneLibrary::Make(Engine& engine, std::vector<ObjectDe
     return SceneObjectBuilder(*this, engine, resolver).Make(roots, into);
 }
 
+void SceneLibrary::ReadFor(const std::string& file, const SceneValue& top,
+                           std::vector<ObjectDesc>& roots) {
+    if (const auto checked = checkedRoots_.find(file); checked != checkedRoots_.end()) {
+        roots = std::move(checked->second);
+        checkedRoots_.erase(checked);
+        return;
+    }
+    SceneReader(*this).ReadObjects(file, top, "objects", roots);
+}
+
 std::vector<GameObject*> SceneLibrary::Build(Engine& engine, std::string_view file) {
     const std::string name(file);
     const SceneValue& top = Read(name);
     TopOf(top, name, false);
     std::vector<ObjectDesc> roots;
-    SceneReader(*this).ReadObjects(name, top, "objects", roots);
+    ReadFor(name, top, roots);
     return Make(engine, roots, nullptr);
 }
 
@@ -93,7 +103,7 @@ std::vector<GameObject*> SceneLibrary::BuildInto(GameObject& parent, std::string
         }
     }
     std::vector<ObjectDesc> roots;
-    SceneReader(*this).ReadObjects(name, top, "objects", roots);
+    ReadFor(name, top, roots);
     return Make(parent.engine(), roots, into);
 }
 
@@ -120,6 +130,7 @@ void SceneLibrary::UseFiles(std::shared_ptr<SceneFiles> files) {
         throw std::invalid_argument("the scene files of another directory");
     files_ = std::move(files);
     templates_.clear();
+    checkedRoots_.clear();
 }
 
 void SceneLibrary::Check(std::string_view file, bool fragment) {
@@ -137,6 +148,7 @@ void SceneLibrary::Check(std::string_view file, bool fragment) {
         reader.ReadObjects(name, top, "objects", roots);
     }
     SceneResolver(roots, catalog_, nullptr, fragment && !isTemplate).Check();
+    if (!isTemplate) checkedRoots_[name] = std::move(roots);
     files_->checked_.insert(std::move(key));
 }
 

@@ -109,8 +109,14 @@ class SceneLibrary {
     const BehaviourCatalog& catalog_;
     Framework* framework_;
     std::shared_ptr<SceneFiles> files_;
+    // The objects of a build from `file`: what Check read of it, when it was checked and not
+    // built since (a screen is checked as it is first shown, then built at once), else read
+    // now.
+    void ReadFor(const std::string& file, const SceneValue& top, std::vector<ObjectDesc>& roots);
     // Each template as read from files_, for its next copies.
     std::map<std::string, std::unique_ptr<TemplateCopy>, std::less<>> templates_;
+    // What Check read of each scene and fragment file, until a build takes it.
+    std::map<std::string, std::vector<ObjectDesc>, std::less<>> checkedRoots_;
 };
 
 }  // namespace fd

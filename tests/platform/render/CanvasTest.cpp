@@ -471,22 +471,26 @@ TEST(Canvas, TurnedTexturesDrawThePlainArithmeticsBytes) {
         }
     }
     int step = 0;
-    auto draw = [&](const Texture& t, Vec2 o, float degrees, float sx, float sy, Color tint) {
-        const float r = degrees * 3.14159265f / 180.0f;
-        const float cs = degrees == 90.0f || degrees == 270.0f ? 0.0f : std::cos(r);
-        const float sn = degrees == 180.0f ? 0.0f : std::sin(r);
-        const float w = static_cast<float>(t.width()) * sx, h = static_cast<float>(t.height()) * sy;
-        const Vec2 a{o.x + cs * w, o.y + sn * w};
-        const Vec2 b{o.x - sn * h, o.y + cs * h};
+    auto corners = [&](const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const char* what) {
         for (Canvas& c : canvases) c.DrawTexture(t, o, a, b, tint);
         for (std::size_t i = 1; i < canvases.size(); ++i) {
             const std::uint8_t* want = canvases[0].bytes();
             const auto differ = std::mismatch(want, want + kSize * kSize * 4, canvases[i].bytes());
             ASSERT_EQ(differ.first - want, kSize * kSize * 4)
-                << NameOf(kEvery[i]) << ", draw " << step << ": " << degrees << " degrees at "
-                << o.x << "," << o.y << ", scale " << sx << " x " << sy;
+                << NameOf(kEvery[i]) << ", draw " << step << ": " << what << " at " << o.x << ","
+                << o.y;
         }
         ++step;
+    };
+    auto draw = [&](const Texture& t, Vec2 o, float degrees, float sx, float sy, Color tint) {
+        const float r = degrees * 3.14159265f / 180.0f;
+        const float cs = degrees == 90.0f || degrees == 270.0f ? 0.0f : std::cos(r);
+        const float sn = degrees == 180.0f ? 0.0f : std::sin(r);
+        const float w = static_cast<float>(t.width()) * sx, h = static_cast<float>(t.height()) * sy;
+        const std::string what = std::to_string(degrees) + " degrees, scale " + std::to_string(sx) +
+                                 " x " + std::to_string(sy);
+        corners(t, o, {o.x + cs * w, o.y + sn * w}, {o.x - sn * h, o.y + cs * h}, tint,
+                what.c_str());
     };
     const Color white{1, 1, 1, 1}, shaded{0.62f, 0.62f, 0.66f, 1}, faded{1, 1, 1, 0.5f};
     for (const Texture* t : {&edges, &margin, &seven}) {
@@ -503,6 +507,12 @@ TEST(Canvas, TurnedTexturesDrawThePlainArithmeticsBytes) {
     draw(tiny, {70, 10}, 10.0f, 40.0f, 60.0f, white);  // a texel is tens of pixels
     draw(tiny, {20, 150}, -35.0f, 25.0f, 25.0f, shaded);
     draw(edges, {150, 5}, 120.0f, 9.0f, 9.0f, faded);  // far past the canvas' edges
+    // A hair-thin texture whose far end lies tens of millions of pixels away: at the canvas'
+    // corner its texel coordinates are far beyond what a 64-bit walk holds (no walk may start
+    // there), and no pixel centre is inside it.
+    const Canvas::Pixel before = canvases[0].Row(0)[0];
+    corners(margin, {0.25f, 0.25f}, {0.250001f, 0.25f}, {3e7f, 1.25f}, white, "a far sliver");
+    EXPECT_EQ(canvases[0].Row(0)[0], before);
     std::mt19937 random(11);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < 300; ++i) {
