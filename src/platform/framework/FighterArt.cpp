@@ -466,10 +466,17 @@ struct Placed {
     bool back;
 };
 
+// Where one part of the figure hangs: its joint (renderer coordinates) and its turn in degrees
+// (Place's).
+struct Bone {
+    FighterArt::PartId part;
+    Vec2 joint;
+    float degrees;
+    bool back;
+};
+
 // The figure's parts in drawing order for `angles`, facing right with the feet at `foot`.
-std::array<Placed, 10> Layout(const std::array<FighterArt::Part, FighterArt::kParts>& parts,
-                              const Sizes& s, const JointAngles& a, Vec2 foot, float k,
-                              const Matrix4x4& mirror) {
+std::array<Bone, 10> Bones(const Sizes& s, const JointAngles& a, Vec2 foot, float k) {
     auto rad = [](float deg) { return deg * kPi / 180.0f; };
     auto hang = [&](Vec2 p, float deg, float length) {
         return Vec2{p.x + std::sin(rad(deg)) * length * k, p.y + std::cos(rad(deg)) * length * k};
@@ -484,21 +491,31 @@ std::array<Placed, 10> Layout(const std::array<FighterArt::Part, FighterArt::kPa
     const Vec2 shoulder = hang(hip, 180.0f - lean, s.torso);
     const Vec2 neck = hang(shoulder, 180.0f - lean, s.head * 0.2f);
     using P = FighterArt::PartId;
-    auto limb = [&](P id, Vec2 from, float deg) {
-        return Placed{&parts[id], Place(mirror, parts[id], from, -deg, k), false};
+    auto limb = [](P id, Vec2 from, float deg, bool back) { return Bone{id, from, -deg, back}; };
+    return {
+        limb(P::Thigh, hip, a[Joint::BackThigh], true),
+        limb(P::Shin, hang(hip, a[Joint::BackThigh], s.thigh), a[Joint::BackShin], true),
+        limb(P::Upper, shoulder, a[Joint::BackUpper], true),
+        limb(P::Fore, hang(shoulder, a[Joint::BackUpper], s.upper), a[Joint::BackFore], true),
+        Bone{P::Torso, hip, lean, false},
+        Bone{P::Head, neck, lean, false},
+        limb(P::Thigh, hip, a[Joint::FrontThigh], false),
+        limb(P::Shin, hang(hip, a[Joint::FrontThigh], s.thigh), a[Joint::FrontShin], false),
+        limb(P::Upper, shoulder, a[Joint::FrontUpper], false),
+        limb(P::Fore, hang(shoulder, a[Joint::FrontUpper], s.upper), a[Joint::FrontFore], false),
     };
+}
+
+std::array<Placed, 10> Layout(const std::array<FighterArt::Part, FighterArt::kParts>& parts,
+                              const Sizes& s, const JointAngles& a, Vec2 foot, float k,
+                              const Matrix4x4& mirror) {
+    const std::array<Bone, 10> bones = Bones(s, a, foot, k);
     std::array<Placed, 10> out{};
-    out[0] = limb(P::Thigh, hip, a[Joint::BackThigh]);
-    out[1] = limb(P::Shin, hang(hip, a[Joint::BackThigh], s.thigh), a[Joint::BackShin]);
-    out[2] = limb(P::Upper, shoulder, a[Joint::BackUpper]);
-    out[3] = limb(P::Fore, hang(shoulder, a[Joint::BackUpper], s.upper), a[Joint::BackFore]);
-    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)].back = true;
-    out[4] = Placed{&parts[P::Torso], Place(mirror, parts[P::Torso], hip, lean, k), false};
-    out[5] = Placed{&parts[P::Head], Place(mirror, parts[P::Head], neck, lean, k), false};
-    out[6] = limb(P::Thigh, hip, a[Joint::FrontThigh]);
-    out[7] = limb(P::Shin, hang(hip, a[Joint::FrontThigh], s.thigh), a[Joint::FrontShin]);
-    out[8] = limb(P::Upper, shoulder, a[Joint::FrontUpper]);
-    out[9] = limb(P::Fore, hang(shoulder, a[Joint::FrontUpper], s.upper), a[Joint::FrontFore]);
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        const Bone& b = bones[i];
+        out[i] =
+            Placed{&parts[b.part], Place(mirror, parts[b.part], b.joint, b.degrees, k), b.back};
+    }
     return out;
 }
 
@@ -599,15 +616,20 @@ FighterArt::Reach FighterArt::ReachOf(float boxHeight, const JointAngles& angles
     const Sizes s(look_, kPaintHeight);
     const float k = boxHeight / kPaintHeight;
     float left = 0.0f, right = 0.0f;
-    for (const Placed& p : Layout(parts_, s, angles, {0.0f, boxHeight}, k, Matrix4x4::Identity())) {
-        const Texture::Bounds& b = p.part->picture->VisibleBounds();
+    // Each part's box of visible texels, turned about its joint as Place turns it.
+    for (const Bone& bone : Bones(s, angles, {0.0f, boxHeight}, k)) {
+        const Part& part = parts_[bone.part];
+        const Texture::Bounds& b = part.picture->VisibleBounds();
         if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+        const float t = bone.degrees * kPi / 180.0f;
+        const float c = std::cos(t) * k, sn = std::sin(t) * k;
         for (const int x : {b.x0, b.x1}) {
             for (const int y : {b.y0, b.y1}) {
-                const Vec3 at = p.at.MultiplyPoint(
-                    {static_cast<float>(x) * k, static_cast<float>(y) * k, 0.0f});
-                left = std::min(left, at.x);
-                right = std::max(right, at.x);
+                const float dx = static_cast<float>(x) - part.anchor.x;
+                const float dy = static_cast<float>(y) - part.anchor.y;
+                const float at = bone.joint.x + c * dx - sn * dy;
+                left = std::min(left, at);
+                right = std::max(right, at);
             }
         }
     }
