@@ -16,8 +16,13 @@ bool Finite(Vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// 0..1 to 0..255, rounded half away from zero as std::lround does (without its library call:
+// a picture has four of these a pixel); not a number gives 0.
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(x >= 0.0f)) return 0;
+    const int whole = static_cast<int>(x);  // x - whole is exact below 256
+    return static_cast<std::uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 void Arc(std::vector<Vec2>& out, Vec2 c, float rx, float ry, float from, float to, int steps) {
