@@ -11,19 +11,37 @@
 //                          frame, and on the first frame of a screen shown again.
 //   BM_FirstFigures/N      N whole figures painted from nothing: the main menu's opening two,
 //                          a fight's two.
+//   BM_StoreFrame/AHEAD/NTH
+//                          a whole game frame of the store (1080 x 1920, the software
+//                          renderer), from a fresh game: NTH 0 is the store's first frame
+//                          (the longest of the first three), 10 a later one, the anchor. With
+//                          AHEAD 0 the main menu was never drawn, so the first frame paints
+//                          every tile's portrait; with AHEAD 30 half a second of the main menu
+//                          was drawn first, as a player looks at it before tapping Store.
 //
 // x_memset is the case's time over a memset's, measured again just before the case; x_frame
 // its time over one frame at 60 frames a second (16.7 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "AssetLocator.h"
+#include "FrontEnd.h"
+#include "Game.h"
+#include "ScriptRunner.h"
 #include "core/FighterStockData.h"
+#include "frontend/SdlFrontEnd.h"
+#include "frontend/SoftwareRenderer.h"
+#include "platform/engine/Log.h"
 #include "platform/framework/FighterArt.h"
 #include "platform/render/Canvas.h"
+#include "support/BusyScreens.h"
 #include "support/MemsetAnchor.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -100,6 +118,55 @@ void BM_FirstFigures(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FirstFigures)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StoreFrame(benchmark::State& state) {
+    const auto ahead = static_cast<int>(state.range(0));
+    const auto nth = static_cast<int>(state.range(1));
+    fd::Log::SetEcho(false);
+    fd::UseFrontEnd(fd::SdlFrontEndInstance());
+    fd::SoftwareRenderer::Options options;
+    options.width = fd::bench::kAnchorWidth;
+    options.height = fd::bench::kAnchorHeight;
+    options.assets = fd::Assets().root() / "assets";
+    fd::SoftwareRenderer renderer(options);
+    const fd::bench::BusyScreen menu{"main_menu", fd::bench::FromMainMenu({}), 1};
+    double total = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        const fd::test::TempDir dir;
+        std::ostringstream out, err;
+        const auto runner = fd::bench::PlayTo(menu, dir.path(), out, err);
+        fd::Game& game = *runner->game();
+        game.engine().SetRenderer(&renderer);
+        for (int i = 0; i < ahead; ++i) game.Frame();
+        game.engine().SetRenderer(nullptr);
+        runner->Execute("tap StoreButton");
+        runner->Execute("await screen DefaultStoreManager");
+        game.engine().SetRenderer(&renderer);
+        for (int i = 0; i < nth; ++i) game.Frame();
+        double longest = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = Clock::now();
+            game.Frame();
+            longest =
+                std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        game.engine().SetRenderer(nullptr);
+        state.SetIterationTime(longest);
+        total += longest;
+        ++frames;
+    }
+    const double mean = total / static_cast<double>(std::max(1L, frames));
+    state.counters["x_memset"] = mean / fd::bench::MemsetSeconds();
+    state.counters["x_frame"] = mean / kFrameSeconds;
+}
+BENCHMARK(BM_StoreFrame)
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({0, 10})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -42,6 +42,8 @@ class FighterArt {
     // Head and shoulders facing right, on a clear ground, square; painted the first time it
     // is asked for. Before the figure is painted, only what the square shows of its parts is.
     const TexturePtr& Portrait() const;
+    // Whether Portrait has been painted.
+    bool HasPortrait() const { return portrait_ != nullptr; }
 
     enum PartId { Thigh, Shin, Upper, Fore, Torso, Head, kParts };
     struct Part {
