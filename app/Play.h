@@ -16,9 +16,10 @@
 namespace fd {
 
 // What a game started from these options needs: the game's own files located, read and
-// checked, and the data directory opened. When they cannot be used it prints one line naming
-// why to `err` and returns nothing (the caller exits with kAssetExit); a data directory that
-// cannot be opened throws.
+// checked (of the scene files, those the start builds: see GameDataCheck.h), and the data
+// directory opened. When they cannot be used it prints one line naming why to `err` and
+// returns nothing (the caller exits with kAssetExit); a data directory that cannot be opened
+// throws.
 std::optional<GameOptions> PrepareGame(const PlayOptions& options, std::ostream& err);
 
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err);

@@ -42,8 +42,10 @@ int main(int argc, char** argv) {
             return fd::RunSaveTool(line.saveArgs, std::cout, std::cerr);
         case fd::CommandLine::Command::Play:
             return fd::Play(line.play, std::cout, std::cerr);
-        case fd::CommandLine::Command::Check:
-            return fd::CheckData(line.play.assets, std::cout, std::cerr);
+        case fd::CommandLine::Command::Check: {
+            const int status = fd::CheckData(line.play.assets, std::cout, std::cerr);
+            return status != 0 ? status : Printed(std::cout);
+        }
     }
     return 0;
 }

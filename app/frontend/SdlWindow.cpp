@@ -143,7 +143,7 @@ void SdlWindow::Resize(int width, int height) {
     if (w == renderer_->width() && h == renderer_->height()) return;
     renderer_->Resize(w, h);
     recorder_->Invalidate();
-    shown_.clear();  // the window's surface is a new one: the next frame goes whole
+    targetShows_ = false;  // the window's surface is a new one: the next frame goes whole
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
@@ -174,49 +174,22 @@ void SdlWindow::Present() {
     if (target == nullptr) return;  // the window is being remade; the next frame goes whole
     if (target != target_ || target->w != s->w || target->h != s->h) {
         target_ = target;
-        shown_.clear();
+        targetShows_ = false;
     }
     // Nothing drawn since the last comparison: the window shows this frame already. One frame
     // drawn: only the rows it was drawn in can differ.
     const std::uint64_t drawn = recorder_->drawnFrames();
-    const bool fresh = shown_.empty() || drawn != comparedFrame_;
-    const bool oneFrame = !shown_.empty() && drawn == comparedFrame_ + 1;
+    const bool fresh = !targetShows_ || drawn != comparedFrame_;
+    const bool oneFrame = targetShows_ && drawn == comparedFrame_ + 1;
     comparedFrame_ = drawn;
     if (!fresh && !showAgain_) return;
-    // The frame is copied, not blended, onto the window.
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    const int width = std::min(s->w, target->w), height = std::min(s->h, target->h);
-    const auto pitch = static_cast<std::size_t>(s->pitch);
-    const auto rowBytes = static_cast<std::size_t>(width) * 4;
-    const auto* pixels = static_cast<const std::uint8_t*>(s->pixels);
-    const bool whole = shown_.size() != pitch * static_cast<std::size_t>(s->h);
-    if (whole) shown_.assign(pitch * static_cast<std::size_t>(s->h), 0);
-    const FrameRecorder::Rows all{0, height};
-    const std::span<const FrameRecorder::Rows> compare =
+    const FrameRecorder::Rows all{0, std::min(s->h, target->h)};
+    const std::span<const FrameRecorder::Rows> rows =
         oneFrame && fresh ? recorder_->drawnRows() : std::span<const FrameRecorder::Rows>(&all, 1);
     changed_.clear();
-    const auto at = [&](int row) { return static_cast<std::size_t>(row) * pitch; };
-    const auto differs = [&](int row) {
-        return whole || std::memcmp(pixels + at(row), shown_.data() + at(row), rowBytes) != 0;
-    };
-    // Each run of rows that differ from the shown frame goes to the window as one rectangle.
-    for (const FrameRecorder::Rows& range : compare) {
-        const int last = std::min(range.bottom, height);
-        for (int y = std::max(range.top, 0); y < last;) {
-            if (!differs(y)) {
-                ++y;
-                continue;
-            }
-            int end = y + 1;
-            while (end < last && differs(end)) ++end;
-            SDL_Rect rows{0, y, width, end - y};
-            changed_.push_back(rows);
-            SDL_BlitSurface(s, &rows, target, &rows);
-            std::memcpy(shown_.data() + at(y), pixels + at(y), at(end) - at(y));
-            uploadedRows_ += static_cast<std::uint64_t>(end - y);
-            y = end;
-        }
-    }
+    uploadedRows_ +=
+        static_cast<std::uint64_t>(ShowRows(*s, *target, rows, !targetShows_, changed_));
+    targetShows_ = true;
     if (changed_.empty() && !showAgain_) return;
     showAgain_ = false;
     ++presentedFrames_;
@@ -225,6 +198,83 @@ void SdlWindow::Present() {
     } else {
         SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
     }
+}
+
+namespace {
+
+// Writes a row of the frame (RGBA bytes) into a row of the window, red and blue swapped or
+// not, and says whether the window's row changed. The rows are compared a block of pixels at a
+// time up to the first difference, and written from there: a row that changed is read once
+// and written once, one that did not is only read.
+template <bool kSwapRedBlue>
+bool StoreRow(const std::uint32_t* from, std::uint32_t* to, int width) {
+    const auto convert = [](std::uint32_t p) {
+        if constexpr (kSwapRedBlue) {
+            return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        } else {
+            return p;
+        }
+    };
+    constexpr int kBlock = 16;
+    const auto differ = [&](int first, int end) {
+        std::uint32_t bits = 0;
+        for (int i = first; i < end; ++i) bits |= convert(from[i]) ^ to[i];
+        return bits != 0;
+    };
+    int x = 0;
+    while (x < width && !differ(x, std::min(x + kBlock, width))) x += kBlock;
+    if (x >= width) return false;
+    for (; x < width; ++x) to[x] = convert(from[x]);
+    return true;
+}
+
+}  // namespace
+
+int SdlWindow::ShowRows(SDL_Surface& frame, SDL_Surface& window,
+                        std::span<const FrameRecorder::Rows> rows, bool whole,
+                        std::vector<SDL_Rect>& changed) {
+    const int width = std::min(frame.w, window.w), height = std::min(frame.h, window.h);
+    // The window's surfaces of 32 bits a pixel hold the frame's bytes as they are (red first
+    // in memory) or with red and blue swapped (blue first, as X11's do); SDL converts for any
+    // other.
+    int store = 0;  // 1: as they are, 2: swapped
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN && frame.format->format == SDL_PIXELFORMAT_RGBA32) {
+        const Uint32 f = window.format->format;
+        if (f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_XBGR8888) store = 1;
+        if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_XRGB8888) store = 2;
+    }
+    const auto row = [](SDL_Surface& surface, int y) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * surface.pitch);
+    };
+    int shown = 0;
+    const auto add = [&](int top, int bottom) {
+        if (!changed.empty() && changed.back().y + changed.back().h == top) {
+            changed.back().h += bottom - top;
+        } else {
+            changed.push_back(SDL_Rect{0, top, width, bottom - top});
+        }
+        shown += bottom - top;
+    };
+    for (const FrameRecorder::Rows& range : rows) {
+        const int top = std::max(range.top, 0), bottom = std::min(range.bottom, height);
+        if (top >= bottom) continue;
+        if (store == 0) {
+            // The frame is copied, not blended, onto the window.
+            SDL_SetSurfaceBlendMode(&frame, SDL_BLENDMODE_NONE);
+            SDL_Rect band{0, top, width, bottom - top};
+            SDL_BlitSurface(&frame, &band, &window, &band);
+            add(top, bottom);
+            continue;
+        }
+        // Each run of rows that differ from what the window holds goes as one rectangle.
+        for (int y = top; y < bottom; ++y) {
+            const bool differs = store == 1 ? StoreRow<false>(row(frame, y), row(window, y), width)
+                                            : StoreRow<true>(row(frame, y), row(window, y), width);
+            if (differs || whole) add(y, y + 1);
+        }
+    }
+    return shown;
 }
 
 }  // namespace fd

@@ -9,10 +9,10 @@
 // The game draws through a FrameRecorder in front of the SoftwareRenderer: a frame whose
 // drawing calls equal the last frame's (a screen standing still) is not drawn at all. The frames
 // that are drawn go to the window's own surface (no GL: on X11 the rows are put straight into
-// the window), and only what changed: the frame is compared row by row with the one shown last,
-// the rows that differ are copied and updated, and a frame with none is not presented, unless
-// the window was resized or uncovered. Frames are paced by the caller (60 a second); nothing
-// waits for the display's refresh.
+// the window), and only what changed: the rows the frame was drawn in are written into the
+// window's surface, compared with what it held in the same pass, the rows that differ are
+// updated, and a frame with none is not presented, unless the window was resized or uncovered.
+// Frames are paced by the caller (60 a second); nothing waits for the display's refresh.
 #pragma once
 
 #include <SDL_rect.h>
@@ -88,6 +88,14 @@ class SdlWindow {
     // The rows the last drawn frame changed (FrameRecorder::drawnRows).
     std::span<const FrameRecorder::Rows> drawnRows() const { return recorder_->drawnRows(); }
 
+    // Puts the given rows of the frame (RGBA) into the window's surface and appends the
+    // rectangles of the window that changed to `changed` (all the given rows when `whole`),
+    // adjoining rows joined; returns how many rows they hold. On a surface of 32 bits a pixel
+    // only rows that differ count; on any other SDL converts and every given row counts.
+    static int ShowRows(SDL_Surface& frame, SDL_Surface& window,
+                        std::span<const FrameRecorder::Rows> rows, bool whole,
+                        std::vector<SDL_Rect>& changed);
+
   private:
     void Resize(int width, int height);
 
@@ -99,8 +107,9 @@ class SdlWindow {
     std::uint32_t id_ = 0;
     bool controllers_ = false;
     bool highDpi_ = false;
-    // The frame the window shows, and whether it must be shown again whatever changed.
-    std::vector<std::uint8_t> shown_;
+    // Whether the window's surface holds the frame last shown, and whether it must be shown
+    // again whatever changed.
+    bool targetShows_ = false;
     bool showAgain_ = true;
     std::vector<SDL_Rect> changed_;
     std::uint64_t presentedFrames_ = 0;

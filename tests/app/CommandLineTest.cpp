@@ -267,6 +267,10 @@ TEST(CommandLineTest, ADamagedSceneFileIsRefusedAtItsLine) {
     const Outcome check = RunExe("check --assets '" + copy.string() + "'");
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_EQ(check.output, "fightdeck: the game data in " + copy.string() + " checks\n");
+    // A line it could not print is no pass.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(RunExe("check --assets '" + copy.string() + "' >/dev/full").status, 1);
+    }
 }
 
 // A screen whose files were spoiled after the start ends the game when it is first shown,

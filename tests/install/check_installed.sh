@@ -1,8 +1,8 @@
 #!/bin/sh
 # Checks a game installed into PREFIX: check_installed.sh PREFIX WORK_DIR VERSION
-# Plays a short script from another directory on a fresh data directory, checks that without
-# its data folder it stops with one line before writing anything, and validates the desktop
-# entry and the AppStream entry it installed.
+# Checks every installed data file, plays a short script from another directory on a fresh data
+# directory, checks that without its data folder it stops with one line before writing anything,
+# and validates the desktop entry and the AppStream entry it installed.
 set -eu
 prefix=$1
 work=$2
@@ -17,6 +17,8 @@ cd "$work/elsewhere"
 exe=$prefix/bin/fightdeck
 [ "$("$exe" --version)" = "fightdeck $version" ] || fail "--version: $("$exe" --version)"
 "$exe" --help | grep -q "fightdeck save show FILE" || fail "--help lacks the save commands"
+# Every data file the package installed reads as the game will read it.
+"$exe" check >check.txt 2>&1 || fail "fightdeck check refuses the installed data: $(cat check.txt)"
 cat >short.fds <<'SCRIPT'
 await screen MainMenuScreen 5
 await PlayButton shown

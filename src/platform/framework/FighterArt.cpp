@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/render/Painter.h"
@@ -47,6 +49,18 @@ struct Sizes {
     float thigh, shin, torso, upper, fore, head, limb, body, shoulderWidth, waistWidth;
 };
 
+// A part's picture before it is painted: its size and where its joint lies, in picture pixels.
+struct Frame {
+    int width, height;
+    Vec2 anchor;
+};
+
+// The rows of a part's picture that are painted (first to end - 1); the others stay clear.
+struct Rows {
+    bool Whole() const { return first == 0 && end == std::numeric_limits<int>::max(); }
+    int first = 0, end = std::numeric_limits<int>::max();
+};
+
 bool SkinArms(FighterLook::Top top) {
     return top == FighterLook::Top::Bare || top == FighterLook::Top::Tank;
 }
@@ -82,14 +96,17 @@ void FillEllipseBand(Painter& p, Vec2 c, float rx, float ry, float y0, float y1,
     p.FillPolygon(pts, color);
 }
 
-// The finished part: the layer outlined in a dark edge, and its white twin.
-FighterArt::Part Finish(const Painter& layer, Vec2 anchor, Color edge) {
+// The finished part: the layer outlined in a dark edge, and for a whole part its white twin
+// (the fight's flash).
+FighterArt::Part Finish(const Painter& layer, Vec2 anchor, Color edge, Rows rows) {
+    const bool flash = rows.Whole();
     const TexturePtr picture = layer.ToTexture();
     std::vector<std::uint8_t> white = picture->rgba();
     for (std::size_t i = 0; i < white.size(); i += 4) white[i] = white[i + 1] = white[i + 2] = 255;
     const auto silhouette =
         std::make_shared<Texture>(picture->width(), picture->height(), std::move(white));
     Painter out(layer.width(), layer.height());
+    out.KeepRows(rows.first, rows.end);
     const auto w = static_cast<float>(layer.width());
     const auto h = static_cast<float>(layer.height());
     for (int i = 0; i < 8; ++i) {
@@ -101,9 +118,11 @@ FighterArt::Part Finish(const Painter& layer, Vec2 anchor, Color edge) {
     out.DrawTexture(*picture, Matrix4x4::TRS({}, Quaternion::Identity(), {w, h, 1}), {1, 1, 1, 1});
     FighterArt::Part part;
     part.picture = out.ToTexture();
-    std::vector<std::uint8_t> flash = part.picture->rgba();
-    for (std::size_t i = 0; i < flash.size(); i += 4) flash[i] = flash[i + 1] = flash[i + 2] = 255;
-    part.white = std::make_shared<Texture>(out.width(), out.height(), std::move(flash));
+    if (flash) {
+        std::vector<std::uint8_t> twin = part.picture->rgba();
+        for (std::size_t i = 0; i < twin.size(); i += 4) twin[i] = twin[i + 1] = twin[i + 2] = 255;
+        part.white = std::make_shared<Texture>(out.width(), out.height(), std::move(twin));
+    }
     part.anchor = anchor;
     return part;
 }
@@ -188,16 +207,67 @@ void Tattoo(Painter& p, Color c, float unit) {
     p.SetAtop(false);
 }
 
-FighterArt::Part PaintLimb(const FighterLook& look, float length, float thick, Color top,
-                           Color bottom, float split, bool foot, bool fist, Color end, bool stripe,
-                           bool tattoo, float flare) {
+// What one limb's picture shows, and its size in picture pixels.
+struct Limb {
+    float length, thick;
+    Color top, bottom;
+    // Where along the length `bottom` takes over from `top` (0: bottom alone).
+    float split;
+    bool foot, fist;
+    Color end;
+    bool stripe, tattoo;
+    // Above 1, the lower part widens into a bell (wide trousers).
+    float flare;
+};
+
+// The four limbs of `look`, in PartId order (Thigh, Shin, Upper, Fore).
+std::array<Limb, 4> Limbs(const FighterLook& look, const Sizes& s) {
+    using Top = FighterLook::Top;
+    using Legs = FighterLook::Legs;
+    const Color shoe = look.legs == Legs::Wide ? look.skin : Dark(look.trim, 0.55f);
+    const Color legTop = look.main;
+    const Color legLow = look.legs == Legs::Shorts ? look.skin : look.main;
+    const float legThick = s.limb * (look.legs == Legs::Wide     ? 1.22f
+                                     : look.legs == Legs::Tights ? 0.92f
+                                                                 : 1.05f);
+    const bool stripe = look.pattern == FighterLook::Pattern::Stripes && look.legs != Legs::Shorts;
+    const bool ink = look.pattern == FighterLook::Pattern::Tattoo;
+    const bool bareArms = SkinArms(look.top);
+    const Color sleeve = bareArms ? look.skin : look.main;
+    const bool longSleeve = look.top == Top::Jacket || look.top == Top::Suit;
+    const Color wrist = longSleeve ? look.main : look.skin;
+    const Color fist = bareArms ? look.trim : look.skin;
+    return {{
+        {s.thigh, legThick, legTop, legLow, look.legs == Legs::Shorts ? 0.6f : 1.0f, false, false,
+         shoe, stripe, ink && look.legs == Legs::Shorts, 1.0f},
+        {s.shin, legThick * (look.legs == Legs::Wide ? 1.0f : 0.95f), legLow, legLow, 0.0f, true,
+         false, shoe, stripe, false, look.legs == Legs::Wide ? 1.18f : 1.0f},
+        {s.upper, s.limb, sleeve, sleeve, 1.0f, false, false, sleeve, false, ink && bareArms, 1.0f},
+        {s.fore, s.limb * 1.05f, wrist, wrist, 1.0f, false, true, fist, false, ink && !longSleeve,
+         1.0f},
+    }};
+}
+
+Frame LimbFrame(const Limb& l) {
+    const float margin = kOutline + 2.0f;
+    const float footLength = l.foot ? l.thick * 0.85f : 0.0f;
+    const float w = l.thick * l.flare + footLength + margin * 2.0f + l.thick * 0.3f;
+    const float h = l.length + l.thick + margin * 2.0f + (l.foot ? l.thick * 0.2f : 0.0f);
+    return {static_cast<int>(std::ceil(w)),
+            static_cast<int>(std::ceil(h)),
+            {margin + l.thick * l.flare * 0.5f + l.thick * 0.15f, margin + l.thick * 0.5f}};
+}
+
+FighterArt::Part PaintLimb(const FighterLook& look, const Limb& limb, Rows rows) {
+    const auto [length, thick, top, bottom, split, foot, fist, end, stripe, tattoo, flare] = limb;
     const float r = thick * 0.5f;
+    const Frame frame = LimbFrame(limb);
     const float margin = kOutline + 2.0f;
     const float footLength = foot ? thick * 0.85f : 0.0f;
-    const float w = thick * flare + footLength + margin * 2.0f + thick * 0.3f;
     const float h = length + thick + margin * 2.0f + (foot ? thick * 0.2f : 0.0f);
-    Painter layer(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
-    const Vec2 a{margin + thick * flare * 0.5f + thick * 0.15f, margin + r};
+    Painter layer(frame.width, frame.height);
+    layer.KeepRows(rows.first, rows.end);
+    const Vec2 a = frame.anchor;
     const Vec2 b{a.x, a.y + length};
     const Vec2 mid{a.x, a.y + length * split};
     // The lower part first, the upper part over it.
@@ -227,21 +297,38 @@ FighterArt::Part PaintLimb(const FighterLook& look, float length, float thick, C
     }
     if (fist) layer.FillEllipse({b.x + r * 0.15f, b.y}, r * 1.25f, r * 1.2f, end);
     Shade(layer, 0.62f, 0.32f);
-    return Finish(layer, a, Dark(look.main, 0.8f));
+    return Finish(layer, a, Dark(look.main, 0.8f), rows);
 }
 
-FighterArt::Part PaintTorso(const FighterLook& look, const Sizes& s) {
+// The torso's picture: its size, the trunk's middle, top and hip in picture pixels.
+struct TorsoBox {
+    explicit TorsoBox(const Sizes& s)
+        : w(std::max(s.shoulderWidth, s.waistWidth) + s.limb + margin * 2.0f),
+          neck(s.head * 0.3f),
+          h(s.torso + neck + s.limb * 0.6f + margin * 2.0f),
+          iw(static_cast<int>(std::ceil(w))),
+          ih(static_cast<int>(std::ceil(h))),
+          cx(w * 0.5f),
+          top(margin + neck),
+          hip(top + s.torso) {}
+    Frame frame() const { return {iw, ih, {cx, hip}}; }
     const float margin = kOutline + 2.0f;
-    const float w = std::max(s.shoulderWidth, s.waistWidth) + s.limb + margin * 2.0f;
-    const float neck = s.head * 0.3f;
-    const float h = s.torso + neck + s.limb * 0.6f + margin * 2.0f;
-    const auto iw = static_cast<int>(std::ceil(w));
-    const auto ih = static_cast<int>(std::ceil(h));
-    const float cx = w * 0.5f;
-    const float top = margin + neck;
-    const float hip = top + s.torso;
+    const float w, neck, h;
+    const int iw, ih;
+    const float cx, top, hip;
+};
+
+FighterArt::Part PaintTorso(const FighterLook& look, const Sizes& s, Rows rows) {
+    const TorsoBox box(s);
+    const auto [margin, w, neck, h, iw, ih, cx, top, hip] = box;
     const float sr = s.limb * 0.55f;
-    Painter layer(iw, ih);
+    // Every layer keeps the same rows.
+    auto painter = [&] {
+        Painter p(iw, ih);
+        p.KeepRows(rows.first, rows.end);
+        return p;
+    };
+    Painter layer = painter();
     // The neck, then the trunk.
     layer.FillCapsule({cx, margin + sr * 0.5f}, {cx, top + sr}, s.limb * 0.42f, look.skin);
     auto trunk = [&](Painter& p, Color c) {
@@ -266,15 +353,15 @@ FighterArt::Part PaintTorso(const FighterLook& look, const Sizes& s) {
         layer.SetAtop(false);
     }
     if (look.top != FighterLook::Top::Bare) {
-        Painter cloth(iw, ih);
+        Painter cloth = painter();
         trunk(cloth, look.main);
         if (look.pattern != FighterLook::Pattern::Tattoo)
             Pattern(cloth, look.pattern, look.trim, s.limb * 0.32f);
-        Painter over(iw, ih);
+        Painter over = painter();
         over.DrawTexture(*cloth.ToTexture(), Matrix4x4::TRS({}, {}, {w, h, 1}), {1, 1, 1, 1});
         if (look.top == FighterLook::Top::Tank) {
             // Only from the chest down.
-            Painter tank(iw, ih);
+            Painter tank = painter();
             const Vec2 shape[] = {{cx - s.shoulderWidth * 0.42f, top + s.torso * 0.12f},
                                   {cx + s.shoulderWidth * 0.42f, top + s.torso * 0.12f},
                                   {cx + s.waistWidth * 0.5f, hip},
@@ -283,7 +370,7 @@ FighterArt::Part PaintTorso(const FighterLook& look, const Sizes& s) {
             tank.SetAtop(true);
             tank.DrawTexture(*cloth.ToTexture(), Matrix4x4::TRS({}, {}, {w, h, 1}), {1, 1, 1, 1});
             tank.SetAtop(false);
-            over = Painter(iw, ih);
+            over = painter();
             over.DrawTexture(*tank.ToTexture(), Matrix4x4::TRS({}, {}, {w, h, 1}), {1, 1, 1, 1});
         }
         layer.DrawTexture(*over.ToTexture(), Matrix4x4::TRS({}, {}, {w, h, 1}), {1, 1, 1, 1});
@@ -312,16 +399,27 @@ FighterArt::Part PaintTorso(const FighterLook& look, const Sizes& s) {
                           {cx - s.body * 0.35f, hip + s.limb * 0.5f}, 4.0f, look.trim);
     }
     Shade(layer, 0.6f, 0.3f);
-    return Finish(layer, {cx, hip}, Dark(look.main, 0.8f));
+    return Finish(layer, box.frame().anchor, Dark(look.main, 0.8f), rows);
 }
 
-FighterArt::Part PaintHead(const FighterLook& look, const Sizes& s) {
+// The head's picture: its size and where the neck's joint lies, just below the chin.
+Frame HeadFrame(const Sizes& s) {
+    const float R = s.head * 0.5f;
+    const float w = R * 5.0f;
+    const Vec2 c{w * 0.55f, R * 2.3f};
+    return {static_cast<int>(std::ceil(w)),
+            static_cast<int>(std::ceil(R * 5.2f)),
+            {c.x - R * 0.1f, c.y + R * 1.2f}};
+}
+
+FighterArt::Part PaintHead(const FighterLook& look, const Sizes& s, Rows rows) {
     using Hair = FighterLook::Hair;
     using Gear = FighterLook::Headgear;
     const float R = s.head * 0.5f;
     const float w = R * 5.0f;
-    const float h = R * 5.2f;
-    Painter layer(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+    const Frame frame = HeadFrame(s);
+    Painter layer(frame.width, frame.height);
+    layer.KeepRows(rows.first, rows.end);
     const Vec2 c{w * 0.55f, R * 2.3f};
     const Color hair = look.hairColor;
     const Color skin = look.skin;
@@ -446,8 +544,7 @@ FighterArt::Part PaintHead(const FighterLook& look, const Sizes& s) {
                               {1, 1, 1, 0.9f});
             break;
     }
-    // The neck's joint lies just below the chin.
-    return Finish(layer, {c.x - R * 0.1f, c.y + R * 1.2f}, Dark(look.main, 0.8f));
+    return Finish(layer, frame.anchor, Dark(look.main, 0.8f), rows);
 }
 
 // Where a part goes: its picture's anchor at `joint`, turned by `degrees` (positive turns the
@@ -466,10 +563,17 @@ struct Placed {
     bool back;
 };
 
+// Where one part of the figure hangs: its joint (renderer coordinates) and its turn in degrees
+// (Place's).
+struct Bone {
+    FighterArt::PartId part;
+    Vec2 joint;
+    float degrees;
+    bool back;
+};
+
 // The figure's parts in drawing order for `angles`, facing right with the feet at `foot`.
-std::array<Placed, 10> Layout(const std::array<FighterArt::Part, FighterArt::kParts>& parts,
-                              const Sizes& s, const JointAngles& a, Vec2 foot, float k,
-                              const Matrix4x4& mirror) {
+std::array<Bone, 10> Bones(const Sizes& s, const JointAngles& a, Vec2 foot, float k) {
     auto rad = [](float deg) { return deg * kPi / 180.0f; };
     auto hang = [&](Vec2 p, float deg, float length) {
         return Vec2{p.x + std::sin(rad(deg)) * length * k, p.y + std::cos(rad(deg)) * length * k};
@@ -484,21 +588,31 @@ std::array<Placed, 10> Layout(const std::array<FighterArt::Part, FighterArt::kPa
     const Vec2 shoulder = hang(hip, 180.0f - lean, s.torso);
     const Vec2 neck = hang(shoulder, 180.0f - lean, s.head * 0.2f);
     using P = FighterArt::PartId;
-    auto limb = [&](P id, Vec2 from, float deg) {
-        return Placed{&parts[id], Place(mirror, parts[id], from, -deg, k), false};
+    auto limb = [](P id, Vec2 from, float deg, bool back) { return Bone{id, from, -deg, back}; };
+    return {
+        limb(P::Thigh, hip, a[Joint::BackThigh], true),
+        limb(P::Shin, hang(hip, a[Joint::BackThigh], s.thigh), a[Joint::BackShin], true),
+        limb(P::Upper, shoulder, a[Joint::BackUpper], true),
+        limb(P::Fore, hang(shoulder, a[Joint::BackUpper], s.upper), a[Joint::BackFore], true),
+        Bone{P::Torso, hip, lean, false},
+        Bone{P::Head, neck, lean, false},
+        limb(P::Thigh, hip, a[Joint::FrontThigh], false),
+        limb(P::Shin, hang(hip, a[Joint::FrontThigh], s.thigh), a[Joint::FrontShin], false),
+        limb(P::Upper, shoulder, a[Joint::FrontUpper], false),
+        limb(P::Fore, hang(shoulder, a[Joint::FrontUpper], s.upper), a[Joint::FrontFore], false),
     };
+}
+
+std::array<Placed, 10> Layout(const std::array<FighterArt::Part, FighterArt::kParts>& parts,
+                              const Sizes& s, const JointAngles& a, Vec2 foot, float k,
+                              const Matrix4x4& mirror) {
+    const std::array<Bone, 10> bones = Bones(s, a, foot, k);
     std::array<Placed, 10> out{};
-    out[0] = limb(P::Thigh, hip, a[Joint::BackThigh]);
-    out[1] = limb(P::Shin, hang(hip, a[Joint::BackThigh], s.thigh), a[Joint::BackShin]);
-    out[2] = limb(P::Upper, shoulder, a[Joint::BackUpper]);
-    out[3] = limb(P::Fore, hang(shoulder, a[Joint::BackUpper], s.upper), a[Joint::BackFore]);
-    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)].back = true;
-    out[4] = Placed{&parts[P::Torso], Place(mirror, parts[P::Torso], hip, lean, k), false};
-    out[5] = Placed{&parts[P::Head], Place(mirror, parts[P::Head], neck, lean, k), false};
-    out[6] = limb(P::Thigh, hip, a[Joint::FrontThigh]);
-    out[7] = limb(P::Shin, hang(hip, a[Joint::FrontThigh], s.thigh), a[Joint::FrontShin]);
-    out[8] = limb(P::Upper, shoulder, a[Joint::FrontUpper]);
-    out[9] = limb(P::Fore, hang(shoulder, a[Joint::FrontUpper], s.upper), a[Joint::FrontFore]);
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        const Bone& b = bones[i];
+        out[i] =
+            Placed{&parts[b.part], Place(mirror, parts[b.part], b.joint, b.degrees, k), b.back};
+    }
     return out;
 }
 
@@ -512,41 +626,26 @@ std::shared_ptr<const FighterArt> FighterArt::For(const std::shared_ptr<const Fi
     return art;
 }
 
-FighterArt::FighterArt(const FighterLook& look) : look_(look) {
-    const Sizes s(look, kPaintHeight);
-    using Top = FighterLook::Top;
-    using Legs = FighterLook::Legs;
-    const Color shoe = look.legs == Legs::Wide ? look.skin : Dark(look.trim, 0.55f);
-    const Color legTop = look.main;
-    const Color legLow = look.legs == Legs::Shorts ? look.skin : look.main;
-    const float legThick = s.limb * (look.legs == Legs::Wide     ? 1.22f
-                                     : look.legs == Legs::Tights ? 0.92f
-                                                                 : 1.05f);
-    const bool stripe = look.pattern == FighterLook::Pattern::Stripes && look.legs != Legs::Shorts;
-    const bool ink = look.pattern == FighterLook::Pattern::Tattoo;
-    parts_[Thigh] =
-        PaintLimb(look, s.thigh, legThick, legTop, legLow, look.legs == Legs::Shorts ? 0.6f : 1.0f,
-                  false, false, shoe, stripe, ink && look.legs == Legs::Shorts, 1.0f);
-    parts_[Shin] =
-        PaintLimb(look, s.shin, legThick * (look.legs == Legs::Wide ? 1.0f : 0.95f), legLow, legLow,
-                  0.0f, true, false, shoe, stripe, false, look.legs == Legs::Wide ? 1.18f : 1.0f);
-    const bool bareArms = SkinArms(look.top);
-    const Color sleeve = bareArms ? look.skin : look.main;
-    parts_[Upper] = PaintLimb(look, s.upper, s.limb, sleeve, sleeve, 1.0f, false, false, sleeve,
-                              false, ink && bareArms, 1.0f);
-    const bool longSleeve = look.top == Top::Jacket || look.top == Top::Suit;
-    const Color wrist = longSleeve ? look.main : look.skin;
-    const Color fist = bareArms ? look.trim : look.skin;
-    parts_[Fore] = PaintLimb(look, s.fore, s.limb * 1.05f, wrist, wrist, 1.0f, false, true, fist,
-                             false, ink && !longSleeve, 1.0f);
-    parts_[Torso] = PaintTorso(look, s);
-    parts_[Head] = PaintHead(look, s);
+FighterArt::FighterArt(const FighterLook& look) : look_(look) {}
 
-    // The portrait: the standing figure's head and shoulders, at the size they were painted.
-    JointAngles idle = look.poses ? look.poses->At(FighterPose::Idle, 0.0, -1) : JointAngles{};
+void FighterArt::PaintFigure() const {
+    if (figure_) return;
+    const Sizes s(look_, kPaintHeight);
+    const std::array<Limb, 4> limbs = Limbs(look_, s);
+    for (std::size_t i = 0; i < limbs.size(); ++i) parts_[i] = PaintLimb(look_, limbs[i], {});
+    parts_[Torso] = PaintTorso(look_, s, {});
+    parts_[Head] = PaintHead(look_, s, {});
+    figure_ = true;
+}
+
+const TexturePtr& FighterArt::Portrait() const {
+    if (portrait_) return portrait_;
+    // The standing figure's head and shoulders, at the size they were painted. Until the
+    // figure is painted, only the parts and the rows of them the square shows are.
+    const Sizes s(look_, kPaintHeight);
+    JointAngles idle = look_.poses ? look_.poses->At(FighterPose::Idle, 0.0, -1) : JointAngles{};
     const float side = s.head * 2.5f;
     const int size = static_cast<int>(std::ceil(side));
-    Painter portrait(size, size);
     // The neck at the middle, a little below the centre.
     const Vec2 neck{side * 0.48f, side * 0.7f};
     const float legsTall = s.thigh + s.shin;
@@ -561,20 +660,73 @@ FighterArt::FighterArt(const FighterLook& look) : look_(look) {
     idle[Joint::FrontFore] = 20.0f;
     idle[Joint::BackUpper] = -12.0f;
     idle[Joint::BackFore] = -6.0f;
-    const auto placed = Layout(parts_, s, idle, foot, 1.0f, Matrix4x4::Identity());
-    for (const Placed& p : placed) {
-        const auto& pic = *p.part->picture;
-        portrait.DrawTexture(pic,
-                             p.at * Matrix4x4::TRS({}, Quaternion::Identity(),
-                                                   {static_cast<float>(pic.width()),
-                                                    static_cast<float>(pic.height()), 1}),
-                             p.back ? Color{0.65f, 0.65f, 0.65f, 1} : Color{1, 1, 1, 1});
+
+    const std::array<Limb, 4> limbs = Limbs(look_, s);
+    std::array<Frame, kParts> frames{};
+    for (std::size_t i = 0; i < limbs.size(); ++i) frames[i] = LimbFrame(limbs[i]);
+    frames[Torso] = TorsoBox(s).frame();
+    frames[Head] = HeadFrame(s);
+    std::array<Part, kParts> parts{};
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i].anchor = frames[i].anchor;
+    const std::array<Bone, 10> bones = Bones(s, idle, foot, 1.0f);
+    std::array<Matrix4x4, 10> at{};
+    // The rows of each part's picture that land in the square, with room for what the
+    // outline and the layers under it read from the rows around them.
+    constexpr int kRoom = 12;
+    std::array<Rows, kParts> rows;
+    for (Rows& r : rows) r = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        const Bone& b = bones[i];
+        at[i] = Place(Matrix4x4::Identity(), parts[b.part], b.joint, b.degrees, 1.0f);
+        const std::optional<Matrix4x4> back = at[i].Inverse();
+        if (!back) continue;
+        const Frame& f = frames[b.part];
+        float x0 = std::numeric_limits<float>::max(), x1 = -x0, y0 = x0, y1 = -x0;
+        for (const Vec2 corner : {Vec2{0, 0}, Vec2{side, 0}, Vec2{0, side}, Vec2{side, side}}) {
+            const Vec3 q = back->MultiplyPoint({corner.x, corner.y, 0});
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        if (!(x1 >= -1.0f && x0 <= static_cast<float>(f.width) + 1.0f && y1 >= -1.0f &&
+              y0 <= static_cast<float>(f.height) + 1.0f)) {
+            continue;  // wholly outside the square
+        }
+        Rows& r = rows[b.part];
+        r.first = std::min(r.first, std::max(0, static_cast<int>(std::floor(y0)) - kRoom));
+        r.end = std::max(r.end, std::min(f.height, static_cast<int>(std::ceil(y1)) + kRoom));
     }
-    portrait_ = portrait.ToTexture(look.name + " portrait");
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (rows[i].first >= rows[i].end) continue;
+        if (figure_) {
+            parts[i] = parts_[i];
+        } else if (i == Torso) {
+            parts[i] = PaintTorso(look_, s, rows[i]);
+        } else if (i == Head) {
+            parts[i] = PaintHead(look_, s, rows[i]);
+        } else {
+            parts[i] = PaintLimb(look_, limbs[i], rows[i]);
+        }
+    }
+    Painter portrait(size, size);
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        const Part& part = parts[bones[i].part];
+        if (!part.picture) continue;
+        const Texture& pic = *part.picture;
+        portrait.DrawTexture(pic,
+                             at[i] * Matrix4x4::TRS({}, Quaternion::Identity(),
+                                                    {static_cast<float>(pic.width()),
+                                                     static_cast<float>(pic.height()), 1}),
+                             bones[i].back ? Color{0.65f, 0.65f, 0.65f, 1} : Color{1, 1, 1, 1});
+    }
+    portrait_ = portrait.ToTexture(look_.name + " portrait");
+    return portrait_;
 }
 
 void FighterArt::Draw(Renderer& renderer, const Rect& box, const JointAngles& angles, float facing,
                       Color tint, float flash) const {
+    PaintFigure();
     const Sizes s(look_, kPaintHeight);
     const float k = box.height / kPaintHeight;
     const float cx = box.x + box.width * 0.5f;
@@ -596,18 +748,24 @@ void FighterArt::Draw(Renderer& renderer, const Rect& box, const JointAngles& an
 
 FighterArt::Reach FighterArt::ReachOf(float boxHeight, const JointAngles& angles) const {
     if (!(boxHeight > 0.0f) || !std::isfinite(boxHeight)) return {};
+    PaintFigure();
     const Sizes s(look_, kPaintHeight);
     const float k = boxHeight / kPaintHeight;
     float left = 0.0f, right = 0.0f;
-    for (const Placed& p : Layout(parts_, s, angles, {0.0f, boxHeight}, k, Matrix4x4::Identity())) {
-        const Texture::Bounds& b = p.part->picture->VisibleBounds();
+    // Each part's box of visible texels, turned about its joint as Place turns it.
+    for (const Bone& bone : Bones(s, angles, {0.0f, boxHeight}, k)) {
+        const Part& part = parts_[bone.part];
+        const Texture::Bounds& b = part.picture->VisibleBounds();
         if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+        const float t = bone.degrees * kPi / 180.0f;
+        const float c = std::cos(t) * k, sn = std::sin(t) * k;
         for (const int x : {b.x0, b.x1}) {
             for (const int y : {b.y0, b.y1}) {
-                const Vec3 at = p.at.MultiplyPoint(
-                    {static_cast<float>(x) * k, static_cast<float>(y) * k, 0.0f});
-                left = std::min(left, at.x);
-                right = std::max(right, at.x);
+                const float dx = static_cast<float>(x) - part.anchor.x;
+                const float dy = static_cast<float>(y) - part.anchor.y;
+                const float at = bone.joint.x + c * dx - sn * dy;
+                left = std::min(left, at);
+                right = std::max(right, at);
             }
         }
     }

@@ -19,8 +19,9 @@ namespace fd {
 
 class FighterArt {
   public:
-    // The art of `look`, painted the first time it is asked for and kept for the program's
-    // life (one per look object).
+    // The art of `look`, kept for the program's life (one per look object). Nothing is
+    // painted until it is drawn: the figure's parts at its first Draw or ReachOf, the
+    // portrait at its first Portrait.
     static std::shared_ptr<const FighterArt> For(const std::shared_ptr<const FighterLook>& look);
     explicit FighterArt(const FighterLook& look);
 
@@ -38,8 +39,11 @@ class FighterArt {
     };
     Reach ReachOf(float boxHeight, const JointAngles& angles) const;
 
-    // Head and shoulders facing right, on a clear ground, square.
-    const TexturePtr& Portrait() const { return portrait_; }
+    // Head and shoulders facing right, on a clear ground, square; painted the first time it
+    // is asked for. Before the figure is painted, only what the square shows of its parts is.
+    const TexturePtr& Portrait() const;
+    // Whether Portrait has been painted.
+    bool HasPortrait() const { return portrait_ != nullptr; }
 
     enum PartId { Thigh, Shin, Upper, Fore, Torso, Head, kParts };
     struct Part {
@@ -50,9 +54,13 @@ class FighterArt {
     };
 
   private:
+    // Paints every part, once.
+    void PaintFigure() const;
+
     const FighterLook look_;
-    std::array<Part, kParts> parts_{};
-    TexturePtr portrait_;
+    mutable std::array<Part, kParts> parts_{};
+    mutable bool figure_ = false;
+    mutable TexturePtr portrait_;
 };
 
 }  // namespace fd

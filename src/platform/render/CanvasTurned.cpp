@@ -162,15 +162,34 @@ void DrawInside(Pixel* d, int n, const std::uint8_t* texels, int stride, std::in
     };
     // Under an opaque tint an opaque texel sets the pixel to the tinted texel.
     const bool set = kind == Tint::None || (kind == Tint::Full && tint[3] == 255);
+    // Under a translucent tint an opaque texel is blended with the tint's alpha: the same
+    // "over" with that alpha in every lane (the texel tinted first where the tint has colour).
+    const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(tint[3]));
+    const __m128i tintRest = _mm_set1_epi16(static_cast<short>(255 - tint[3]));
+    auto overOpaque = [&](__m128i p, __m128i t) {
+        const __m128i s = kind == Tint::Full ? _mm_or_si128(tinted(t), opaqueLanes) : t;
+        return round255(_mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(s, tintAlpha), _mm_mullo_epi16(p, tintRest)),
+            _mm_set1_epi16(128)));
+    };
     auto four = [&](Pixel* out, __m128i t) {
         const __m128i a = _mm_and_si128(t, alpha);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
-        if (set && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
-            if (kind != Tint::None) {
-                t = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(t, zero)),
-                                     tinted(_mm_unpackhi_epi8(t, zero)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+            if (set) {
+                if (kind != Tint::None) {
+                    t = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(t, zero)),
+                                         tinted(_mm_unpackhi_epi8(t, zero)));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), t);
+                return;
             }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), t);
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(out),
+                _mm_packus_epi16(
+                    overOpaque(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(t, zero)),
+                    overOpaque(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(t, zero))));
             return;
         }
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));

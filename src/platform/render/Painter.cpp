@@ -16,8 +16,13 @@ bool Finite(Vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// 0..1 to 0..255, rounded half away from zero as std::lround does (without its library call:
+// a picture has four of these a pixel); not a number gives 0.
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(x >= 0.0f)) return 0;
+    const int whole = static_cast<int>(x);  // x - whole is exact below 256
+    return static_cast<std::uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 void Arc(std::vector<Vec2>& out, Vec2 c, float rx, float ry, float from, float to, int steps) {
@@ -35,8 +40,14 @@ int Steps(float radius) {
 Painter::Painter(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
+      endRow_(height_),
       px_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4U, 0.0f),
       row_(static_cast<std::size_t>(width_), 0.0f) {}
+
+void Painter::KeepRows(int first, int end) {
+    firstRow_ = std::clamp(first, 0, height_);
+    endRow_ = std::clamp(end, firstRow_, height_);
+}
 
 void Painter::Blend(std::size_t i, Color c, float coverage) {
     float* d = &px_[i * 4U];
@@ -69,9 +80,26 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color c) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::max(top, -1.0f))));
+    const int y0 = std::max(firstRow_, static_cast<int>(std::floor(std::max(top, -1.0f))));
     const int y1 = std::min(
-        height_, static_cast<int>(std::ceil(std::min(bottom, static_cast<float>(height_) + 1.0f))));
+        endRow_, static_cast<int>(std::ceil(std::min(bottom, static_cast<float>(height_) + 1.0f))));
+    // The edges that are not level, lowest first: a sub-row at height sy crosses an edge
+    // from a to b when one end lies at or above sy and the other below. The sub-rows go down
+    // the picture, so only the edges that span the current one are kept in `active`.
+    struct Edge {
+        Vec2 a, b;
+        float top, bottom;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(points.size());
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Vec2 a = points[i], b = points[j];
+        if (a.y != b.y) edges.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& l, const Edge& r) { return l.top < r.top; });
+    std::vector<const Edge*> active;
+    std::size_t next = 0;
     std::vector<float> cross;
     cross.reserve(points.size());
     const auto w = static_cast<float>(width_);
@@ -79,12 +107,12 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color c) {
         int lo = width_, hi = 0;
         for (int s = 0; s < kSubRows; ++s) {
             const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) / kSubRows;
+            while (next < edges.size() && edges[next].top <= sy) active.push_back(&edges[next++]);
+            std::erase_if(active, [sy](const Edge* e) { return e->bottom <= sy; });
             cross.clear();
-            for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-                const Vec2 a = points[i], b = points[j];
-                if ((a.y <= sy) != (b.y <= sy)) {
-                    cross.push_back(a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y));
-                }
+            for (const Edge* e : active) {
+                const Vec2 a = e->a, b = e->b;
+                cross.push_back(a.x + (sy - a.y) * (b.x - a.x) / (b.y - a.y));
             }
             std::sort(cross.begin(), cross.end());
             for (std::size_t k = 0; k + 1 < cross.size(); k += 2) {
@@ -149,8 +177,8 @@ void Painter::FillCapsule(Vec2 a, Vec2 b, float radius, Color c) {
 void Painter::VerticalGradient(const Rect& r, Color top, Color bottom) {
     const int x0 = std::max(0, static_cast<int>(std::lround(std::max(r.x, -1.0f))));
     const int x1 = std::min(width_, static_cast<int>(std::lround(std::min(r.x + r.width, 1e6f))));
-    const int y0 = std::max(0, static_cast<int>(std::lround(std::max(r.y, -1.0f))));
-    const int y1 = std::min(height_, static_cast<int>(std::lround(std::min(r.y + r.height, 1e6f))));
+    const int y0 = std::max(firstRow_, static_cast<int>(std::lround(std::max(r.y, -1.0f))));
+    const int y1 = std::min(endRow_, static_cast<int>(std::lround(std::min(r.y + r.height, 1e6f))));
     if (!(r.height > 0.0f)) return;
     for (int y = y0; y < y1; ++y) {
         const float t = std::clamp((static_cast<float>(y) + 0.5f - r.y) / r.height, 0.0f, 1.0f);
@@ -180,9 +208,9 @@ void Painter::DrawTexture(const Texture& t, const Matrix4x4& place, Color tint) 
     const int x1 =
         std::min(width_, static_cast<int>(std::ceil(std::min(*std::max_element(xs, xs + 4),
                                                              static_cast<double>(width_)))));
-    const int y0 = std::max(0, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
+    const int y0 = std::max(firstRow_, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
     const int y1 =
-        std::min(height_, static_cast<int>(std::ceil(std::min(*std::max_element(ys, ys + 4),
+        std::min(endRow_, static_cast<int>(std::ceil(std::min(*std::max_element(ys, ys + 4),
                                                               static_cast<double>(height_)))));
     const std::uint8_t* texels = t.rgba().data();
     // A texel's channels as the colour's, byte / 255.
@@ -246,8 +274,12 @@ void Painter::DrawTexture(const Texture& t, const Matrix4x4& place, Color tint) 
 
 std::vector<std::uint8_t> Painter::Pixels() const {
     std::vector<std::uint8_t> out(px_.size());
-    for (std::size_t i = 0; i < px_.size(); i += 4) {
+    // Rows left clear are clear in the picture too.
+    const std::size_t row = static_cast<std::size_t>(width_) * 4U;
+    for (std::size_t i = static_cast<std::size_t>(firstRow_) * row;
+         i < static_cast<std::size_t>(endRow_) * row; i += 4) {
         const float a = px_[i + 3];
+        if (a == 0.0f) continue;  // clear, whatever its colour channels hold
         const float k = a > 0.0f ? 1.0f / a : 0.0f;
         out[i] = ToByte(px_[i] * k);
         out[i + 1] = ToByte(px_[i + 1] * k);

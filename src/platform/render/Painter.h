@@ -36,6 +36,9 @@ class Painter {
     // Paints only where the picture is already painted, keeping its coverage (for patterns and
     // shading inside a shape); off paints normally, over what is there.
     void SetAtop(bool atop) { atop_ = atop; }
+    // Paints only the rows first to end - 1 and leaves the others clear, for a picture of which
+    // only those rows are shown: each row comes out as it would in the whole picture.
+    void KeepRows(int first, int end);
 
     void FillRect(const Rect& r, Color c);
     // A polygon of any shape (even-odd), its edges smoothed by coverage.
@@ -61,6 +64,8 @@ class Painter {
     int width_;
     int height_;
     bool atop_ = false;
+    int firstRow_ = 0;
+    int endRow_;
     // Premultiplied RGBA in float, so layers of translucent shapes add up without banding.
     std::vector<float> px_;
     std::vector<float> row_;

@@ -1,15 +1,122 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "FrontendTestSupport.h"
 #include "frontend/SdlWindow.h"
 
+// Rectangles compare by value (where the standard containers look: beside SDL_Rect).
+inline bool operator==(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
 namespace fd::test {
 namespace {
+
+// A pixel's value in any surface of 2 or 4 bytes a pixel.
+Uint32 PixelAt(const SDL_Surface& s, int x, int y) {
+    const auto* p =
+        static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch + x * s.format->BytesPerPixel;
+    if (s.format->BytesPerPixel == 2) {
+        Uint16 v = 0;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    Uint32 v = 0;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The window's surface shows `frame` where they overlap: every pixel has the colour SDL's own
+// conversion of the frame into the window's format gives (its unused bits aside).
+void ExpectShows(SDL_Surface& frame, const SDL_Surface& window) {
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(&frame, window.format->format, 0);
+    ASSERT_NE(want, nullptr) << SDL_GetError();
+    int wrong = 0;
+    for (int y = 0; y < std::min(frame.h, window.h); ++y) {
+        for (int x = 0; x < std::min(frame.w, window.w); ++x) {
+            Uint8 r1, g1, b1, r2, g2, b2;
+            SDL_GetRGB(PixelAt(*want, x, y), want->format, &r1, &g1, &b1);
+            SDL_GetRGB(PixelAt(window, x, y), window.format, &r2, &g2, &b2);
+            if (r1 != r2 || g1 != g2 || b1 != b2) ++wrong;
+        }
+    }
+    SDL_FreeSurface(want);
+    EXPECT_EQ(wrong, 0) << SDL_GetPixelFormatName(window.format->format);
+}
+
+std::vector<SDL_Rect> Rects(std::vector<std::array<int, 2>> rows, int width) {
+    std::vector<SDL_Rect> rects;
+    for (const auto& r : rows) rects.push_back(SDL_Rect{0, r[0], width, r[1] - r[0]});
+    return rects;
+}
+
+// The frame goes into the window's surface in every format a window may have: 32-bit ones
+// written directly, in the same pass as the comparison, and only rows that changed reported;
+// any other converted by SDL, every row given reported.
+TEST(SdlWindowShowRows, PutsTheFrameIntoEveryWindowFormat) {
+    struct Case {
+        Uint32 format;
+        bool direct;
+    };
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_XRGB8888, true}, {SDL_PIXELFORMAT_ARGB8888, true},
+        {SDL_PIXELFORMAT_XBGR8888, true}, {SDL_PIXELFORMAT_ABGR8888, true},
+        {SDL_PIXELFORMAT_RGB565, false},  {SDL_PIXELFORMAT_RGBA8888, false},
+    };
+    constexpr int kWidth = 13, kHeight = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+        SDL_Surface* frame =
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        // Wider than the frame (another pitch; the columns beyond it stay as they are) and
+        // holding something else to begin with.
+        SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 3, kHeight, 32, c.format);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(window, nullptr);
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 9, 99, 199));
+        auto* px = static_cast<std::uint8_t*>(frame->pixels);
+        for (int i = 0; i < frame->pitch * kHeight; ++i) px[i] = static_cast<std::uint8_t>(i * 7);
+        const auto at = [&](int x, int y) { return px + y * frame->pitch + x * 4; };
+
+        std::vector<SDL_Rect> changed;
+        const FrameRecorder::Rows all{0, kHeight};
+        EXPECT_EQ(SdlWindow::ShowRows(*frame, *window, {&all, 1}, true, changed), kHeight);
+        EXPECT_EQ(changed, Rects({{0, kHeight}}, kWidth));
+        ExpectShows(*frame, *window);
+
+        // Rows 2, 3 and 6 change (red, blue and green each); rows 1 to 7 are given.
+        at(4, 2)[0] ^= 0xF0;
+        at(0, 3)[2] ^= 0xF0;
+        at(kWidth - 1, 6)[1] ^= 0xF0;
+        const FrameRecorder::Rows some{1, 8};
+        changed.clear();
+        EXPECT_EQ(SdlWindow::ShowRows(*frame, *window, {&some, 1}, false, changed),
+                  c.direct ? 3 : 7);
+        EXPECT_EQ(changed, c.direct ? Rects({{2, 4}, {6, 7}}, kWidth) : Rects({{1, 8}}, kWidth));
+        ExpectShows(*frame, *window);
+
+        // Nothing changed; rows beyond the frame are left out.
+        const FrameRecorder::Rows beyond[] = {{-5, 2}, {kHeight - 1, kHeight + 40}};
+        changed.clear();
+        EXPECT_EQ(SdlWindow::ShowRows(*frame, *window, beyond, false, changed), c.direct ? 0 : 3);
+        ExpectShows(*frame, *window);
+
+        // A whole frame goes whole even into a surface that holds it already (a new window
+        // shows nothing until its rows are sent).
+        changed.clear();
+        EXPECT_EQ(SdlWindow::ShowRows(*frame, *window, {&all, 1}, true, changed), kHeight);
+        EXPECT_EQ(changed, Rects({{0, kHeight}}, kWidth));
+        SDL_FreeSurface(frame);
+        SDL_FreeSurface(window);
+    }
+}
 
 TEST(SdlWindowSize, ParsesWidthByHeight) {
     EXPECT_EQ(SdlWindow::ParseSize("540x960"), (SdlWindow::Size{540, 960}));
@@ -92,6 +199,8 @@ TEST(SdlWindowDisplay, PresentsOnlyWhatChanged) {
         window.renderer().FillRect({0, barTop, 1080, 100}, {1, 0, 0, 1});  // 50 output rows
         window.renderer().EndFrame();
         window.Present();
+        ExpectShows(*window.output().surface(),
+                    *SDL_GetWindowSurface(SDL_GetWindowFromID(window.id())));
     };
     frame(200);
     EXPECT_EQ(window.presentedFrames(), 1u);

@@ -126,5 +126,22 @@ TEST(FighterArtTest, TheReachIsHowFarTheDrawnFigureGoes) {
     EXPECT_EQ(art->ReachOf(std::numeric_limits<float>::quiet_NaN(), {}).front, 0.0f);
 }
 
+TEST(FighterArtTest, APortraitPaintedAloneIsThePortraitOfTheWholeFigure) {
+    // Shown before the figure is drawn (the store, the cards), the portrait is painted from
+    // only the rows of the parts it shows; it must come out as the one cut from the whole
+    // figure, texel for texel.
+    for (const FighterDefinition& f : Shipped()) {
+        const FighterArt alone(*f.figure);
+        const FighterArt whole(*f.figure);
+        whole.ReachOf(1.0f, {});  // paints the whole figure
+        const TexturePtr a = alone.Portrait();
+        const TexturePtr b = whole.Portrait();
+        ASSERT_EQ(a->width(), b->width()) << f.characterName;
+        ASSERT_EQ(a->height(), b->height()) << f.characterName;
+        EXPECT_TRUE(a->rgba() == b->rgba()) << f.characterName;
+        EXPECT_EQ(alone.Portrait(), a) << "painted once";
+    }
+}
+
 }  // namespace
 }  // namespace fd

@@ -13,6 +13,7 @@
 #include "platform/framework/screens/PlayerPortrait.h"
 #include "platform/framework/screens/StageSelectionScreen.h"
 #include "platform/io/PreferenceStore.h"
+#include "support/RecordingRenderer.h"
 #include "support/TempDir.h"
 
 namespace fd {
@@ -364,6 +365,28 @@ TEST_F(FrameworkScreensTest, APlayersPortraitShowsThatPlayersFighterEachTimeItIs
     portrait = Widget<PlayerPortrait>("player2Portrait");
     ASSERT_NE(portrait, nullptr);
     EXPECT_EQ(portrait->art(), FighterArt::For(fighters[2]->figure));
+}
+
+TEST_F(FrameworkScreensTest, TheMainMenuPaintsTheRostersPortraitsAheadOneADrawnFrame) {
+    const std::vector<FighterDefinition*> fighters = UseFighters(3);
+    for (FighterDefinition* fighter : fighters) fighter->figure = std::make_shared<FighterLook>();
+    auto painted = [&] {
+        return std::count_if(fighters.begin(), fighters.end(), [](const FighterDefinition* f) {
+            return FighterArt::For(f->figure)->HasPortrait();
+        });
+    };
+    Show("MainMenuScreen");
+    Run(0.5);
+    EXPECT_EQ(painted(), 0) << "frames that are not drawn paint nothing";
+    test::RecordingRenderer renderer;
+    engine.SetRenderer(&renderer);
+    Step();
+    EXPECT_EQ(painted(), 0) << "the first drawn frame paints only what it shows";
+    for (std::ptrdiff_t frame = 1; frame <= 4; ++frame) {
+        Step();
+        EXPECT_EQ(painted(), std::min<std::ptrdiff_t>(frame, 3)) << "after drawn frame " << frame;
+    }
+    engine.SetRenderer(nullptr);
 }
 
 }  // namespace

@@ -41,6 +41,37 @@ TEST(PainterTest, ARectOnPixelEdgesCoversExactlyItsPixels) {
     EXPECT_EQ(px[(3 * 8 + 2) * 4], 255);  // red stays red: no dark fringe from premultiplying
 }
 
+TEST(PainterTest, KeptRowsComeOutAsInTheWholePictureAndTheOthersStayClear) {
+    auto paint = [](Painter& p) {
+        p.FillEllipse({20, 20}, 15, 17, kRed);
+        p.VerticalGradient({0, 0, 40, 40}, {0, 0, 1, 0.5f}, {0, 1, 0, 0.5f});
+        Painter dot(5, 5);
+        dot.FillEllipse({2.5f, 2.5f}, 2, 2, {1, 1, 0, 1});
+        p.DrawTexture(*dot.ToTexture(),
+                      Matrix4x4::TRS({9, 7, 0}, Quaternion::Euler(0, 0, 30), {20, 20, 1}),
+                      {1, 1, 1, 1});
+    };
+    Painter whole(40, 40);
+    paint(whole);
+    const auto all = whole.Pixels();
+    struct Case {
+        int first, end;
+    };
+    for (const Case c : {Case{10, 25}, Case{0, 1}, Case{-5, 3}, Case{38, 99}, Case{20, 10}}) {
+        Painter part(40, 40);
+        part.KeepRows(c.first, c.end);
+        paint(part);
+        const auto px = part.Pixels();
+        for (int y = 0; y < 40; ++y) {
+            const bool kept = y >= c.first && y < c.end;
+            const auto row = static_cast<std::size_t>(y) * 160U;
+            for (std::size_t i = row; i < row + 160U; ++i)
+                ASSERT_EQ(px[i], kept ? all[i] : 0)
+                    << "row " << y << " of " << c.first << ".." << c.end;
+        }
+    }
+}
+
 TEST(PainterTest, EdgesBetweenPixelsAreSmoothedByCoverage) {
     Painter p(4, 4);
     p.FillRect({0, 0, 1.5f, 4}, kRed);
