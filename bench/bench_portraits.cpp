@@ -11,13 +11,16 @@
 //                          frame, and on the first frame of a screen shown again.
 //   BM_FirstFigures/N      N whole figures painted from nothing: the main menu's opening two,
 //                          a fight's two.
-//   BM_StoreFrame/AHEAD/NTH
-//                          a whole game frame of the store (1080 x 1920, the software
-//                          renderer), from a fresh game: NTH 0 is the store's first frame
-//                          (the longest of the first three), 10 a later one, the anchor. With
-//                          AHEAD 0 the main menu was never drawn, so the first frame paints
-//                          every tile's portrait; with AHEAD 30 half a second of the main menu
-//                          was drawn first, as a player looks at it before tapping Store.
+//   BM_Frame/SCREEN/NTH    a whole game frame (1080 x 1920, the software renderer) of a screen
+//                          reached from a fresh game without drawing on the way: NTH 0 its
+//                          first frame (the longest of its first three), NTH 10 a later one,
+//                          the anchor. Every screen that shows portraits or figures: the main
+//                          menu (its opening figures), the store, the card collection, the
+//                          story's opening, loading screens, fight, victory, game over and
+//                          completion, the versus selection and the stage selection.
+//                          store_after_30_menu_frames: the store's first frame after half a
+//                          second of the main menu was drawn, as a player sees it before
+//                          tapping Store (the menu paints the portraits ahead).
 //
 // x_memset is the case's time over a memset's, measured again just before the case; x_frame
 // its time over one frame at 60 frames a second (16.7 ms).
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AssetLocator.h"
@@ -119,9 +123,72 @@ void BM_FirstFigures(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFigures)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_StoreFrame(benchmark::State& state) {
-    const auto ahead = static_cast<int>(state.range(0));
-    const auto nth = static_cast<int>(state.range(1));
+// In a screen's script: half a second of the screen so far drawn, as a player looks at it.
+const std::string kLook = "(30 frames drawn)";
+
+// A screen reached from a fresh start by script lines, none of its frames drawn on the way.
+struct Shown {
+    const char* name;
+    std::vector<std::string> script;
+};
+
+std::vector<std::string> FromCards(std::initializer_list<std::string> more) {
+    std::vector<std::string> lines = fd::bench::FromMainMenu(
+        {"tap StoryModeButton", "await screen CharacterPool", "tap OnSelect",
+         "await screen StoryModeOpeningScreen", "tap OnContinue"});
+    lines.insert(lines.end(), more);
+    return lines;
+}
+
+std::vector<std::string> FromVersus(std::initializer_list<std::string> more) {
+    std::vector<std::string> lines = fd::bench::FromMainMenu(
+        {"tap FightModeButton", "await screen VersusModeScreen", "tap OnVersusCPU",
+         "await screen DefaultVSModeCharacterSelectionGUI"});
+    lines.insert(lines.end(), more);
+    return lines;
+}
+
+const std::vector<Shown>& Screens() {
+    static const std::vector<Shown> screens = {
+        {"main_menu", fd::bench::FromMainMenu({})},
+        {"store", fd::bench::FromMainMenu({"tap StoreButton", "await screen DefaultStoreManager"})},
+        {"card_collection",
+         fd::bench::FromMainMenu({"tap StoryModeButton", "await screen CharacterPool"})},
+        {"story_opening",
+         fd::bench::FromMainMenu({"tap StoryModeButton", "await screen CharacterPool",
+                                  "tap OnSelect", "await screen StoryModeOpeningScreen"})},
+        {"story_loading", FromCards({"await screen StoryModeLoadingScreen"})},
+        {"loading_battle", FromCards({"await screen LoadingBattleScreen"})},
+        {"fight", FromCards({"await screen FightScreen"})},
+        {"victory", FromCards({"await screen FightScreen", "fight-end 1 1000",
+                               "await screen DefaultVictoryScreen"})},
+        {"game_over", FromCards({"await screen FightScreen", "fight-end 1 1000",
+                                 "await screen DefaultVictoryScreen", "tap OnNext",
+                                 "await screen FightScreen 20", "fight-end 2 0",
+                                 "await screen GameOverScreen"})},
+        {"story_complete",
+         FromCards(
+             {"await screen FightScreen", "fight-end 1 1000", "await screen DefaultVictoryScreen",
+              "tap OnNext", "await screen FightScreen 20", "fight-end 1 700",
+              "await screen DefaultVictoryScreen", "tap OnNext", "await screen FightScreen 20",
+              "fight-end 1 300", "await screen DefaultVictoryScreen", "tap OnNext",
+              "await screen DefaultCongratulationsScreen"})},
+        // As a player reaches them: the screen before looked at for half a second.
+        {"store_menu_looked_at",
+         fd::bench::FromMainMenu({kLook, "tap StoreButton", "await screen DefaultStoreManager"})},
+        {"story_opening_cards_looked_at",
+         fd::bench::FromMainMenu({"tap StoryModeButton", "await screen CharacterPool", kLook,
+                                  "tap OnSelect", "await screen StoryModeOpeningScreen"})},
+        {"versus_selection", FromVersus({})},
+        {"stage_selection", FromVersus({"tap OnFight", "await screen StageSelectionScreen"})},
+    };
+    return screens;
+}
+
+// The longest of the three game frames from the `nth` drawn on the screen `shown`, in a fresh
+// game (seed 1) at 1080 x 1920.
+void BM_Frame(benchmark::State& state, const Shown& shown) {
+    const auto nth = static_cast<int>(state.range(0));
     fd::Log::SetEcho(false);
     fd::UseFrontEnd(fd::SdlFrontEndInstance());
     fd::SoftwareRenderer::Options options;
@@ -129,29 +196,40 @@ void BM_StoreFrame(benchmark::State& state) {
     options.height = fd::bench::kAnchorHeight;
     options.assets = fd::Assets().root() / "assets";
     fd::SoftwareRenderer renderer(options);
-    const fd::bench::BusyScreen menu{"main_menu", fd::bench::FromMainMenu({}), 1};
     double total = 0.0;
     long frames = 0;
     for (auto _ : state) {
         const fd::test::TempDir dir;
         std::ostringstream out, err;
-        const auto runner = fd::bench::PlayTo(menu, dir.path(), out, err);
-        fd::Game& game = *runner->game();
-        game.engine().SetRenderer(&renderer);
-        for (int i = 0; i < ahead; ++i) game.Frame();
-        game.engine().SetRenderer(nullptr);
-        runner->Execute("tap StoreButton");
-        runner->Execute("await screen DefaultStoreManager");
-        game.engine().SetRenderer(&renderer);
-        for (int i = 0; i < nth; ++i) game.Frame();
+        fd::GameOptions game;
+        game.dataDirectory = dir.path();
+        game.seed = 1;
+        fd::ScriptRunner runner(game, out, err);
+        fd::Engine& engine = runner.game()->engine();
+        for (const std::string& line : shown.script) {
+            if (line == kLook) {
+                engine.SetRenderer(&renderer);
+                for (int i = 0; i < 30; ++i) runner.game()->Frame();
+                engine.SetRenderer(nullptr);
+                continue;
+            }
+            try {
+                runner.Execute(line);
+            } catch (const std::exception& e) {
+                state.SkipWithError((line + ": " + e.what() + "\n" + err.str()).c_str());
+                return;
+            }
+        }
+        engine.SetRenderer(&renderer);
+        for (int i = 0; i < nth; ++i) runner.game()->Frame();
         double longest = 0.0;
         for (int i = 0; i < 3; ++i) {
             const auto start = Clock::now();
-            game.Frame();
+            runner.game()->Frame();
             longest =
                 std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
         }
-        game.engine().SetRenderer(nullptr);
+        engine.SetRenderer(nullptr);
         state.SetIterationTime(longest);
         total += longest;
         ++frames;
@@ -160,13 +238,17 @@ void BM_StoreFrame(benchmark::State& state) {
     state.counters["x_memset"] = mean / fd::bench::MemsetSeconds();
     state.counters["x_frame"] = mean / kFrameSeconds;
 }
-BENCHMARK(BM_StoreFrame)
-    ->Args({0, 0})
-    ->Args({30, 0})
-    ->Args({0, 10})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+
+const bool kRegistered = [] {
+    for (const Shown& shown : Screens()) {
+        auto* b =
+            benchmark::RegisterBenchmark(("BM_Frame/" + std::string(shown.name)).c_str(),
+                                         [&shown](benchmark::State& s) { BM_Frame(s, shown); });
+        b->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+        if (!std::string_view(shown.name).ends_with("_looked_at")) b->Arg(10);
+    }
+    return true;
+}();
 
 }  // namespace
 
