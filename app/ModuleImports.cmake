@@ -9,12 +9,14 @@ execute_process(COMMAND ${NM} -D --undefined-only ${MODULE} OUTPUT_VARIABLE list
 if(failed)
   message(FATAL_ERROR "cannot list what ${MODULE} imports")
 endif()
-# The runtime's names without a version: the C++ ones (the game's own come along and are
-# defined anyway) and its ABI entries. Versioned names are the C library's.
-string(REGEX MATCHALL "U (_Z|__cxa_|__gxx_|__dynamic_cast)[^@\n]*\n" imports "${listing}")
+# The runtime's names without a version, strong (U) or weak (w, such as the handler of a call
+# to a pure virtual function, which a build without optimisation imports): the C++ ones (the
+# game's own come along and are defined anyway) and its ABI entries. Versioned names are the
+# C library's.
+string(REGEX MATCHALL "[Uw] (_Z|__cxa_|__gxx_|__dynamic_cast)[^@\n]*\n" imports "${listing}")
 set(text "")
 foreach(line ${imports})
-  string(REGEX REPLACE "^U ([^\n]*)\n$" "--undefined=\\1" option "${line}")
+  string(REGEX REPLACE "^[Uw] ([^\n]*)\n$" "--undefined=\\1" option "${line}")
   string(APPEND text "${option}\n")
 endforeach()
 file(WRITE ${OUT} "${text}")

@@ -320,7 +320,11 @@ struct TorsoBox {
 
 FighterArt::Part PaintTorso(const FighterLook& look, const Sizes& s, Rows rows) {
     const TorsoBox box(s);
-    const auto [margin, w, neck, h, iw, ih, cx, top, hip] = box;
+    // Named copies, not a structured binding: the lambdas below use them, which the browser
+    // build's compiler refuses for bindings.
+    const float margin = box.margin, w = box.w, h = box.h;
+    const int iw = box.iw, ih = box.ih;
+    const float cx = box.cx, top = box.top, hip = box.hip;
     const float sr = s.limb * 0.55f;
     // Every layer keeps the same rows.
     auto painter = [&] {

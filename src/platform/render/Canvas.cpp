@@ -282,6 +282,8 @@ void Canvas::Forget(const Box& box) {
 
 void Canvas::Flush() const {
     Materialize({0, 0, width_, height_});
+    // Every call is drawn: the textures they kept are let go (the list keeps its room).
+    if (putOffTiles_ == 0) putOff_.clear();
 }
 
 template <class Pick, class Work>

@@ -232,7 +232,7 @@ class Canvas {
     // Tiles that owe anything, and tiles that hold put-off calls.
     mutable int owedTiles_ = 0;
     mutable int putOffTiles_ = 0;
-    std::vector<PutOff> putOff_;
+    mutable std::vector<PutOff> putOff_;
     Box clip_;
     const canvas::Kernels* kernels_;
     bool shortcuts_;

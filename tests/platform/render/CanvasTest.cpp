@@ -526,6 +526,22 @@ TEST(Canvas, TurnedTexturesDrawThePlainArithmeticsBytes) {
     }
 }
 
+// A large texture's drawing is put off with the texture kept: its owner may let it go at once,
+// and the canvas lets it go once the pixels are written.
+TEST(Canvas, APutOffTextureIsKeptUntilItsPixelsAreWritten) {
+    Canvas c(256, 256);
+    auto texture = std::make_shared<const Texture>(
+        2, 2,
+        std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255});
+    const std::weak_ptr<const Texture> watch = texture;
+    c.DrawTexture(*texture, {0, 0}, {200, 0}, {0, 200}, {1, 1, 1, 1});
+    texture.reset();
+    EXPECT_FALSE(watch.expired());  // kept: its pixels are not written yet
+    EXPECT_EQ(At(c, 150, 150), (Bytes{9, 9, 9, 255}));
+    EXPECT_EQ(At(c, 10, 150), (Bytes{0, 0, 255, 255}));
+    EXPECT_TRUE(watch.expired());
+}
+
 // Copied and blended texel walks that start before a row, end past it, walk backwards, stand
 // still, or take one or two pixels a texel: every build's loops read the texels the plain
 // loop reads, clamped to the row.
