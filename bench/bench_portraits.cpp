@@ -13,11 +13,11 @@
 //                          a fight's two.
 //   BM_Frame/SCREEN/NTH    a whole game frame (1080 x 1920, the software renderer) of a screen
 //                          reached from a fresh game without drawing on the way: NTH 0 its
-//                          first frame (the longest of its first three), NTH 10 a later one,
+//                          first frame (the longest of its first three), NTH 30 a later one,
 //                          the anchor. Every screen that shows portraits or figures: the main
-//                          menu (its opening figures), the store, the card collection, the
-//                          story's opening, loading screens, fight, victory, game over and
-//                          completion, the versus selection and the stage selection.
+//                          menu as the game opens (its two figures) and later, the store, the card
+//                          collection, the story's opening, loading screens, fight, victory, game
+//                          over and completion, the versus selection and the stage selection.
 //                          store_after_30_menu_frames: the store's first frame after half a
 //                          second of the main menu was drawn, as a player sees it before
 //                          tapping Store (the menu paints the portraits ahead).
@@ -28,7 +28,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,7 @@
 #include "ScriptRunner.h"
 #include "core/FighterStockData.h"
 #include "frontend/SdlFrontEnd.h"
+#include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/framework/FighterArt.h"
@@ -150,6 +153,8 @@ std::vector<std::string> FromVersus(std::initializer_list<std::string> more) {
 
 const std::vector<Shown>& Screens() {
     static const std::vector<Shown> screens = {
+        // The main menu as the game opens, its two figures standing.
+        {"opening", {"await screen MainMenuScreen"}},
         {"main_menu", fd::bench::FromMainMenu({})},
         {"store", fd::bench::FromMainMenu({"tap StoreButton", "await screen DefaultStoreManager"})},
         {"card_collection",
@@ -187,7 +192,8 @@ const std::vector<Shown>& Screens() {
 
 // The longest of the three game frames from the `nth` drawn on the screen `shown`, in a fresh
 // game (seed 1) at 1080 x 1920.
-void BM_Frame(benchmark::State& state, const Shown& shown) {
+// With `windowed`, in a 1080 x 1920 window, each frame presented (skipped without a display).
+void BM_Frame(benchmark::State& state, const Shown& shown, bool windowed) {
     const auto nth = static_cast<int>(state.range(0));
     fd::Log::SetEcho(false);
     fd::UseFrontEnd(fd::SdlFrontEndInstance());
@@ -195,7 +201,28 @@ void BM_Frame(benchmark::State& state, const Shown& shown) {
     options.width = fd::bench::kAnchorWidth;
     options.height = fd::bench::kAnchorHeight;
     options.assets = fd::Assets().root() / "assets";
-    fd::SoftwareRenderer renderer(options);
+    std::optional<fd::SoftwareRenderer> offscreen;
+    std::optional<fd::SdlWindow> window;
+    if (windowed) {
+        fd::SdlWindow::Options o;
+        o.assets = options.assets;
+        o.size = fd::SdlWindow::Size{options.width, options.height};
+        try {
+            window.emplace(o);
+        } catch (const std::runtime_error& e) {
+            state.SkipWithError((std::string("no window: ") + e.what()).c_str());
+            for (auto _ : state) {
+            }
+            return;
+        }
+    } else {
+        offscreen.emplace(options);
+    }
+    fd::Renderer& renderer = windowed ? static_cast<fd::Renderer&>(window->renderer()) : *offscreen;
+    auto frame = [&](fd::Game& game) {
+        game.Frame();
+        if (window) window->Present();
+    };
     double total = 0.0;
     long frames = 0;
     for (auto _ : state) {
@@ -209,7 +236,7 @@ void BM_Frame(benchmark::State& state, const Shown& shown) {
         for (const std::string& line : shown.script) {
             if (line == kLook) {
                 engine.SetRenderer(&renderer);
-                for (int i = 0; i < 30; ++i) runner.game()->Frame();
+                for (int i = 0; i < 30; ++i) frame(*runner.game());
                 engine.SetRenderer(nullptr);
                 continue;
             }
@@ -221,11 +248,11 @@ void BM_Frame(benchmark::State& state, const Shown& shown) {
             }
         }
         engine.SetRenderer(&renderer);
-        for (int i = 0; i < nth; ++i) runner.game()->Frame();
+        for (int i = 0; i < nth; ++i) frame(*runner.game());
         double longest = 0.0;
         for (int i = 0; i < 3; ++i) {
             const auto start = Clock::now();
-            runner.game()->Frame();
+            frame(*runner.game());
             longest =
                 std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
         }
@@ -241,11 +268,21 @@ void BM_Frame(benchmark::State& state, const Shown& shown) {
 
 const bool kRegistered = [] {
     for (const Shown& shown : Screens()) {
-        auto* b =
-            benchmark::RegisterBenchmark(("BM_Frame/" + std::string(shown.name)).c_str(),
-                                         [&shown](benchmark::State& s) { BM_Frame(s, shown); });
+        auto* b = benchmark::RegisterBenchmark(
+            ("BM_Frame/" + std::string(shown.name)).c_str(),
+            [&shown](benchmark::State& s) { BM_Frame(s, shown, false); });
         b->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-        if (!std::string_view(shown.name).ends_with("_looked_at")) b->Arg(10);
+        if (!std::string_view(shown.name).ends_with("_looked_at")) b->Arg(30);
+    }
+    // The worst in a window too.
+    for (const char* name : {"store", "store_menu_looked_at"}) {
+        const auto shown = std::find_if(Screens().begin(), Screens().end(), [name](const Shown& s) {
+            return s.name == std::string_view(name);
+        });
+        auto* b = benchmark::RegisterBenchmark(
+            ("BM_WindowFrame/" + std::string(name)).c_str(),
+            [&shown = *shown](benchmark::State& s) { BM_Frame(s, shown, true); });
+        b->Arg(0)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
     }
     return true;
 }();

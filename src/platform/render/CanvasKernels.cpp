@@ -17,6 +17,9 @@
 // vector types, so one body serves every instruction set); the plain loops beside them do
 // the same arithmetic a pixel at a time and are what the others are checked against.
 #define FD_INLINE [[gnu::always_inline]] inline
+// The same for a lambda: without optimisation a lambda is a call of its own, built for the
+// baseline processor, and a 32-byte vector passed to it from a wider function is read wrong.
+#define FD_INLINE_LAMBDA __attribute__((always_inline))
 
 // The 32-byte vectors pass between always-inline functions of this file only: no call with
 // them crosses a build boundary, so the warning that their ABI differs between builds is moot.
@@ -343,13 +346,13 @@ using BaselineLanes = Simd128;
 #ifdef FD_LANES
 // "over" of source lanes s (alpha lanes 255) with alpha lanes a onto d.
 template <class V>
-inline typename V::R OverLanes(typename V::R d, typename V::R s, typename V::R a) {
+FD_INLINE typename V::R OverLanes(typename V::R d, typename V::R s, typename V::R a) {
     return V::Round255(
         V::Add(V::Add(V::Mul(s, a), V::Mul(d, V::Sub(V::Splat(255), a))), V::Splat(128)));
 }
 
 template <class V>
-inline void LanesBlend(Pixel* d, int n, Pixel src, int alpha) {
+FD_INLINE void LanesBlend(Pixel* d, int n, Pixel src, int alpha) {
     std::uint8_t s[4];
     std::memcpy(s, &src, 4);
     int k[4];
@@ -366,12 +369,12 @@ inline void LanesBlend(Pixel* d, int n, Pixel src, int alpha) {
 }
 
 template <class V>
-inline void LanesCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
+FD_INLINE void LanesCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
     std::uint8_t s[4];
     std::memcpy(s, &src, 4);
     const typename V::R colour = V::EachPixel(s[0], s[1], s[2], 255);
     const typename V::R scale = V::Splat(alpha);
-    auto scaled = [&](typename V::R a) {
+    auto scaled = [&](typename V::R a) FD_INLINE_LAMBDA {
         return alpha == 255 ? a : V::Round255(V::Add(V::Mul(a, scale), V::Splat(128)));
     };
     int i = 0;
@@ -386,10 +389,10 @@ inline void LanesCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, i
 }
 
 template <class V, Tint kTint>
-inline void LanesOverTexels(Pixel* d, int n, const std::uint8_t* texels, const int* tint) {
+FD_INLINE void LanesOverTexels(Pixel* d, int n, const std::uint8_t* texels, const int* tint) {
     const typename V::R tints = V::EachPixel(tint[0], tint[1], tint[2], tint[3]);
     const typename V::R opaque = V::EachPixel(0, 0, 0, 255);
-    auto over = [&](typename V::R dest, typename V::R t) {
+    auto over = [&](typename V::R dest, typename V::R t) FD_INLINE_LAMBDA {
         if constexpr (kTint != Tint::None) {
             t = V::Round255(V::Add(V::Mul(t, tints), V::Splat(128)));
         }

@@ -69,7 +69,40 @@ void Painter::FillRect(const Rect& r, Color c) {
     const std::array<Vec2, 4> corners = {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y},
                                          Vec2{r.x + r.width, r.y + r.height},
                                          Vec2{r.x, r.y + r.height}};
-    FillPolygon(corners, c);
+    if (width_ == 0 || height_ == 0) return;
+    for (const Vec2& p : corners) {
+        if (!Finite(p)) return;
+    }
+    // The polygon of the four corners, without walking its edges: every sub-row the rectangle
+    // spans crosses its two upright sides at their x, so a pixel's coverage is the same share
+    // added once for each of its row's sub-rows inside, the sums FillPolygon makes.
+    const float top = std::min(r.y, r.y + r.height);
+    const float bottom = std::max(r.y, r.y + r.height);
+    const int y0 = std::max(firstRow_, static_cast<int>(std::floor(std::max(top, -1.0f))));
+    const int y1 = std::min(
+        endRow_, static_cast<int>(std::ceil(std::min(bottom, static_cast<float>(height_) + 1.0f))));
+    const auto w = static_cast<float>(width_);
+    const float x0 = std::clamp(std::min(corners[0].x, corners[1].x), 0.0f, w);
+    const float x1 = std::clamp(std::max(corners[0].x, corners[1].x), 0.0f, w);
+    if (!(x1 > x0) || !(bottom > top)) return;
+    const int p0 = static_cast<int>(x0);
+    const int p1 = std::min(width_, static_cast<int>(std::ceil(x1)));
+    for (int y = y0; y < y1; ++y) {
+        int inside = 0;
+        for (int s = 0; s < kSubRows; ++s) {
+            const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) / kSubRows;
+            inside += top <= sy && sy < bottom ? 1 : 0;
+        }
+        if (inside == 0) continue;
+        const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        for (int px = p0; px < p1; ++px) {
+            const float fx = static_cast<float>(px);
+            const float share = (std::min(x1, fx + 1.0f) - std::max(x0, fx)) / kSubRows;
+            float cov = 0.0f;
+            for (int k = 0; k < inside; ++k) cov += share;
+            if (cov > 0.0f) Blend(base + static_cast<std::size_t>(px), c, std::min(cov, 1.0f));
+        }
+    }
 }
 
 void Painter::FillPolygon(std::span<const Vec2> points, Color c) {

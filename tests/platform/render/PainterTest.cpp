@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -68,6 +69,43 @@ TEST(PainterTest, KeptRowsComeOutAsInTheWholePictureAndTheOthersStayClear) {
             for (std::size_t i = row; i < row + 160U; ++i)
                 ASSERT_EQ(px[i], kept ? all[i] : 0)
                     << "row " << y << " of " << c.first << ".." << c.end;
+        }
+    }
+}
+
+TEST(PainterTest, ARectangleIsThePolygonOfItsCorners) {
+    // FillRect works out an upright rectangle's coverage without walking its edges: its pixels
+    // must be those of the polygon of its four corners, byte for byte, over paint and atop.
+    const Rect rects[] = {{2, 3, 4, 2},
+                          {0.3f, 0.7f, 5.45f, 3.1f},
+                          {1.75f, -2.2f, 0.4f, 30},
+                          {-3, -3, 50, 50},
+                          {7.9f, 7.9f, -3.3f, -2.6f},
+                          {5, 5, 0, 4},
+                          {5, 5, 4, 0},
+                          {3.2f, 1.01f, 9.7f, 0.02f},
+                          {15.5f, 2, 9, 1.5f},
+                          {0, 1e-7f, 20, 19.999f},
+                          {2, 2, std::numeric_limits<float>::quiet_NaN(), 3},
+                          {-1e30f, 0, 1e30f, 1e30f}};
+    for (const bool atop : {false, true}) {
+        for (const int first : {0, 4}) {
+            for (const Rect& r : rects) {
+                Painter rect(20, 16), polygon(20, 16);
+                for (Painter* p : {&rect, &polygon}) {
+                    p->KeepRows(first, 13);
+                    p->FillEllipse({9, 8}, 7, 5, {0, 0.5f, 1, 0.7f});
+                    p->SetAtop(atop);
+                }
+                rect.FillRect(r, {1, 0.2f, 0, 0.6f});
+                const std::array<Vec2, 4> corners = {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y},
+                                                     Vec2{r.x + r.width, r.y + r.height},
+                                                     Vec2{r.x, r.y + r.height}};
+                polygon.FillPolygon(corners, {1, 0.2f, 0, 0.6f});
+                EXPECT_TRUE(rect.Pixels() == polygon.Pixels())
+                    << r.x << "," << r.y << " " << r.width << "x" << r.height << " atop " << atop
+                    << " rows from " << first;
+            }
         }
     }
 }
