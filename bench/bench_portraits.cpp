@@ -18,9 +18,14 @@
 //                          menu as the game opens (its two figures) and later, the store, the card
 //                          collection, the story's opening, loading screens, fight, victory, game
 //                          over and completion, the versus selection and the stage selection.
-//                          store_after_30_menu_frames: the store's first frame after half a
-//                          second of the main menu was drawn, as a player sees it before
-//                          tapping Store (the menu paints the portraits ahead).
+//                          SCREEN_..._looked_at: the store, the story's opening and the stage
+//                          selection's first frame after half a second of the screen before
+//                          was drawn, as a player reaches them (that screen paints their art
+//                          ahead).
+//
+// A fighter's art belongs to the game that loaded the fighter, so every iteration paints it
+// afresh; a stage's art is kept for the process, so only the first iteration of the first case
+// that shows a stage paints it (run one case alone with --benchmark_filter to see that).
 //
 // x_memset is the case's time over a memset's, measured again just before the case; x_frame
 // its time over one frame at 60 frames a second (16.7 ms).
@@ -184,6 +189,8 @@ const std::vector<Shown>& Screens() {
         {"story_opening_cards_looked_at",
          fd::bench::FromMainMenu({"tap StoryModeButton", "await screen CharacterPool", kLook,
                                   "tap OnSelect", "await screen StoryModeOpeningScreen"})},
+        {"stage_selection_versus_looked_at",
+         FromVersus({kLook, "tap OnFight", "await screen StageSelectionScreen"})},
         {"versus_selection", FromVersus({})},
         {"stage_selection", FromVersus({"tap OnFight", "await screen StageSelectionScreen"})},
     };

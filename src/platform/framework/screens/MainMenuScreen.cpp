@@ -1,7 +1,7 @@
 #include "platform/framework/screens/MainMenuScreen.h"
 
 #include "platform/framework/Framework.h"
-#include "platform/framework/screens/PortraitsAhead.h"
+#include "platform/framework/screens/ArtAhead.h"
 #include "platform/framework/screens/StandingFighter.h"
 #include "platform/scene/BehaviourCatalog.h"
 
@@ -16,7 +16,7 @@ void MainMenuScreen::Register(BehaviourCatalog& catalog) {
         .Operation("OnCredits", &MainMenuScreen::OnCredits)
         .Operation("OnExit", &MainMenuScreen::OnExit);
     StandingFighter::Register(catalog);
-    PortraitsAhead::Register(catalog);
+    ArtAhead::Register(catalog);
 }
 
 void MainMenuScreen::OnShow() {

@@ -1,31 +1,35 @@
-#include "platform/framework/screens/PortraitsAhead.h"
+#include "platform/framework/screens/ArtAhead.h"
 
 #include "platform/framework/FighterArt.h"
 #include "platform/framework/FighterDefinition.h"
 #include "platform/framework/Framework.h"
+#include "platform/framework/StageArt.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
 
-void PortraitsAhead::Register(BehaviourCatalog& catalog) {
-    catalog.Add<PortraitsAhead>("PortraitsAhead");
+void ArtAhead::Register(BehaviourCatalog& catalog) {
+    catalog.Add<ArtAhead>("ArtAhead");
 }
 
-void PortraitsAhead::Draw(Renderer&, const Rect&) {
+void ArtAhead::Draw(Renderer&, const Rect&) {
     // The screen's first frame paints what it shows itself (the main menu's figures).
     if (!drawn_) {
         drawn_ = true;
         return;
     }
     const auto roster = framework_.rosters().GetStoryModeRoster();
-    while (next_ < roster.size()) {
-        const FighterDefinition* f = roster[next_++];
+    while (nextFighter_ < roster.size()) {
+        const FighterDefinition* f = roster[nextFighter_++];
         if (f == nullptr || !f->figure) continue;
         const auto art = FighterArt::For(f->figure);
         if (art->HasPortrait()) continue;
         art->Portrait();
         return;  // one a frame
     }
+    // A style painted before is only looked up.
+    const Stages& stages = framework_.stages();
+    if (nextStage_ <= stages.count()) StageArt::For(stages.Get(nextStage_++).art);
 }
 
 }  // namespace fd
