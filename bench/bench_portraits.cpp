@@ -54,6 +54,7 @@
 #include "support/BusyScreens.h"
 #include "support/MemsetAnchor.h"
 #include "support/TempDir.h"
+#include "support/WindowOrSkip.h"
 
 namespace {
 
@@ -214,14 +215,7 @@ void BM_Frame(benchmark::State& state, const Shown& shown, bool windowed) {
         fd::SdlWindow::Options o;
         o.assets = options.assets;
         o.size = fd::SdlWindow::Size{options.width, options.height};
-        try {
-            window.emplace(o);
-        } catch (const std::runtime_error& e) {
-            state.SkipWithError((std::string("no window: ") + e.what()).c_str());
-            for (auto _ : state) {
-            }
-            return;
-        }
+        if (!fd::bench::OpenWindowOrSkip(state, window, o)) return;
     } else {
         offscreen.emplace(options);
     }

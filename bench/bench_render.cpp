@@ -61,6 +61,7 @@
 #include "support/FightSetup.h"
 #include "support/MemsetAnchor.h"
 #include "support/TempDir.h"
+#include "support/WindowOrSkip.h"
 
 namespace {
 
@@ -389,14 +390,7 @@ void BM_WindowFightFrame(benchmark::State& state) {
     o.size =
         fd::SdlWindow::Size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     std::optional<fd::SdlWindow> window;
-    try {
-        window.emplace(o);
-    } catch (const std::runtime_error& e) {
-        state.SkipWithError((std::string("no window: ") + e.what()).c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
+    if (!fd::bench::OpenWindowOrSkip(state, window, o)) return;
     fd::Log::SetEcho(false);
     fd::test::TempDir dir;
     fd::GameOptions options;
