@@ -282,16 +282,14 @@ Game& ScriptRunner::Running() {
     return *game_;
 }
 
-void ScriptRunner::RunFrame() {
-    if (drawing_) {
-        Engine& engine = Running().engine();
-        Renderer* shown = engine.renderer();
-        engine.SetRenderer(&Offscreen());
-        Running().Frame();
-        engine.SetRenderer(shown);
-    } else {
-        Running().Frame();
-    }
+void ScriptRunner::RunFrame(bool drawn) {
+    Engine& engine = Running().engine();
+    // A drawn frame is drawn as it runs: the behaviours' GUI passes belong to the frame.
+    const bool offscreen = drawn || drawing_;
+    Renderer* shown = engine.renderer();
+    if (offscreen) engine.SetRenderer(&Offscreen());
+    Running().Frame();
+    if (offscreen) engine.SetRenderer(shown);
     if (hooks_.afterFrame) hooks_.afterFrame(*game_);
 }
 
@@ -793,12 +791,7 @@ void ScriptRunner::Drawing(std::string_view onOrOff) {
 }
 
 void ScriptRunner::Screenshot(const std::string& file) {
-    Engine& engine = Running().engine();
-    // The frame is drawn as it runs: the behaviours' GUI passes belong to the frame.
-    Renderer* shown = engine.renderer();
-    engine.SetRenderer(&Offscreen());
-    RunFrame();
-    engine.SetRenderer(shown);
+    RunFrame(/*drawn=*/true);
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
     std::error_code ec;
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);

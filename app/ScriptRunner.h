@@ -121,7 +121,8 @@ class ScriptRunner {
     void FightEnd(const Line& line);
     void ExpectLine(const Line& line);
     void RunFrames(long long count);
-    void RunFrame();
+    // One frame; drawn into the offscreen picture when `drawn` or while drawing is on.
+    void RunFrame(bool drawn = false);
     Game& Running();
     GameObject& Resolve(std::string_view path);
     void Tap(std::string_view path);
