@@ -21,6 +21,8 @@ class Rosters {
     void SetFighters(std::vector<std::shared_ptr<FighterDefinition>> fighters);
     // Every call returns references to the same records.
     std::vector<FighterDefinition*> GetStoryModeRoster() const { return storyRoster_; }
+    // The story roster itself, for a caller that only reads it (no copy).
+    const std::vector<FighterDefinition*>& storyModeRoster() const { return storyRoster_; }
     std::vector<FighterDefinition*> GetVersusModeRoster() const { return versusRoster_; }
     std::vector<FighterDefinition*> GetTrainingRoomRoster() const { return trainingRoster_; }
     void SetVersusModeRoster(std::vector<FighterDefinition*> r) { versusRoster_ = std::move(r); }

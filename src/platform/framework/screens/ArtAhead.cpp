@@ -18,7 +18,8 @@ void ArtAhead::Draw(Renderer&, const Rect&) {
         drawn_ = true;
         return;
     }
-    const auto roster = framework_.rosters().GetStoryModeRoster();
+    // Read in place: a copy would allocate in every drawn frame.
+    const auto& roster = framework_.rosters().storyModeRoster();
     while (nextFighter_ < roster.size()) {
         const FighterDefinition* f = roster[nextFighter_++];
         if (f == nullptr || !f->figure) continue;
