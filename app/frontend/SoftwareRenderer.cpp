@@ -87,6 +87,7 @@ Canvas::Box SoftwareRenderer::Cover(const Rect& r) const {
 }
 
 void SoftwareRenderer::BeginFrame(Color clear) {
+    canvas_->Ready();  // the frame's pixels are written by the end of it
     clearOwed_ = true;
     clear_ = clear;
 }

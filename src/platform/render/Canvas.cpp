@@ -104,7 +104,10 @@ Canvas::Canvas(int width, int height, Instructions instructions, WorkerPool* wor
 void Canvas::Materialize(const Box& box) const {
     if (owedTiles_ == 0 || box.Empty()) return;
     const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
-    const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
+    // Only the rows of tiles that may owe anything.
+    const int ty0 = std::max(box.y0 / kTile, owedRow0_);
+    const int ty1 = std::min((box.y1 - 1) / kTile + 1, owedRow1_);
+    if (ty0 >= ty1) return;
     const int rows = ty1 - ty0;
     Settled settled;
     if (pool_ != nullptr && rows >= kSharedRows) {
@@ -129,6 +132,22 @@ void Canvas::Materialize(const Box& box) const {
     }
     owedTiles_ -= settled.owed;
     putOffTiles_ -= settled.putOff;
+    if (owedTiles_ == 0) owedRow0_ = owedRow1_ = 0;
+}
+
+void Canvas::Owe(const Tile& tile) {
+    const int ty = static_cast<int>((&tile - tiles_.data()) / tilesX_);
+    if (owedTiles_++ == 0) {
+        owedRow0_ = ty;
+        owedRow1_ = ty + 1;
+    } else {
+        owedRow0_ = std::min(owedRow0_, ty);
+        owedRow1_ = std::max(owedRow1_, ty + 1);
+    }
+}
+
+void Canvas::Ready() const {
+    if (pool_ != nullptr && (clip_.y1 - clip_.y0) >= kSharedRows * kTile) pool_->Ready();
 }
 
 Canvas::Settled Canvas::WriteTiles(int tx0, int tx1, int ty0, int ty1,
@@ -292,7 +311,7 @@ void Canvas::PutOnTiles(std::size_t index) {
 
 bool Canvas::PutOn(Tile& tile, std::size_t index) {
     if (index == kNoCall || tile.putOff == putOffPerTile_) return false;
-    if (!tile.Owes()) ++owedTiles_;
+    if (!tile.Owes()) Owe(tile);
     if (tile.putOff == 0) ++putOffTiles_;
     tile.calls[tile.putOff++] = static_cast<std::uint16_t>(index);
     return true;
@@ -372,7 +391,7 @@ void Canvas::SetBox(const Box& box, Pixel p) {
                 Drop(tile);  // every pixel of it would be p
                 tile.uniform = true;
                 tile.colour = p;
-                ++owedTiles_;
+                Owe(tile);
                 return false;
             }
             // Over calls still put off, this one waits its turn too (and every one, when

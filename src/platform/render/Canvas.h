@@ -112,6 +112,9 @@ class Canvas {
     }
     // Writes every pixel that drawing has put off. The picture does not change.
     void Flush() const;
+    // A frame (within the clip) is about to be drawn: workers that write its pixels may get
+    // ready for them (see WorkerPool::Ready). Changes nothing in the picture.
+    void Ready() const;
     // Whether the wider build draws on this canvas.
     bool wide() const;
     // Whether the shortcuts are taken (all but Instructions::Plain).
@@ -225,6 +228,8 @@ class Canvas {
     std::size_t NewPutOff(PutOff call);
     // Adds the put-off call to the tile, if it has room.
     bool PutOn(Tile& tile, std::size_t index);
+    // The tile, which owed nothing, owes something now.
+    void Owe(const Tile& tile);
     // The tile owes nothing: its pixels are about to be written over, every one of them.
     void Drop(Tile& tile);
     // Forgets what the tiles wholly inside the box owe: their pixels are about to be written
@@ -255,6 +260,9 @@ class Canvas {
     // Tiles that owe anything, and tiles that hold put-off calls.
     mutable int owedTiles_ = 0;
     mutable int putOffTiles_ = 0;
+    // The rows of tiles [owedRow0_, owedRow1_) hold every tile that owes anything.
+    mutable int owedRow0_ = 0;
+    mutable int owedRow1_ = 0;
     mutable std::vector<PutOff> putOff_;
     Box clip_;
     const canvas::Kernels* kernels_;

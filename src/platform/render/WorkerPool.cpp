@@ -20,8 +20,10 @@ namespace fd {
 namespace {
 
 // How long a thread keeps looking for the next job, and the caller for the last part, before
-// it sleeps: a frame's jobs come a few at a time, well within this.
+// it sleeps: a frame's jobs come a few at a time, well within this. After a Ready, the job is
+// being prepared: the threads wait for it longer.
 constexpr std::chrono::microseconds kSpin{30};
+constexpr std::chrono::microseconds kReadySpin{1000};
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -29,13 +31,14 @@ void Pause() {
 #endif
 }
 
-// Until `value` differs from `old`: a short spin, then a sleep. Returns the new value.
+// Until `value` differs from `old`: a spin of about `spin`, then a sleep. Returns the new
+// value.
 template <class T>
-T AwaitChange(const std::atomic<T>& value, T old) {
+T AwaitChange(const std::atomic<T>& value, T old, std::chrono::microseconds spin = kSpin) {
 #if FD_POOL_THREADS
     T now = value.load(std::memory_order_acquire);
     if (now != old) return now;
-    const auto until = std::chrono::steady_clock::now() + kSpin;
+    const auto until = std::chrono::steady_clock::now() + spin;
     for (int i = 0;; ++i) {
         for (int k = 0; k < 32; ++k) {
             Pause();
@@ -50,6 +53,7 @@ T AwaitChange(const std::atomic<T>& value, T old) {
     return now;
 #else
     (void)old;  // never called: the pool is the caller alone
+    (void)spin;
     return value.load(std::memory_order_acquire);
 #endif
 }
@@ -81,14 +85,25 @@ WorkerPool::~WorkerPool() {
     for (std::thread& t : threads_) t.join();
 }
 
+void WorkerPool::Wake() {
+    // A wake-up costs the one who asks for it; the first thread up wakes the rest.
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_one();
+}
+
+void WorkerPool::Ready() {
+    if (threads_.empty()) return;
+    Wake();
+}
+
 void WorkerPool::Start(int parts, void* context, Call call) {
     context_ = context;
     call_ = call;
     parts_ = parts;
     next_.store(0, std::memory_order_relaxed);
     finished_.store(0, std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_release);
-    generation_.notify_all();
+    job_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    Wake();
     TakeParts(0);
     const int threads = count_ - 1;
     for (int done = finished_.load(std::memory_order_acquire); done != threads;) {
@@ -105,9 +120,15 @@ void WorkerPool::TakeParts(int worker) {
 
 void WorkerPool::Serve(int worker) {
     std::uint32_t seen = 0;
+    bool ready = false;  // the last change was a Ready: a job is coming
     for (;;) {
-        seen = AwaitChange(generation_, seen);
+        seen = AwaitChange(generation_, seen, ready ? kReadySpin : kSpin);
+        // Whoever sleeps is woken here: one thread at a time is woken for a change, and
+        // passes it on (nothing to do when every thread is up).
+        generation_.notify_all();
         if (stopping_) return;
+        ready = job_.load(std::memory_order_relaxed) != seen;
+        if (ready) continue;
         TakeParts(worker);
         if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_ - 1) {
             finished_.notify_one();

@@ -5,7 +5,10 @@
 //   pool.Run(20, [&](int part, int worker) { ... });   // every part once; back when all are
 //
 // The threads sleep while no job is running (after a short spin at the end of each job, for
-// the next one of the same frame), so a game that draws nothing costs nothing. One worker is
+// the next one of the same frame), so a game that draws nothing costs nothing. Waking them
+// takes a while (tens of microseconds a thread), so a caller that knows a job is coming says
+// so first (Ready): the threads are woken, one waking the next, while it prepares the job, and
+// wait for it awake, for a millisecond at most. One worker is
 // the caller alone: Run then does every part in order on the calling thread. A build without
 // threads (the browser's) always has one.
 #pragma once
@@ -48,6 +51,10 @@ class WorkerPool {
         });
     }
 
+    // A job comes soon: wakes the threads, which wait for it awake for a while (kReadySpin),
+    // then sleep again. Costs the caller about one thread's wake-up; nothing with one worker.
+    void Ready();
+
     // The number of workers for drawing on this machine: its cores, at most 8; 1 on a machine
     // of one or two cores, where the game's own thread and the display's need them.
     static int DefaultCount();
@@ -58,6 +65,8 @@ class WorkerPool {
     using Call = void (*)(void* context, int part, int worker);
     void Start(int parts, void* context, Call call);
     void Serve(int worker);
+    // Moves the generation on and wakes one sleeping thread, which wakes the others.
+    void Wake();
     // Takes parts until none is left.
     void TakeParts(int worker);
 
@@ -68,8 +77,10 @@ class WorkerPool {
     Call call_ = nullptr;
     int parts_ = 0;
     std::atomic<int> next_{0};
-    // Moves on once a job (and once at the end); the threads wait for it to change.
+    // Moves on once a job, once a Ready, and once at the end; the threads wait for it to
+    // change. `job_`: the generation of the latest job (the others are Readies).
     std::atomic<std::uint32_t> generation_{0};
+    std::atomic<std::uint32_t> job_{0};
     // Threads that have finished the current job.
     std::atomic<int> finished_{0};
     bool stopping_ = false;

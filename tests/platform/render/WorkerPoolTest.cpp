@@ -12,13 +12,16 @@ namespace {
 
 // Every part runs exactly once, on a worker of the pool, and everything the parts wrote is
 // there when Run returns: for pools of one, two and many, over jobs of no part, one part,
-// fewer parts than workers and many more, one job right after the other.
+// fewer parts than workers and many more, one job right after the other, some of them
+// announced (once or twice) with Ready.
 TEST(WorkerPool, RunsEveryPartOnceAndReturnsWhenAllAreDone) {
     for (int count : {1, 2, 5, 16}) {
         WorkerPool pool(count);
         ASSERT_EQ(pool.count(), count);
         for (int parts : {0, 1, 3, 40, 1000}) {
             for (int job = 0; job < 20; ++job) {
+                if (job % 2 == 0) pool.Ready();
+                if (job % 6 == 0) pool.Ready();
                 std::vector<int> runs(static_cast<std::size_t>(parts), 0);
                 std::vector<int> by(static_cast<std::size_t>(parts), -1);
                 pool.Run(parts, [&](int part, int worker) {
@@ -39,6 +42,7 @@ TEST(WorkerPool, RunsEveryPartOnceAndReturnsWhenAllAreDone) {
 // One worker is the caller alone: the parts run in order, on the calling thread.
 TEST(WorkerPool, OneWorkerRunsThePartsInOrderOnTheCaller) {
     WorkerPool pool(1);
+    pool.Ready();
     std::vector<int> order;
     pool.Run(5, [&](int part, int worker) {
         EXPECT_EQ(worker, 0);
