@@ -1,6 +1,7 @@
 #include "platform/render/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -12,6 +13,7 @@
 
 #include "platform/render/CanvasKernels.h"
 #include "platform/render/CanvasTexture.h"
+#include "platform/render/WorkerPool.h"
 
 namespace fd {
 
@@ -129,13 +131,17 @@ bool Canvas::WideAvailable() {
     return canvas::WideKernels() != nullptr;
 }
 
-Canvas::Canvas(int width, int height, Instructions instructions)
+Canvas::Canvas(int width, int height, Instructions instructions, WorkerPool* workers)
     : width_(width),
       height_(height),
       tilesX_((width + kTile - 1) / kTile),
       tilesY_((height + kTile - 1) / kTile),
       kernels_(&Choose(instructions)),
-      shortcuts_(instructions != Instructions::Plain) {
+      shortcuts_(instructions != Instructions::Plain),
+      pool_(workers != nullptr && workers->count() > 1 && shortcuts_ ? workers : nullptr),
+      putAllOff_(pool_ != nullptr),
+      putOffPerTile_(putAllOff_ ? kPutOffPerTileShared : kPutOffPerTile),
+      tinted_(static_cast<std::size_t>(pool_ != nullptr ? pool_->count() : 1)) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
         throw std::invalid_argument("canvas size " + std::to_string(width) + "x" +
                                     std::to_string(height) + " is outside 1.." +
@@ -150,7 +156,55 @@ Canvas::Canvas(int width, int height, Instructions instructions)
 void Canvas::Materialize(const Box& box) const {
     if (owedTiles_ == 0 || box.Empty()) return;
     const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
-    const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
+    // Only the rows of tiles that may owe anything.
+    const int ty0 = std::max(box.y0 / kTile, owedRow0_);
+    const int ty1 = std::min((box.y1 - 1) / kTile + 1, owedRow1_);
+    if (ty0 >= ty1) return;
+    const int rows = ty1 - ty0;
+    Settled settled;
+    if (pool_ != nullptr && rows >= kSharedRows) {
+        // Bands of tile rows, a few for each worker, so that one that meets the figures does
+        // not hold the rest up. Each band is the tiles' own business: no two write a pixel or
+        // a tile in common.
+        const int parts = std::min(rows, pool_->count() * 4);
+        std::array<Settled, WorkerPool::kMaxCount> each{};
+        pool_->Run(parts, [&](int part, int worker) {
+            const Settled s =
+                WriteTiles(tx0, tx1, ty0 + rows * part / parts, ty0 + rows * (part + 1) / parts,
+                           tinted_[static_cast<std::size_t>(worker)]);
+            each[static_cast<std::size_t>(worker)].owed += s.owed;
+            each[static_cast<std::size_t>(worker)].putOff += s.putOff;
+        });
+        for (const Settled& s : each) {
+            settled.owed += s.owed;
+            settled.putOff += s.putOff;
+        }
+    } else {
+        settled = WriteTiles(tx0, tx1, ty0, ty1, tinted_[0]);
+    }
+    owedTiles_ -= settled.owed;
+    putOffTiles_ -= settled.putOff;
+    if (owedTiles_ == 0) owedRow0_ = owedRow1_ = 0;
+}
+
+void Canvas::Owe(const Tile& tile) {
+    const int ty = static_cast<int>((&tile - tiles_.data()) / tilesX_);
+    if (owedTiles_++ == 0) {
+        owedRow0_ = ty;
+        owedRow1_ = ty + 1;
+    } else {
+        owedRow0_ = std::min(owedRow0_, ty);
+        owedRow1_ = std::max(owedRow1_, ty + 1);
+    }
+}
+
+void Canvas::Ready() const {
+    if (pool_ != nullptr && (clip_.y1 - clip_.y0) >= kSharedRows * kTile) pool_->Ready();
+}
+
+Canvas::Settled Canvas::WriteTiles(int tx0, int tx1, int ty0, int ty1,
+                                   std::vector<std::uint8_t>& tinted) const {
+    Settled settled;
     // First the tiles' own colours. Rows that run across the whole canvas in one colour are
     // one stretch of memory: bands of such rows are gathered and written in one go.
     std::size_t stretchStart = 0, stretchEnd = 0;
@@ -184,7 +238,7 @@ void Canvas::Materialize(const Box& box) const {
                 Tile& same = band[end];
                 same.uniform = false;
                 if (same.putOff == 0) {
-                    --owedTiles_;
+                    ++settled.owed;
                 } else if (end > tx) {
                     firstCall = std::min<std::size_t>(firstCall, same.calls[0]);
                     lastCall = std::max<std::size_t>(lastCall, same.calls[same.putOff - 1]);
@@ -230,20 +284,23 @@ void Canvas::Materialize(const Box& box) const {
                     Tile& tile = band[end];
                     if (++tile.next == tile.putOff) {
                         tile.putOff = 0;
-                        --putOffTiles_;
-                        --owedTiles_;
+                        ++settled.putOff;
+                        ++settled.owed;
                     }
                 }
                 DrawCall(putOff_[call],
                          {std::max(cb.x0, tx * kTile), std::max(cb.y0, ty * kTile),
-                          std::min(cb.x1, end * kTile), std::min(cb.y1, ty * kTile + kTile)});
+                          std::min(cb.x1, end * kTile), std::min(cb.y1, ty * kTile + kTile)},
+                         tinted);
                 tx = end;
             }
         }
     }
+    return settled;
 }
 
-void Canvas::DrawCall(const PutOff& call, const Box& limit) const {
+void Canvas::DrawCall(const PutOff& call, const Box& limit,
+                      std::vector<std::uint8_t>& tinted) const {
     switch (call.kind) {
         case PutOff::Kind::Set:
             for (int y = limit.y0; y < limit.y1; ++y) {
@@ -257,10 +314,10 @@ void Canvas::DrawCall(const PutOff& call, const Box& limit) const {
             break;
         case PutOff::Kind::Texture:
             if (call.twin != nullptr) {
-                PaintPair(call, limit);
+                PaintPair(call, limit, tinted);
                 break;
             }
-            Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit);
+            Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit, tinted);
             break;
         case PutOff::Kind::Coverage:
             for (int y = limit.y0; y < limit.y1; ++y) {
@@ -309,8 +366,8 @@ void Canvas::PutOnTiles(std::size_t index) {
 }
 
 bool Canvas::PutOn(Tile& tile, std::size_t index) {
-    if (index == kNoCall || tile.putOff == kPutOffPerTile) return false;
-    if (!tile.Owes()) ++owedTiles_;
+    if (index == kNoCall || tile.putOff == putOffPerTile_) return false;
+    if (!tile.Owes()) Owe(tile);
     if (tile.putOff == 0) ++putOffTiles_;
     tile.calls[tile.putOff++] = static_cast<std::uint16_t>(index);
     return true;
@@ -390,11 +447,12 @@ void Canvas::SetBox(const Box& box, Pixel p) {
                 Drop(tile);  // every pixel of it would be p
                 tile.uniform = true;
                 tile.colour = p;
-                ++owedTiles_;
+                Owe(tile);
                 return false;
             }
-            // Over calls still put off, this one waits its turn too.
-            if (tile.putOff == 0) return true;
+            // Over calls still put off, this one waits its turn too (and every one, when
+            // several workers write the tiles).
+            if (tile.putOff == 0 && !putAllOff_) return true;
             if (!std::exchange(made, true))
                 call = NewPutOff(PutOff::Filled(PutOff::Kind::Set, b, p, 255));
             return !PutOn(tile, call);
@@ -456,7 +514,7 @@ void Canvas::Fill(const Box& box, Color c) {
             }
             // A whole tile's blend waits for what may cover it; over calls still put off,
             // any blend waits its turn too.
-            if (!whole && tile.putOff == 0) return true;
+            if (!whole && tile.putOff == 0 && !putAllOff_) return true;
             if (!std::exchange(made, true))
                 call = NewPutOff(PutOff::Filled(PutOff::Kind::Blend, b, src, alpha));
             return !PutOn(tile, call);
@@ -519,9 +577,15 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     const bool upright = a.y == o.y && b.x == o.x;
     // Over tiles that hold calls put off, a texture waits its turn too: drawn now, it would
     // have them written a few tiles at a time.
-    if (shortcuts_ &&
-        (area >= (upright ? kPutOffUprightArea : kPutOffTurnedArea) || PutOffOver(box))) {
+    if (shortcuts_ && (putAllOff_ || area >= (upright ? kPutOffUprightArea : kPutOffTurnedArea) ||
+                       PutOffOver(box))) {
         if (auto kept = t.weak_from_this().lock()) {
+            // Every worker may tint a row of it: their scratch grows here, not while they draw.
+            for (std::vector<std::uint8_t>& scratch : tinted_) {
+                if (scratch.size() < static_cast<std::size_t>(tw) * 4) {
+                    scratch.resize(static_cast<std::size_t>(tw) * 4);
+                }
+            }
             if (PairWithLast(kept, o, a, b, tint, box)) return;
             PutOff drawn;
             drawn.kind = PutOff::Kind::Texture;
@@ -539,7 +603,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
         }
     }
     Materialize(box);
-    Paint(t, o, a, b, tint, box, box);
+    Paint(t, o, a, b, tint, box, box, tinted_[0]);
 }
 
 bool Canvas::PairWithLast(std::shared_ptr<const Texture>& t, Vec2 o, Vec2 a, Vec2 b, Color tint,
@@ -566,7 +630,8 @@ bool Canvas::PairWithLast(std::shared_ptr<const Texture>& t, Vec2 o, Vec2 a, Vec
     return true;
 }
 
-void Canvas::PaintPair(const PutOff& call, const Box& limit) const {
+void Canvas::PaintPair(const PutOff& call, const Box& limit,
+                       std::vector<std::uint8_t>& tinted) const {
     const canvas::TextureDraw first =
         Prepared(*call.texture, call.o, call.a, call.b, ToRgba(call.tint), call.box, limit);
     const canvas::TextureDraw second =
@@ -579,12 +644,12 @@ void Canvas::PaintPair(const PutOff& call, const Box& limit) const {
         DrawTurned(first, &second);
         return;
     }
-    Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit);
-    Paint(*call.twin, call.o, call.a, call.b, call.twinTint, call.box, limit);
+    Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit, tinted);
+    Paint(*call.twin, call.o, call.a, call.b, call.twinTint, call.box, limit, tinted);
 }
 
 void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const Box& box,
-                   const Box& limit) const {
+                   const Box& limit, std::vector<std::uint8_t>& tinted) const {
     const int tw = t.width();
     const int th = t.height();
     const Rgba k = ToRgba(tint);
@@ -685,10 +750,10 @@ void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const B
         bool opaqueKept = kind == canvas::Tint::None;
         if (kind != canvas::Tint::None &&
             std::abs(walk.dsu) <= 65536 * std::int64_t{1}) {  // at most a texel a pixel
-            if (tinted_.size() < static_cast<std::size_t>(tw) * 4) {
-                tinted_.resize(static_cast<std::size_t>(tw) * 4);
+            if (tinted.size() < static_cast<std::size_t>(tw) * 4) {
+                tinted.resize(static_cast<std::size_t>(tw) * 4);
             }
-            source = tinted_.data();
+            source = tinted.data();
             walk.texels = source;
             walk.th = 1;
             walk.sv = 0;
@@ -703,7 +768,7 @@ void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const B
                 static_cast<int>(std::clamp<std::int64_t>(std::min(s0, s1) >> 16, 0, tw - 1));
             const auto to =
                 static_cast<int>(std::clamp<std::int64_t>(std::max(s0, s1) >> 16, 0, tw - 1));
-            TintTexels(tinted_.data(), rowTexels, from, to + 1, tintBytes);
+            TintTexels(tinted.data(), rowTexels, from, to + 1, tintBytes);
         };
         const auto spanShade = kernels.texels[static_cast<int>(spanKind)];
         // A row that is one opaque run is copied, whatever lies under it: when the row above
@@ -762,7 +827,7 @@ void Canvas::DrawCoverage(const std::uint8_t* coverage, int width, int height, i
     call.left = left;
     call.top = top;
     // Over tiles that hold calls put off, a kept mask waits its turn too.
-    if (kept && shortcuts_ && PutOffOver(call.box)) {
+    if (kept && shortcuts_ && (putAllOff_ || PutOffOver(call.box))) {
         const std::size_t index = NewPutOff(call);
         if (index != kNoCall) {
             PutOnTiles(index);
@@ -770,7 +835,7 @@ void Canvas::DrawCoverage(const std::uint8_t* coverage, int width, int height, i
         }
     }
     Materialize(call.box);
-    DrawCall(call, call.box);
+    DrawCall(call, call.box, tinted_[0]);
 }
 
 namespace canvas {

@@ -13,6 +13,7 @@
 
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasKernels.h"
+#include "platform/render/WorkerPool.h"
 
 namespace fd {
 namespace {
@@ -329,9 +330,9 @@ TEST(Canvas, PutOffFillsLeaveTheSamePixelsAsPlainOnes) {
 // Turned, scaled and tinted textures, opaque ones, text masks, and fills over parts and the
 // whole, drawn at random under changing clips: both builds of the inner loops, with their
 // shortcuts (put-off calls and tiles, one-colour rows, copied runs and rows), leave the same
-// bytes as the plain arithmetic, read now and then along the way and at the end. The
-// textures are shared, so the canvas may keep them and put their drawing off; the masks are
-// kept until the pixels are read.
+// bytes as the plain arithmetic, read now and then along the way and at the end, whether the
+// caller alone or several workers write them. The textures are shared, so the canvas may keep
+// them and put their drawing off; the masks are kept until the pixels are read.
 TEST(Canvas, EveryBuildDrawsTheSameBytes) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -367,19 +368,30 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
     std::vector<std::uint8_t> mask(90 * 40);
     for (auto& b : mask) b = static_cast<std::uint8_t>(random() % 4 == 0 ? 0 : random());
 
-    constexpr int kW = 301, kH = 257;
+    constexpr int kW = 301, kH = 257;  // 9 x 9 tiles, the last ones partial
     Canvas plain(kW, kH, Canvas::Instructions::Plain);
-    Canvas baseline(kW, kH, Canvas::Instructions::Baseline);
-    Canvas widest(kW, kH, Canvas::Instructions::Widest);
-    ASSERT_EQ(widest.wide(), Canvas::WideAvailable());
-    ASSERT_FALSE(baseline.wide());
+    // Each build with the caller alone, and with 2, 3 and 8 workers (more than the bands).
+    std::vector<std::unique_ptr<WorkerPool>> pools;
+    std::vector<std::unique_ptr<Canvas>> builds;
+    for (int workers : {1, 2, 3, 8}) {
+        pools.push_back(std::make_unique<WorkerPool>(workers));
+        for (Canvas::Instructions i :
+             {Canvas::Instructions::Baseline, Canvas::Instructions::Widest})
+            builds.push_back(std::make_unique<Canvas>(kW, kH, i, pools.back().get()));
+        ASSERT_EQ(builds.back()->workers(), workers);
+    }
+    ASSERT_EQ(builds[1]->wide(), Canvas::WideAvailable());
+    ASSERT_FALSE(builds[0]->wide());
     ASSERT_FALSE(plain.shortcuts());
+    std::vector<Canvas*> every = {&plain};
+    for (const auto& c : builds) every.push_back(c.get());
     auto same = [&](const char* when, int step) {
-        for (const Canvas* c : {&baseline, &widest}) {
+        for (const auto& c : builds) {
             const auto differ =
                 std::mismatch(plain.bytes(), plain.bytes() + kW * kH * 4, c->bytes());
             EXPECT_EQ(differ.first - plain.bytes(), kW * kH * 4)
-                << when << " step " << step << (c->wide() ? ", widest" : ", baseline");
+                << when << " step " << step << (c->wide() ? ", widest" : ", baseline") << ", "
+                << c->workers() << " workers";
         }
     };
     for (int i = 0; i < 600; ++i) {
@@ -400,7 +412,7 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
         const Canvas::Box clip = i % 23 == 0    ? Canvas::Box{0, 0, kW, kH}
                                  : i % 23 == 11 ? Canvas::Box{20, 40, kW - 30, kH - 7}
                                                 : plain.clip();
-        for (Canvas* c : {&plain, &baseline, &widest}) {
+        for (Canvas* c : every) {
             c->SetClip(clip);
             switch (i % 7) {
                 case 0:
@@ -549,8 +561,12 @@ TEST(Canvas, ATextureDrawnAgainOverTheSameCornersLeavesThePlainBytes) {
     const auto part = texture(61, 47, 3, false), white = texture(61, 47, 3, true);
     const auto other = texture(61, 47, 9, false), wide = texture(62, 47, 3, true);
     constexpr int kSize = 200;
+    // Every build with the caller alone, and the two with shortcuts with three workers.
+    WorkerPool three(3);
     std::vector<Canvas> canvases;
     for (Canvas::Instructions i : kEvery) canvases.emplace_back(kSize, kSize, i);
+    for (Canvas::Instructions i : {Canvas::Instructions::Baseline, Canvas::Instructions::Widest})
+        canvases.emplace_back(kSize, kSize, i, &three);
     for (Canvas& c : canvases) {
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) Set(c, x, y, {x, y, 90, 255});
@@ -628,7 +644,8 @@ TEST(Canvas, ATextureDrawnAgainOverTheSameCornersLeavesThePlainBytes) {
                     const auto differ =
                         std::mismatch(want, want + kSize * kSize * 4, canvases[i].bytes());
                     ASSERT_EQ(differ.first - want, kSize * kSize * 4)
-                        << NameOf(kEvery[i]) << ", " << k.what << ", step " << step;
+                        << NameOf(kEvery[i < 3 ? i : i - 2]) << ", " << canvases[i].workers()
+                        << " workers, " << k.what << ", step " << step;
                 }
                 ++step;
             }
