@@ -73,6 +73,58 @@ const canvas::Kernels& Choose(Canvas::Instructions instructions) {
     return canvas::BaselineKernels();
 }
 
+// One texture draw over `limit` worked out (the texture's size and buffer already checked).
+canvas::TextureDraw Prepared(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Rgba k,
+                             const Canvas::Box& box, const Canvas::Box& limit) {
+    const int tw = t.width();
+    const int th = t.height();
+    const double ux = a.x - o.x, uy = a.y - o.y;
+    const double vx = b.x - o.x, vy = b.y - o.y;
+    const double det = ux * vy - uy * vx;
+    const std::uint8_t* texels = t.rgba().data();
+    canvas::TextureDraw draw{};
+    draw.texture = &t;
+    draw.texels = texels;
+    draw.tw = tw;
+    draw.th = th;
+    draw.box = box;
+    draw.limit = limit;
+    draw.ox = o.x;
+    draw.oy = o.y;
+    draw.ux = ux;
+    draw.uy = uy;
+    draw.vx = vx;
+    draw.vy = vy;
+    draw.det = det;
+    draw.duX = vy / det;
+    draw.dvX = -uy / det;
+    draw.tint[0] = k.r;
+    draw.tint[1] = k.g;
+    draw.tint[2] = k.b;
+    draw.tint[3] = k.a;
+    draw.kind = k.r == 255 && k.g == 255 && k.b == 255
+                    ? (k.a == 255 ? canvas::Tint::None : canvas::Tint::Alpha)
+                    : canvas::Tint::Full;
+    draw.solid = tw == 1 && th == 1;
+    draw.solidAlpha = Div255(texels[3] * k.a);
+    draw.solidColour =
+        Pack(Div255(texels[0] * k.r), Div255(texels[1] * k.g), Div255(texels[2] * k.b), 255);
+    draw.visible = t.VisibleBounds();
+    return draw;
+}
+
+// A walk that steps through texture rows along a pixel row (or stands still) is a turned
+// texture's: CanvasTurned.cpp draws it.
+bool Turned(const canvas::TextureDraw& draw) {
+    const canvas::TexelWalk walk = draw.Steps();
+    return walk.dsv != 0 || walk.dsu == 0;
+}
+
+// The same float, bit for bit (a zero's sign included).
+bool Same(Vec2 p, Vec2 q) {
+    return std::memcmp(&p, &q, sizeof(Vec2)) == 0;
+}
+
 }  // namespace
 
 bool Canvas::WideAvailable() {
@@ -262,6 +314,10 @@ void Canvas::DrawCall(const PutOff& call, const Box& limit,
             }
             break;
         case PutOff::Kind::Texture:
+            if (call.twin != nullptr) {
+                PaintPair(call, limit, tinted);
+                break;
+            }
             Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit, tinted);
             break;
         case PutOff::Kind::Coverage:
@@ -531,6 +587,7 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
                     scratch.resize(static_cast<std::size_t>(tw) * 4);
                 }
             }
+            if (PairWithLast(kept, o, a, b, tint, box)) return;
             PutOff drawn;
             drawn.kind = PutOff::Kind::Texture;
             drawn.box = box;
@@ -550,53 +607,61 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     Paint(t, o, a, b, tint, box, box, tinted_[0]);
 }
 
+bool Canvas::PairWithLast(std::shared_ptr<const Texture>& t, Vec2 o, Vec2 a, Vec2 b, Color tint,
+                          const Box& box) {
+    if (putOff_.empty()) return false;
+    const std::size_t last = putOff_.size() - 1;
+    PutOff& call = putOff_[last];
+    if (call.kind != PutOff::Kind::Texture || call.twin != nullptr || call.box != box ||
+        !Same(call.o, o) || !Same(call.a, a) || !Same(call.b, b) ||
+        call.texture->width() != t->width() || call.texture->height() != t->height()) {
+        return false;
+    }
+    // A tile written since (or dropped under a cover) no longer owes the call its pixels.
+    const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
+    const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const Tile& tile = TileAt(tx, ty);
+            if (tile.putOff == 0 || tile.calls[tile.putOff - 1] != last) return false;
+        }
+    }
+    call.twin = std::move(t);
+    call.twinTint = tint;
+    return true;
+}
+
+void Canvas::PaintPair(const PutOff& call, const Box& limit,
+                       std::vector<std::uint8_t>& tinted) const {
+    const canvas::TextureDraw first =
+        Prepared(*call.texture, call.o, call.a, call.b, ToRgba(call.tint), call.box, limit);
+    const canvas::TextureDraw second =
+        Prepared(*call.twin, call.o, call.a, call.b, ToRgba(call.twinTint), call.box, limit);
+    auto walked = [](const canvas::TextureDraw& d) {
+        return !d.solid && d.visible.x0 < d.visible.x1;
+    };
+    // The same corners and size: both are turned or neither is.
+    if (walked(first) && walked(second) && Turned(first)) {
+        DrawTurned(first, &second);
+        return;
+    }
+    Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit, tinted);
+    Paint(*call.twin, call.o, call.a, call.b, call.twinTint, call.box, limit, tinted);
+}
+
 void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const Box& box,
                    const Box& limit, std::vector<std::uint8_t>& tinted) const {
     const int tw = t.width();
     const int th = t.height();
     const Rgba k = ToRgba(tint);
-    const double ux = a.x - o.x, uy = a.y - o.y;
-    const double vx = b.x - o.x, vy = b.y - o.y;
-    const double det = ux * vy - uy * vx;
     const std::uint8_t* texels = t.rgba().data();
-    canvas::TextureDraw draw{};
-    draw.texture = &t;
-    draw.texels = texels;
-    draw.tw = tw;
-    draw.th = th;
-    draw.box = box;
-    draw.limit = limit;
-    draw.ox = o.x;
-    draw.oy = o.y;
-    draw.ux = ux;
-    draw.uy = uy;
-    draw.vx = vx;
-    draw.vy = vy;
-    draw.det = det;
-    draw.duX = vy / det;
-    draw.dvX = -uy / det;
-    draw.tint[0] = k.r;
-    draw.tint[1] = k.g;
-    draw.tint[2] = k.b;
-    draw.tint[3] = k.a;
-    draw.kind = k.r == 255 && k.g == 255 && k.b == 255
-                    ? (k.a == 255 ? canvas::Tint::None : canvas::Tint::Alpha)
-                    : canvas::Tint::Full;
-    draw.solid = tw == 1 && th == 1;
-    draw.solidAlpha = Div255(texels[3] * k.a);
+    const canvas::TextureDraw draw = Prepared(t, o, a, b, k, box, limit);
+    const double uy = draw.uy, vx = draw.vx;
     if (draw.solid && draw.solidAlpha == 0) return;
-    draw.solidColour =
-        Pack(Div255(texels[0] * k.r), Div255(texels[1] * k.g), Div255(texels[2] * k.b), 255);
-    draw.visible = t.VisibleBounds();
     if (shortcuts_ && draw.visible.x0 >= draw.visible.x1) return;  // nothing in it to see
-    if (shortcuts_) {
-        // A walk that steps through texture rows along a pixel row (or stands still) is a
-        // turned texture's: CanvasTurned.cpp draws it.
-        const canvas::TexelWalk walk = draw.Steps();
-        if (walk.dsv != 0 || walk.dsu == 0) {
-            DrawTurned(draw);
-            return;
-        }
+    if (shortcuts_ && Turned(draw)) {
+        DrawTurned(draw);
+        return;
     }
 
     const canvas::Kernels& kernels = *kernels_;

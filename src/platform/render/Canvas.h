@@ -24,7 +24,10 @@
 // the whole tile drops them all (the figures under a panel, the far stage layer under the
 // floor). What a tile owes is written when something else needs its pixels, or when they are
 // read (Row, bytes, Flush): each call then over the runs of tiles that still owe it, a band
-// of tiles at a time, every pixel exactly as if it had been drawn at once.
+// of tiles at a time, every pixel exactly as if it had been drawn at once. A texture drawn
+// right after a put-off one of the same size over the same corners (a fighter's part and its
+// white flash) is put off with it: both are drawn in one walk, each pixel from the first and
+// then from the second.
 //
 // Given a WorkerPool of several workers, the canvas puts off every call it can (whatever its
 // size, and over tiles that hold nothing put off yet), and writes what the tiles owe with all
@@ -173,6 +176,10 @@ class Canvas {
         std::shared_ptr<const Texture> texture;  // Texture: DrawTexture's arguments
         Vec2 o, a, b;
         Color tint;
+        // Texture: a texture of the same size drawn right after it over the same corners (a
+        // fighter's part and its white flash), with its tint; drawn in the same walk.
+        std::shared_ptr<const Texture> twin;
+        Color twinTint;
         static PutOff Filled(Kind kind, const Box& box, Pixel colour, int alpha) {
             PutOff call;
             call.kind = kind;
@@ -246,9 +253,19 @@ class Canvas {
     // under the clip it was drawn with), each from the texel it would take without the limit.
     void Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const Box& box,
                const Box& limit, std::vector<std::uint8_t>& tinted) const;
+    // Takes the texture as the twin of the last call put off, when that call is a texture of
+    // the same size over the same corners and box that every tile of the box still has to
+    // draw last: drawn right after it, it is drawn with it.
+    bool PairWithLast(std::shared_ptr<const Texture>& t, Vec2 o, Vec2 a, Vec2 b, Color tint,
+                      const Box& box);
+    // Draws a texture put off with its twin over `limit`: both in one walk where they are
+    // turned, else one after the other; every pixel as if they were drawn in turn.
+    void PaintPair(const PutOff& call, const Box& limit, std::vector<std::uint8_t>& tinted) const;
     // Draws a texture whose walk along a row steps through its rows (CanvasTurned.cpp) over
-    // the draw's limit; the tiles there are written.
-    void DrawTurned(const canvas::TextureDraw& draw) const;
+    // the draw's limit, and then, when there is one, a twin with the same corners and size,
+    // each pixel of both in turn; the tiles there are written.
+    void DrawTurned(const canvas::TextureDraw& draw,
+                    const canvas::TextureDraw* twin = nullptr) const;
 
     int width_;
     int height_;
