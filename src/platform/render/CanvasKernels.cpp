@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <type_traits>
 
 #if defined(__x86_64__)
@@ -46,16 +47,45 @@ FD_INLINE int Div255(int x) {
     return (x + (x >> 8)) >> 8;
 }
 
+// Sets n pixels to p with 16-byte stores where the build has them: the last four pixels are
+// stored over the ones before them, so no pixel is left for a loop a pixel at a time.
+FD_INLINE void FillStores(Pixel* d, int n, Pixel p) {
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(p));
+        for (int i = 0; i + 4 < n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), v);
+        return;
+    }
+#elif defined(__wasm_simd128__)
+    if (n >= 4) {
+        const v128_t v = wasm_i32x4_splat(static_cast<std::int32_t>(p));
+        for (int i = 0; i + 4 < n; i += 4) wasm_v128_store(d + i, v);
+        wasm_v128_store(d + n - 4, v);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) d[i] = p;
+}
+
 FD_INLINE void FillBody(Pixel* d, int n, Pixel p) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    // Long runs: the string store, as fast here as memset is.
-    if (n >= 256) {
+    // Runs of a few rows and more: the string store, as fast here as memset is. Shorter ones
+    // but for the shortest: the C library's, which picks the widest stores the processor has
+    // (in the baseline build too). Both cost more to start than a few stores.
+    if (n >= 2048) {
         auto count = static_cast<std::size_t>(n);
         asm volatile("rep stosl" : "+D"(d), "+c"(count) : "a"(p) : "memory");
         return;
     }
+    if (n >= 16) {
+        static_assert(sizeof(wchar_t) == sizeof(Pixel));
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(p),
+                     static_cast<std::size_t>(n));
+        return;
+    }
 #endif
-    std::fill(d, d + n, p);
+    FillStores(d, n, p);
 }
 
 // One pixel of "over" in one word, two channels at a time: source s (its alpha byte 255) with

@@ -712,5 +712,61 @@ TEST(CanvasKernels, WalksClampedToTheRowReadWhatThePlainLoopReads) {
     }
 }
 
+// Runs of every short length, and of the lengths where a build changes its way of working, at
+// every offset from a 32-byte boundary: each build writes what the plain loop writes, and
+// nothing on either side of the run.
+TEST(CanvasKernels, RunsOfEveryLengthWriteWhatThePlainLoopWrites) {
+    std::vector<int> lengths;
+    for (int n = 0; n <= 70; ++n) lengths.push_back(n);
+    for (int n : {127, 128, 255, 256, 257, 2047, 2048, 2049, 3001}) lengths.push_back(n);
+    constexpr int kGuard = 9;
+    std::mt19937 random(3);
+    std::vector<canvas::Pixel> under(3001 + 2 * kGuard + 8);
+    for (auto& p : under) p = static_cast<canvas::Pixel>(random());
+    // Coverage: runs of 0, of 255 and of anything, each a few bytes long.
+    std::vector<std::uint8_t> cov(3001 + 8);
+    for (std::size_t i = 0; i < cov.size(); i += 5) {
+        const auto kind = random() % 3;
+        for (std::size_t j = i; j < i + 5 && j < cov.size(); ++j) {
+            cov[j] = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : random());
+        }
+    }
+    std::vector<const canvas::Kernels*> builds{&canvas::BaselineKernels()};
+    if (const canvas::Kernels* wide = canvas::WideKernels()) builds.push_back(wide);
+    struct Op {
+        const char* name;
+        void (*run)(const canvas::Kernels&, canvas::Pixel*, int, const std::uint8_t*);
+    };
+    const Op ops[] = {
+        {"fill", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
+                    const std::uint8_t*) { k.fill(d, n, 0xFF3366CCu); }},
+        {"blend 130", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
+                         const std::uint8_t*) { k.blend(d, n, 0xFF3366CCu, 130); }},
+        {"blend 255", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
+                         const std::uint8_t*) { k.blend(d, n, 0xFF3366CCu, 255); }},
+        {"coverage", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
+                        const std::uint8_t* c) { k.coverage(d, n, c, 0xFF3366CCu, 255); }},
+        {"coverage 77", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
+                           const std::uint8_t* c) { k.coverage(d, n, c, 0xFF3366CCu, 77); }},
+    };
+    for (const Op& op : ops) {
+        for (int n : lengths) {
+            const int step = n > 70 ? 3 : 1;
+            for (int shift = 0; shift < 8; shift += step) {
+                SCOPED_TRACE(std::string(op.name) + " n " + std::to_string(n) + " shift " +
+                             std::to_string(shift));
+                const auto from = static_cast<std::ptrdiff_t>(kGuard + shift);
+                std::vector<canvas::Pixel> want = under;
+                op.run(canvas::PlainKernels(), want.data() + from, n, cov.data() + shift);
+                for (const canvas::Kernels* k : builds) {
+                    std::vector<canvas::Pixel> got = under;
+                    op.run(*k, got.data() + from, n, cov.data() + shift);
+                    EXPECT_EQ(got, want) << (k == &canvas::BaselineKernels() ? "baseline" : "wide");
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fd
