@@ -378,7 +378,8 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
         for (Canvas::Instructions i :
              {Canvas::Instructions::Baseline, Canvas::Instructions::Widest})
             builds.push_back(std::make_unique<Canvas>(kW, kH, i, pools.back().get()));
-        ASSERT_EQ(builds.back()->workers(), workers);
+        // A build without threads (the browser's) draws with the caller alone.
+        ASSERT_EQ(builds.back()->workers(), pools.back()->count());
     }
     ASSERT_EQ(builds[1]->wide(), Canvas::WideAvailable());
     ASSERT_FALSE(builds[0]->wide());
