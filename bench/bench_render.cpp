@@ -2,7 +2,7 @@
 // the cost of writing one such frame with memset, measured in the same run:
 //
 //   BM_Memset        memset of one 1080 x 1920 RGBA frame (8 MB): the anchor.
-//   BM_Screen/STATE/INSTRUCTIONS
+//   BM_Screen/STATE/INSTRUCTIONS/workers:N
 //                    one frame of a screen in the state where it draws the most, recorded
 //                    from a headless game (seed 1, fresh data) and replayed into the renderer,
 //                    so only the drawing is measured and every iteration draws the same frame:
@@ -14,15 +14,20 @@
 //                      card_collection    the card collection
 //                      versus_selection   the versus selection's card galleries
 //                    with the canvas' baseline inner loops and with the widest this processor
-//                    has. x_memset is the frame's time over a memset's, measured again
-//                    (as BM_Memset does) just before the case's frames; allocs_per_frame the
-//                    heap allocations a drawn frame makes (none).
-//   BM_FightFrames/INSTRUCTIONS
+//                    has, drawn by one thread (workers:1) and by the machine's default number
+//                    of workers (WorkerPool::DefaultCount, when that is more than one).
+//                    x_memset is the frame's wall time over a memset's, measured again (as
+//                    BM_Memset does) just before the case's frames; cpu_x_memset the CPU time
+//                    of all the process' threads for the frame (the workers' spins and wake-ups
+//                    included) over the memset; allocs_per_frame the heap allocations a drawn
+//                    frame makes (none). Time is wall time, CPU all threads' time.
+//   BM_FightFrames/INSTRUCTIONS/workers:N
 //                    the consecutive frames (about 130) of a versus fight from two seconds in,
 //                    while the player steps in, strikes, lets a special go and blocks: the
 //                    fighters move and the camera follows them, so no frame is drawn twice
 //                    in a row. x_memset is the mean frame over the memset, x_memset_worst the
-//                    frame whose mean over the iterations is the longest.
+//                    frame whose mean over the iterations is the longest, cpu_x_memset the
+//                    mean frame's CPU time of all threads.
 //   BM_BusyFrame     a synthetic busy frame: a full-screen background texture, 40 translucent
 //                    bordered panels, 60 text labels of five sizes and 10 turned, tinted card
 //                    textures; the text cache is warm.
@@ -33,10 +38,12 @@
 // Targets: every screen within 5x the memset on the baseline build, within 3x with wider
 // instructions.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -56,6 +63,7 @@
 #include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
 #include "platform/engine/Log.h"
+#include "platform/render/WorkerPool.h"
 #include "support/AllocationCounter.h"
 #include "support/BusyScreens.h"
 #include "support/FightSetup.h"
@@ -70,13 +78,22 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = fd::bench::kAnchorWidth;
 constexpr int kHeight = fd::bench::kAnchorHeight;
 
-fd::SoftwareRenderer::Options RendererOptions(fd::Canvas::Instructions instructions) {
+fd::SoftwareRenderer::Options RendererOptions(fd::Canvas::Instructions instructions,
+                                              int workers = 1) {
     fd::SoftwareRenderer::Options o;
     o.width = kWidth;
     o.height = kHeight;
     o.assets = fd::Assets().root() / "assets";
     o.instructions = instructions;
+    o.workers = workers;
     return o;
+}
+
+// The CPU time of every thread of the process so far.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The drawing calls of one frame, kept so they can be drawn again and again. Textures are
@@ -199,14 +216,14 @@ std::unique_ptr<FrameRecording> Record(const ScreenState& state, fd::SoftwareRen
 }
 
 void BM_Screen(benchmark::State& bench, const ScreenState& state,
-               fd::Canvas::Instructions instructions) {
+               fd::Canvas::Instructions instructions, int workers) {
     if (instructions == fd::Canvas::Instructions::Widest && !fd::Canvas::WideAvailable()) {
         bench.SkipWithError("this processor has no wider instructions");
         for (auto _ : bench) {
         }
         return;
     }
-    fd::SoftwareRenderer renderer(RendererOptions(instructions));
+    fd::SoftwareRenderer renderer(RendererOptions(instructions, workers));
     // Recorded once a process: the benchmark runs this function more than once.
     static std::map<std::string, std::unique_ptr<FrameRecording>> recordings;
     static fd::SoftwareRenderer measure(RendererOptions(fd::Canvas::Instructions::Widest));
@@ -216,18 +233,22 @@ void BM_Screen(benchmark::State& bench, const ScreenState& state,
     // outnumber the first's (text rendered in a frame has its pixels written at once).
     for (int i = 0; i < 2; ++i) frame->Replay(renderer);
     const double anchor = fd::bench::MemsetSeconds();
-    double seconds = 0.0;
+    double seconds = 0.0, cpu = 0.0;
     long long allocations = 0;
     for (auto _ : bench) {
         const long long before = fd::bench::allocations.load();
+        const double cpuStart = ProcessCpuSeconds();
         const auto start = Clock::now();
         frame->Replay(renderer);
         benchmark::DoNotOptimize(renderer.surface());
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        cpu += ProcessCpuSeconds() - cpuStart;
         allocations += fd::bench::allocations.load() - before;
     }
     const auto frames = static_cast<double>(bench.iterations());
+    bench.counters["workers"] = renderer.workers();
     bench.counters["x_memset"] = seconds / frames / anchor;
+    bench.counters["cpu_x_memset"] = cpu / frames / anchor;
     bench.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 
@@ -264,14 +285,14 @@ std::unique_ptr<FrameSequence> RecordFight(fd::SoftwareRenderer& renderer) {
 
 // Every frame of the recorded fight, one after the other: the mean frame and the worst (the
 // frame whose mean over the iterations is the longest), each over the memset.
-void BM_FightFrames(benchmark::State& bench, fd::Canvas::Instructions instructions) {
+void BM_FightFrames(benchmark::State& bench, fd::Canvas::Instructions instructions, int workers) {
     if (instructions == fd::Canvas::Instructions::Widest && !fd::Canvas::WideAvailable()) {
         bench.SkipWithError("this processor has no wider instructions");
         for (auto _ : bench) {
         }
         return;
     }
-    fd::SoftwareRenderer renderer(RendererOptions(instructions));
+    fd::SoftwareRenderer renderer(RendererOptions(instructions, workers));
     static fd::SoftwareRenderer measure(RendererOptions(fd::Canvas::Instructions::Widest));
     static const std::unique_ptr<FrameSequence> sequence = RecordFight(measure);
     const auto& frames = sequence->frames();
@@ -280,15 +301,18 @@ void BM_FightFrames(benchmark::State& bench, fd::Canvas::Instructions instructio
     }
     const double anchor = fd::bench::MemsetSeconds();
     std::vector<double> seconds(frames.size());
+    double cpu = 0.0;
     long long allocations = 0;
     for (auto _ : bench) {
         const long long before = fd::bench::allocations.load();
+        const double cpuStart = ProcessCpuSeconds();
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const auto start = Clock::now();
             frames[i]->Replay(renderer);
             benchmark::DoNotOptimize(renderer.surface());
             seconds[i] += std::chrono::duration<double>(Clock::now() - start).count();
         }
+        cpu += ProcessCpuSeconds() - cpuStart;
         allocations += fd::bench::allocations.load() - before;
     }
     const auto iterations = static_cast<double>(bench.iterations());
@@ -299,29 +323,57 @@ void BM_FightFrames(benchmark::State& bench, fd::Canvas::Instructions instructio
         worst = std::max(worst, s);
     }
     bench.counters["frames"] = count;
+    bench.counters["workers"] = renderer.workers();
     bench.counters["x_memset"] = total / iterations / count / anchor;
     bench.counters["x_memset_worst"] = worst / iterations / anchor;
+    bench.counters["cpu_x_memset"] = cpu / iterations / count / anchor;
     bench.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations / count;
 }
 
+// One thread, and the machine's default number of workers (or FIGHTDECK_DRAW_WORKERS's, as
+// the game takes it) where that is more.
+std::vector<int> WorkerCounts() {
+    std::vector<int> counts = {1};
+    const char* asked = std::getenv("FIGHTDECK_DRAW_WORKERS");
+    const int more = fd::WorkerPool::ParseCount(asked != nullptr ? asked : "")
+                         .value_or(fd::WorkerPool::DefaultCount());
+    if (more > 1) counts.push_back(more);
+    return counts;
+}
+
 const bool kScreensRegistered = [] {
+    const std::pair<fd::Canvas::Instructions, const char*> builds[] = {
+        {fd::Canvas::Instructions::Baseline, "baseline"},
+        {fd::Canvas::Instructions::Widest, "widest"}};
     for (const ScreenState& state : fd::bench::BusyScreens()) {
-        for (auto [instructions, name] : {std::pair{fd::Canvas::Instructions::Baseline, "baseline"},
-                                          std::pair{fd::Canvas::Instructions::Widest, "widest"}}) {
-            benchmark::RegisterBenchmark(
-                (std::string("BM_Screen/") + state.name + "/" + name).c_str(),
-                [&state, instructions = instructions](benchmark::State& b) {
-                    BM_Screen(b, state, instructions);
-                })
-                ->Unit(benchmark::kMillisecond);
+        for (const auto& build : builds) {
+            for (int workers : WorkerCounts()) {
+                const fd::Canvas::Instructions instructions = build.first;
+                benchmark::RegisterBenchmark((std::string("BM_Screen/") + state.name + "/" +
+                                              build.second + "/workers:" + std::to_string(workers))
+                                                 .c_str(),
+                                             [&state, instructions, workers](benchmark::State& b) {
+                                                 BM_Screen(b, state, instructions, workers);
+                                             })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->MeasureProcessCPUTime();
+            }
         }
     }
-    for (auto [instructions, name] : {std::pair{fd::Canvas::Instructions::Baseline, "baseline"},
-                                      std::pair{fd::Canvas::Instructions::Widest, "widest"}}) {
-        benchmark::RegisterBenchmark(
-            (std::string("BM_FightFrames/") + name).c_str(),
-            [instructions = instructions](benchmark::State& b) { BM_FightFrames(b, instructions); })
-            ->Unit(benchmark::kMillisecond);
+    for (const auto& build : builds) {
+        for (int workers : WorkerCounts()) {
+            const fd::Canvas::Instructions instructions = build.first;
+            benchmark::RegisterBenchmark((std::string("BM_FightFrames/") + build.second +
+                                          "/workers:" + std::to_string(workers))
+                                             .c_str(),
+                                         [instructions, workers](benchmark::State& b) {
+                                             BM_FightFrames(b, instructions, workers);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MeasureProcessCPUTime();
+        }
     }
     return true;
 }();

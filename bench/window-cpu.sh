@@ -6,16 +6,18 @@
 # main menu standing still, and a versus fight against the computer, reached by clicking
 # through the menus with xdotool.
 #
-# Each state is measured twice in one run: as the game runs, and as the anchor with
+# Each state is measured three times in one run: as the game runs, as the anchor with
 # FIGHTDECK_DRAW_EVERY_FRAME=1 (every frame drawn and compared, as before frames were
-# recorded), so the ratio between the two is measured on the same machine at the same time.
+# recorded), and with FIGHTDECK_DRAW_WORKERS=1 (the frame's pixels written by the game's
+# thread alone), so the ratios are measured on the same machine at the same time.
 #
 # Usage: bench/window-cpu.sh [FIGHTDECK [SECONDS [SHOTS_DIR]]]
 #        (default build/release/app/fightdeck, 8 s a sample; with SHOTS_DIR and ImageMagick's
 #        `import`, the display is captured at the end of each sample, to see the state it
 #        measured)
 # Needs Xvfb and xdotool. Prints one line per state:
-#   "STATE: game N% of a core, X server M%; drawing every frame: game N2%, X server M2%; ratio R"
+#   "STATE: game N% of a core, X server M%; drawing every frame: game N2%, X server M2%;
+#    ratio R; one drawing thread: game N3%, ratio R3"
 set -eu
 exe=${1:-build/release/app/fightdeck}
 seconds=${2:-8}
@@ -62,11 +64,11 @@ click() {
     DISPLAY=$display xdotool mousemove --window "$window" "$1" "$((1920 - $2))" click 1
     sleep "$3"
 }
-# play SUFFIX EVERY: one game on fresh saves through the three states.
+# play SUFFIX EVERY [WORKERS]: one game on fresh saves through the three states.
 play() {
     rm -rf "$work/data"
     mkdir "$work/data"
-    FIGHTDECK_DRAW_EVERY_FRAME=$2 DISPLAY=$display "$exe" play --window 1080x1920 \
+    FIGHTDECK_DRAW_EVERY_FRAME=$2 FIGHTDECK_DRAW_WORKERS=${3:-} DISPLAY=$display "$exe" play --window 1080x1920 \
         --data-dir "$work/data" >"$work/log" 2>&1 &
     game=$!
     window=$(DISPLAY=$display xdotool search --sync --all --pid "$game" --name fightdeck | head -n 1)
@@ -88,6 +90,7 @@ play() {
 
 play "" 0
 play "-every" 1
+play "-one" 0 1
 awk '
     { game[$1] = $2; x[$1] = $3 }
     END {
@@ -96,8 +99,9 @@ awk '
         names["menu"] = "main menu standing still"
         names["fight"] = "versus fight"
         for (i = 1; i <= 3; ++i) {
-            s = states[i]; e = s "-every"
-            printf "%s: game %.1f%% of a core, X server %.1f%%; drawing every frame: game %.1f%%, X server %.1f%%; ratio %.2f\n",
-                names[s], game[s], x[s], game[e], x[e], (game[e] > 0 ? game[s] / game[e] : 0)
+            s = states[i]; e = s "-every"; o = s "-one"
+            printf "%s: game %.1f%% of a core, X server %.1f%%; drawing every frame: game %.1f%%, X server %.1f%%; ratio %.2f; one drawing thread: game %.1f%%, ratio %.2f\n",
+                names[s], game[s], x[s], game[e], x[e], (game[e] > 0 ? game[s] / game[e] : 0),
+                game[o], (game[o] > 0 ? game[s] / game[o] : 0)
         }
     }' "$work/results"

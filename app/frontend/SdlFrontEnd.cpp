@@ -7,16 +7,34 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frontend/LoadTexture.h"
 #include "frontend/SdlAudio.h"
 #include "frontend/SdlInput.h"
 #include "frontend/SdlWindow.h"
 #include "frontend/SoftwareRenderer.h"
+#include "platform/engine/Log.h"
+#include "platform/render/WorkerPool.h"
 
 namespace fd {
 
 namespace {
+
+// FIGHTDECK_DRAW_WORKERS: how many threads draw a frame, 1 to WorkerPool::kMaxCount; unset,
+// the machine's default (0). A value that is not such a count is said once and left out.
+int DrawWorkers() {
+    const char* asked = SDL_getenv("FIGHTDECK_DRAW_WORKERS");
+    if (asked == nullptr || *asked == '\0') return 0;
+    if (const std::optional<int> count = WorkerPool::ParseCount(asked)) return *count;
+    static bool said = false;
+    if (!std::exchange(said, true)) {
+        Log::Warning("FIGHTDECK_DRAW_WORKERS=" + std::string(asked) + " is not a count from 1 to " +
+                     std::to_string(WorkerPool::kMaxCount) + "; drawing with " +
+                     std::to_string(WorkerPool::DefaultCount()));
+    }
+    return 0;
+}
 
 class SdlFrontEndWindow final : public FrontEndWindow {
   public:
@@ -73,6 +91,7 @@ class SdlFrontEnd final : public FrontEnd {
         // For measuring what skipping unchanged frames saves.
         const char* every = SDL_getenv("FIGHTDECK_DRAW_EVERY_FRAME");
         options.drawEveryFrame = every != nullptr && std::string_view(every) == "1";
+        options.workers = DrawWorkers();
         return std::make_unique<SdlFrontEndWindow>(options);
     }
     std::unique_ptr<PictureRenderer> OpenPictureRenderer(
@@ -81,6 +100,7 @@ class SdlFrontEnd final : public FrontEnd {
         options.width = width;
         options.height = height;
         options.assets = assets;
+        options.workers = DrawWorkers();
         return std::make_unique<SdlPictureRenderer>(options);
     }
     TexturePtr LoadImage(const std::string& path) const override { return LoadTexture(path); }

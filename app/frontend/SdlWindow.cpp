@@ -119,6 +119,7 @@ SdlWindow::SdlWindow(const Options& options) {
     ro.assets = options.assets;
     ro.width = std::clamp(w, 1, SoftwareRenderer::kMaxOutputSize);
     ro.height = std::clamp(h, 1, SoftwareRenderer::kMaxOutputSize);
+    ro.workers = options.workers;
     renderer_.emplace(ro);
     recorder_.emplace(*renderer_);
     recorder_->SetDrawEveryFrame(options.drawEveryFrame);

@@ -52,6 +52,8 @@ class SdlWindow {
         bool highDpi = false;
         // Draw and compare every frame, as before frames were recorded (for measuring).
         bool drawEveryFrame = false;
+        // The threads that write a frame's pixels (see SoftwareRenderer::Options).
+        int workers = 0;
     };
 
     // "540x960" (or "540X960"); each side 1 .. SoftwareRenderer::kMaxOutputSize. Throws

@@ -34,6 +34,8 @@ bool AnyNan(std::initializer_list<float> values) {
 
 SoftwareRenderer::SoftwareRenderer(const Options& options)
     : instructions_(options.instructions),
+      pool_(std::make_unique<WorkerPool>(options.workers > 0 ? options.workers
+                                                             : WorkerPool::DefaultCount())),
       fonts_((options.assets / options.font).string()),
       boldFonts_((options.assets / options.boldFont).string()),
       textCache_(options.textCacheEntries, options.textCacheBytes) {
@@ -50,7 +52,7 @@ void SoftwareRenderer::MakeSurface(int width, int height) {
                                     std::to_string(height) + " is outside 1.." +
                                     std::to_string(kMaxOutputSize));
     }
-    Canvas canvas(width, height, instructions_);
+    Canvas canvas(width, height, instructions_, pool_.get());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(canvas.bytes(), width, height, 32,
                                                         canvas.pitch(), SDL_PIXELFORMAT_RGBA32);
     if (s == nullptr) {
@@ -85,6 +87,7 @@ Canvas::Box SoftwareRenderer::Cover(const Rect& r) const {
 }
 
 void SoftwareRenderer::BeginFrame(Color clear) {
+    canvas_->Ready();  // the frame's pixels are written by the end of it
     clearOwed_ = true;
     clear_ = clear;
 }

@@ -31,6 +31,7 @@
 #include "frontend/Viewport.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/WorkerPool.h"
 
 struct SDL_Surface;
 
@@ -50,6 +51,9 @@ class SoftwareRenderer final : public Renderer {
         std::size_t textCacheBytes = 32u << 20;
         // Baseline: the canvas' baseline loops even where wider instructions are there.
         Canvas::Instructions instructions = Canvas::Instructions::Widest;
+        // The threads that write a frame's pixels, the caller among them; 0: the machine's
+        // default (WorkerPool::DefaultCount). The same pictures for every count.
+        int workers = 0;
     };
 
     static constexpr int kMaxOutputSize = Canvas::kMaxSize;
@@ -98,6 +102,8 @@ class SoftwareRenderer final : public Renderer {
         return surface_;
     }
     const Canvas& canvas() const { return *canvas_; }
+    // How many threads write the frame's pixels.
+    int workers() const { return pool_->count(); }
 
     // The frame as RGBA bytes, row by row from the top (width * height * 4).
     std::vector<std::uint8_t> ReadPixels() const;
@@ -121,6 +127,7 @@ class SoftwareRenderer final : public Renderer {
     bool clearOwed_ = false;
     Color clear_{};
     Canvas::Instructions instructions_;
+    std::unique_ptr<WorkerPool> pool_;  // the canvas' workers, kept across a Resize
     std::optional<Canvas> canvas_;
     SDL_Surface* surface_ = nullptr;  // a view of canvas_'s pixels
     FontSet fonts_;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -228,21 +229,27 @@ class EveryRenderer final : public Renderer {
 };
 
 // The canvas' baseline and wider inner loops, with their shortcuts, draw every screen to the
-// same bytes as its plain arithmetic, at the canvas' own size and at an odd one, one frame
-// after each of the script's screenshots.
+// same bytes as its plain arithmetic, with the caller alone and with 3 and 8 workers, at the
+// canvas' own size and at an odd one, one frame after each of the script's screenshots.
 TEST_F(ReferenceImageTest, EveryBuildOfTheCanvasDrawsEveryScreenAlike) {
-    std::vector<std::unique_ptr<SoftwareRenderer>> renderers;  // plain, baseline, widest; per size
-    constexpr std::size_t kBuilds = 3;
+    // Per size: plain, then baseline and widest with each count of workers.
+    std::vector<std::unique_ptr<SoftwareRenderer>> renderers;
+    constexpr int kWorkers[] = {1, 3, 8};
+    constexpr std::size_t kBuilds = 1 + 2 * std::size(kWorkers);
     for (auto [width, height] : {std::pair{1080, 1920}, std::pair{541, 963}}) {
-        for (Canvas::Instructions instructions :
-             {Canvas::Instructions::Plain, Canvas::Instructions::Baseline,
-              Canvas::Instructions::Widest}) {
-            SoftwareRenderer::Options o;
-            o.assets = Assets().root() / "assets";
-            o.width = width;
-            o.height = height;
-            o.instructions = instructions;
-            renderers.push_back(std::make_unique<SoftwareRenderer>(o));
+        SoftwareRenderer::Options o;
+        o.assets = Assets().root() / "assets";
+        o.width = width;
+        o.height = height;
+        o.instructions = Canvas::Instructions::Plain;
+        renderers.push_back(std::make_unique<SoftwareRenderer>(o));
+        for (int workers : kWorkers) {
+            for (Canvas::Instructions instructions :
+                 {Canvas::Instructions::Baseline, Canvas::Instructions::Widest}) {
+                o.instructions = instructions;
+                o.workers = workers;
+                renderers.push_back(std::make_unique<SoftwareRenderer>(o));
+            }
         }
     }
     std::vector<Renderer*> all;
@@ -261,8 +268,8 @@ TEST_F(ReferenceImageTest, EveryBuildOfTheCanvasDrawsEveryScreenAlike) {
                 const auto differ = std::mismatch(plain.begin(), plain.end(), b.begin());
                 EXPECT_TRUE(differ.first == plain.end())
                     << shot << " at " << renderers[i]->width() << "x" << renderers[i]->height()
-                    << ", build " << j - i << ": byte " << (differ.first - plain.begin())
-                    << " differs from the plain arithmetic";
+                    << ", build " << j - i << " (" << renderers[j]->workers() << " workers): byte "
+                    << (differ.first - plain.begin()) << " differs from the plain arithmetic";
             }
         }
         ++compared;

@@ -1,6 +1,7 @@
 #include "platform/render/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -12,6 +13,7 @@
 
 #include "platform/render/CanvasKernels.h"
 #include "platform/render/CanvasTexture.h"
+#include "platform/render/WorkerPool.h"
 
 namespace fd {
 
@@ -71,19 +73,75 @@ const canvas::Kernels& Choose(Canvas::Instructions instructions) {
     return canvas::BaselineKernels();
 }
 
+// One texture draw over `limit` worked out (the texture's size and buffer already checked).
+canvas::TextureDraw Prepared(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Rgba k,
+                             const Canvas::Box& box, const Canvas::Box& limit) {
+    const int tw = t.width();
+    const int th = t.height();
+    const double ux = a.x - o.x, uy = a.y - o.y;
+    const double vx = b.x - o.x, vy = b.y - o.y;
+    const double det = ux * vy - uy * vx;
+    const std::uint8_t* texels = t.rgba().data();
+    canvas::TextureDraw draw{};
+    draw.texture = &t;
+    draw.texels = texels;
+    draw.tw = tw;
+    draw.th = th;
+    draw.box = box;
+    draw.limit = limit;
+    draw.ox = o.x;
+    draw.oy = o.y;
+    draw.ux = ux;
+    draw.uy = uy;
+    draw.vx = vx;
+    draw.vy = vy;
+    draw.det = det;
+    draw.duX = vy / det;
+    draw.dvX = -uy / det;
+    draw.tint[0] = k.r;
+    draw.tint[1] = k.g;
+    draw.tint[2] = k.b;
+    draw.tint[3] = k.a;
+    draw.kind = k.r == 255 && k.g == 255 && k.b == 255
+                    ? (k.a == 255 ? canvas::Tint::None : canvas::Tint::Alpha)
+                    : canvas::Tint::Full;
+    draw.solid = tw == 1 && th == 1;
+    draw.solidAlpha = Div255(texels[3] * k.a);
+    draw.solidColour =
+        Pack(Div255(texels[0] * k.r), Div255(texels[1] * k.g), Div255(texels[2] * k.b), 255);
+    draw.visible = t.VisibleBounds();
+    return draw;
+}
+
+// A walk that steps through texture rows along a pixel row (or stands still) is a turned
+// texture's: CanvasTurned.cpp draws it.
+bool Turned(const canvas::TextureDraw& draw) {
+    const canvas::TexelWalk walk = draw.Steps();
+    return walk.dsv != 0 || walk.dsu == 0;
+}
+
+// The same float, bit for bit (a zero's sign included).
+bool Same(Vec2 p, Vec2 q) {
+    return std::memcmp(&p, &q, sizeof(Vec2)) == 0;
+}
+
 }  // namespace
 
 bool Canvas::WideAvailable() {
     return canvas::WideKernels() != nullptr;
 }
 
-Canvas::Canvas(int width, int height, Instructions instructions)
+Canvas::Canvas(int width, int height, Instructions instructions, WorkerPool* workers)
     : width_(width),
       height_(height),
       tilesX_((width + kTile - 1) / kTile),
       tilesY_((height + kTile - 1) / kTile),
       kernels_(&Choose(instructions)),
-      shortcuts_(instructions != Instructions::Plain) {
+      shortcuts_(instructions != Instructions::Plain),
+      pool_(workers != nullptr && workers->count() > 1 && shortcuts_ ? workers : nullptr),
+      putAllOff_(pool_ != nullptr),
+      putOffPerTile_(putAllOff_ ? kPutOffPerTileShared : kPutOffPerTile),
+      tinted_(static_cast<std::size_t>(pool_ != nullptr ? pool_->count() : 1)) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
         throw std::invalid_argument("canvas size " + std::to_string(width) + "x" +
                                     std::to_string(height) + " is outside 1.." +
@@ -98,7 +156,56 @@ Canvas::Canvas(int width, int height, Instructions instructions)
 void Canvas::Materialize(const Box& box) const {
     if (owedTiles_ == 0 || box.Empty()) return;
     const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
-    const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
+    // Only the rows of tiles that may owe anything.
+    const int ty0 = std::max(box.y0 / kTile, owedRow0_);
+    const int ty1 = std::min((box.y1 - 1) / kTile + 1, owedRow1_);
+    if (ty0 >= ty1) return;
+    const int rows = ty1 - ty0;
+    Settled settled;
+    if (pool_ != nullptr && rows >= kSharedRows) {
+        // Bands of tile rows, several for each worker (a row of tiles each, at the canvas'
+        // own size), so that one that meets the figures, or a worker the system holds up for
+        // a moment, does not hold the rest up. Each band is the tiles' own business: no two
+        // write a pixel or a tile in common.
+        const int parts = std::min(rows, pool_->count() * 8);
+        std::array<Settled, WorkerPool::kMaxCount> each{};
+        pool_->Run(parts, [&](int part, int worker) {
+            const Settled s =
+                WriteTiles(tx0, tx1, ty0 + rows * part / parts, ty0 + rows * (part + 1) / parts,
+                           tinted_[static_cast<std::size_t>(worker)]);
+            each[static_cast<std::size_t>(worker)].owed += s.owed;
+            each[static_cast<std::size_t>(worker)].putOff += s.putOff;
+        });
+        for (const Settled& s : each) {
+            settled.owed += s.owed;
+            settled.putOff += s.putOff;
+        }
+    } else {
+        settled = WriteTiles(tx0, tx1, ty0, ty1, tinted_[0]);
+    }
+    owedTiles_ -= settled.owed;
+    putOffTiles_ -= settled.putOff;
+    if (owedTiles_ == 0) owedRow0_ = owedRow1_ = 0;
+}
+
+void Canvas::Owe(const Tile& tile) {
+    const int ty = static_cast<int>((&tile - tiles_.data()) / tilesX_);
+    if (owedTiles_++ == 0) {
+        owedRow0_ = ty;
+        owedRow1_ = ty + 1;
+    } else {
+        owedRow0_ = std::min(owedRow0_, ty);
+        owedRow1_ = std::max(owedRow1_, ty + 1);
+    }
+}
+
+void Canvas::Ready() const {
+    if (pool_ != nullptr && (clip_.y1 - clip_.y0) >= kSharedRows * kTile) pool_->Ready();
+}
+
+Canvas::Settled Canvas::WriteTiles(int tx0, int tx1, int ty0, int ty1,
+                                   std::vector<std::uint8_t>& tinted) const {
+    Settled settled;
     // First the tiles' own colours. Rows that run across the whole canvas in one colour are
     // one stretch of memory: bands of such rows are gathered and written in one go.
     std::size_t stretchStart = 0, stretchEnd = 0;
@@ -132,7 +239,7 @@ void Canvas::Materialize(const Box& box) const {
                 Tile& same = band[end];
                 same.uniform = false;
                 if (same.putOff == 0) {
-                    --owedTiles_;
+                    ++settled.owed;
                 } else if (end > tx) {
                     firstCall = std::min<std::size_t>(firstCall, same.calls[0]);
                     lastCall = std::max<std::size_t>(lastCall, same.calls[same.putOff - 1]);
@@ -178,20 +285,23 @@ void Canvas::Materialize(const Box& box) const {
                     Tile& tile = band[end];
                     if (++tile.next == tile.putOff) {
                         tile.putOff = 0;
-                        --putOffTiles_;
-                        --owedTiles_;
+                        ++settled.putOff;
+                        ++settled.owed;
                     }
                 }
                 DrawCall(putOff_[call],
                          {std::max(cb.x0, tx * kTile), std::max(cb.y0, ty * kTile),
-                          std::min(cb.x1, end * kTile), std::min(cb.y1, ty * kTile + kTile)});
+                          std::min(cb.x1, end * kTile), std::min(cb.y1, ty * kTile + kTile)},
+                         tinted);
                 tx = end;
             }
         }
     }
+    return settled;
 }
 
-void Canvas::DrawCall(const PutOff& call, const Box& limit) const {
+void Canvas::DrawCall(const PutOff& call, const Box& limit,
+                      std::vector<std::uint8_t>& tinted) const {
     switch (call.kind) {
         case PutOff::Kind::Set:
             for (int y = limit.y0; y < limit.y1; ++y) {
@@ -204,7 +314,11 @@ void Canvas::DrawCall(const PutOff& call, const Box& limit) const {
             }
             break;
         case PutOff::Kind::Texture:
-            Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit);
+            if (call.twin != nullptr) {
+                PaintPair(call, limit, tinted);
+                break;
+            }
+            Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit, tinted);
             break;
         case PutOff::Kind::Coverage:
             for (int y = limit.y0; y < limit.y1; ++y) {
@@ -253,8 +367,8 @@ void Canvas::PutOnTiles(std::size_t index) {
 }
 
 bool Canvas::PutOn(Tile& tile, std::size_t index) {
-    if (index == kNoCall || tile.putOff == kPutOffPerTile) return false;
-    if (!tile.Owes()) ++owedTiles_;
+    if (index == kNoCall || tile.putOff == putOffPerTile_) return false;
+    if (!tile.Owes()) Owe(tile);
     if (tile.putOff == 0) ++putOffTiles_;
     tile.calls[tile.putOff++] = static_cast<std::uint16_t>(index);
     return true;
@@ -334,11 +448,12 @@ void Canvas::SetBox(const Box& box, Pixel p) {
                 Drop(tile);  // every pixel of it would be p
                 tile.uniform = true;
                 tile.colour = p;
-                ++owedTiles_;
+                Owe(tile);
                 return false;
             }
-            // Over calls still put off, this one waits its turn too.
-            if (tile.putOff == 0) return true;
+            // Over calls still put off, this one waits its turn too (and every one, when
+            // several workers write the tiles).
+            if (tile.putOff == 0 && !putAllOff_) return true;
             if (!std::exchange(made, true))
                 call = NewPutOff(PutOff::Filled(PutOff::Kind::Set, b, p, 255));
             return !PutOn(tile, call);
@@ -400,7 +515,7 @@ void Canvas::Fill(const Box& box, Color c) {
             }
             // A whole tile's blend waits for what may cover it; over calls still put off,
             // any blend waits its turn too.
-            if (!whole && tile.putOff == 0) return true;
+            if (!whole && tile.putOff == 0 && !putAllOff_) return true;
             if (!std::exchange(made, true))
                 call = NewPutOff(PutOff::Filled(PutOff::Kind::Blend, b, src, alpha));
             return !PutOn(tile, call);
@@ -463,9 +578,16 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
     const bool upright = a.y == o.y && b.x == o.x;
     // Over tiles that hold calls put off, a texture waits its turn too: drawn now, it would
     // have them written a few tiles at a time.
-    if (shortcuts_ &&
-        (area >= (upright ? kPutOffUprightArea : kPutOffTurnedArea) || PutOffOver(box))) {
+    if (shortcuts_ && (putAllOff_ || area >= (upright ? kPutOffUprightArea : kPutOffTurnedArea) ||
+                       PutOffOver(box))) {
         if (auto kept = t.weak_from_this().lock()) {
+            // Every worker may tint a row of it: their scratch grows here, not while they draw.
+            for (std::vector<std::uint8_t>& scratch : tinted_) {
+                if (scratch.size() < static_cast<std::size_t>(tw) * 4) {
+                    scratch.resize(static_cast<std::size_t>(tw) * 4);
+                }
+            }
+            if (PairWithLast(kept, o, a, b, tint, box)) return;
             PutOff drawn;
             drawn.kind = PutOff::Kind::Texture;
             drawn.box = box;
@@ -482,56 +604,64 @@ void Canvas::DrawTexture(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint) {
         }
     }
     Materialize(box);
-    Paint(t, o, a, b, tint, box, box);
+    Paint(t, o, a, b, tint, box, box, tinted_[0]);
+}
+
+bool Canvas::PairWithLast(std::shared_ptr<const Texture>& t, Vec2 o, Vec2 a, Vec2 b, Color tint,
+                          const Box& box) {
+    if (putOff_.empty()) return false;
+    const std::size_t last = putOff_.size() - 1;
+    PutOff& call = putOff_[last];
+    if (call.kind != PutOff::Kind::Texture || call.twin != nullptr || call.box != box ||
+        !Same(call.o, o) || !Same(call.a, a) || !Same(call.b, b) ||
+        call.texture->width() != t->width() || call.texture->height() != t->height()) {
+        return false;
+    }
+    // A tile written since (or dropped under a cover) no longer owes the call its pixels.
+    const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
+    const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
+    for (int ty = ty0; ty < ty1; ++ty) {
+        for (int tx = tx0; tx < tx1; ++tx) {
+            const Tile& tile = TileAt(tx, ty);
+            if (tile.putOff == 0 || tile.calls[tile.putOff - 1] != last) return false;
+        }
+    }
+    call.twin = std::move(t);
+    call.twinTint = tint;
+    return true;
+}
+
+void Canvas::PaintPair(const PutOff& call, const Box& limit,
+                       std::vector<std::uint8_t>& tinted) const {
+    const canvas::TextureDraw first =
+        Prepared(*call.texture, call.o, call.a, call.b, ToRgba(call.tint), call.box, limit);
+    const canvas::TextureDraw second =
+        Prepared(*call.twin, call.o, call.a, call.b, ToRgba(call.twinTint), call.box, limit);
+    auto walked = [](const canvas::TextureDraw& d) {
+        return !d.solid && d.visible.x0 < d.visible.x1;
+    };
+    // The same corners and size: both are turned or neither is.
+    if (walked(first) && walked(second) && Turned(first)) {
+        DrawTurned(first, &second);
+        return;
+    }
+    Paint(*call.texture, call.o, call.a, call.b, call.tint, call.box, limit, tinted);
+    Paint(*call.twin, call.o, call.a, call.b, call.twinTint, call.box, limit, tinted);
 }
 
 void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const Box& box,
-                   const Box& limit) const {
+                   const Box& limit, std::vector<std::uint8_t>& tinted) const {
     const int tw = t.width();
     const int th = t.height();
     const Rgba k = ToRgba(tint);
-    const double ux = a.x - o.x, uy = a.y - o.y;
-    const double vx = b.x - o.x, vy = b.y - o.y;
-    const double det = ux * vy - uy * vx;
     const std::uint8_t* texels = t.rgba().data();
-    canvas::TextureDraw draw{};
-    draw.texture = &t;
-    draw.texels = texels;
-    draw.tw = tw;
-    draw.th = th;
-    draw.box = box;
-    draw.limit = limit;
-    draw.ox = o.x;
-    draw.oy = o.y;
-    draw.ux = ux;
-    draw.uy = uy;
-    draw.vx = vx;
-    draw.vy = vy;
-    draw.det = det;
-    draw.duX = vy / det;
-    draw.dvX = -uy / det;
-    draw.tint[0] = k.r;
-    draw.tint[1] = k.g;
-    draw.tint[2] = k.b;
-    draw.tint[3] = k.a;
-    draw.kind = k.r == 255 && k.g == 255 && k.b == 255
-                    ? (k.a == 255 ? canvas::Tint::None : canvas::Tint::Alpha)
-                    : canvas::Tint::Full;
-    draw.solid = tw == 1 && th == 1;
-    draw.solidAlpha = Div255(texels[3] * k.a);
+    const canvas::TextureDraw draw = Prepared(t, o, a, b, k, box, limit);
+    const double uy = draw.uy, vx = draw.vx;
     if (draw.solid && draw.solidAlpha == 0) return;
-    draw.solidColour =
-        Pack(Div255(texels[0] * k.r), Div255(texels[1] * k.g), Div255(texels[2] * k.b), 255);
-    draw.visible = t.VisibleBounds();
     if (shortcuts_ && draw.visible.x0 >= draw.visible.x1) return;  // nothing in it to see
-    if (shortcuts_) {
-        // A walk that steps through texture rows along a pixel row (or stands still) is a
-        // turned texture's: CanvasTurned.cpp draws it.
-        const canvas::TexelWalk walk = draw.Steps();
-        if (walk.dsv != 0 || walk.dsu == 0) {
-            DrawTurned(draw);
-            return;
-        }
+    if (shortcuts_ && Turned(draw)) {
+        DrawTurned(draw);
+        return;
     }
 
     const canvas::Kernels& kernels = *kernels_;
@@ -621,10 +751,10 @@ void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const B
         bool opaqueKept = kind == canvas::Tint::None;
         if (kind != canvas::Tint::None &&
             std::abs(walk.dsu) <= 65536 * std::int64_t{1}) {  // at most a texel a pixel
-            if (tinted_.size() < static_cast<std::size_t>(tw) * 4) {
-                tinted_.resize(static_cast<std::size_t>(tw) * 4);
+            if (tinted.size() < static_cast<std::size_t>(tw) * 4) {
+                tinted.resize(static_cast<std::size_t>(tw) * 4);
             }
-            source = tinted_.data();
+            source = tinted.data();
             walk.texels = source;
             walk.th = 1;
             walk.sv = 0;
@@ -639,7 +769,7 @@ void Canvas::Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const B
                 static_cast<int>(std::clamp<std::int64_t>(std::min(s0, s1) >> 16, 0, tw - 1));
             const auto to =
                 static_cast<int>(std::clamp<std::int64_t>(std::max(s0, s1) >> 16, 0, tw - 1));
-            TintTexels(tinted_.data(), rowTexels, from, to + 1, tintBytes);
+            TintTexels(tinted.data(), rowTexels, from, to + 1, tintBytes);
         };
         const auto spanShade = kernels.texels[static_cast<int>(spanKind)];
         // A row that is one opaque run is copied, whatever lies under it: when the row above
@@ -698,7 +828,7 @@ void Canvas::DrawCoverage(const std::uint8_t* coverage, int width, int height, i
     call.left = left;
     call.top = top;
     // Over tiles that hold calls put off, a kept mask waits its turn too.
-    if (kept && shortcuts_ && PutOffOver(call.box)) {
+    if (kept && shortcuts_ && (putAllOff_ || PutOffOver(call.box))) {
         const std::size_t index = NewPutOff(call);
         if (index != kNoCall) {
             PutOnTiles(index);
@@ -706,7 +836,7 @@ void Canvas::DrawCoverage(const std::uint8_t* coverage, int width, int height, i
         }
     }
     Materialize(call.box);
-    DrawCall(call, call.box);
+    DrawCall(call, call.box, tinted_[0]);
 }
 
 namespace canvas {

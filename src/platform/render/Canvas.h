@@ -24,7 +24,15 @@
 // the whole tile drops them all (the figures under a panel, the far stage layer under the
 // floor). What a tile owes is written when something else needs its pixels, or when they are
 // read (Row, bytes, Flush): each call then over the runs of tiles that still owe it, a band
-// of tiles at a time, every pixel exactly as if it had been drawn at once.
+// of tiles at a time, every pixel exactly as if it had been drawn at once. A texture drawn
+// right after a put-off one of the same size over the same corners (a fighter's part and its
+// white flash) is put off with it: both are drawn in one walk, each pixel from the first and
+// then from the second.
+//
+// Given a WorkerPool of several workers, the canvas puts off every call it can (whatever its
+// size, and over tiles that hold nothing put off yet), and writes what the tiles owe with all
+// the workers at once, each a band of tile rows: the caller only sorts calls onto tiles. The
+// bytes are the same for every number of workers.
 #pragma once
 
 #include <algorithm>
@@ -37,6 +45,8 @@
 #include "platform/render/Renderer.h"
 
 namespace fd {
+
+class WorkerPool;
 
 namespace canvas {
 struct Kernels;
@@ -76,8 +86,10 @@ class Canvas {
     static bool WideAvailable();
 
     // Opaque black, clipped to the whole canvas. Throws std::invalid_argument for a side
-    // outside 1 .. kMaxSize.
-    Canvas(int width, int height, Instructions instructions = Instructions::Widest);
+    // outside 1 .. kMaxSize. `workers` (kept, not owned: it outlives the canvas) write the
+    // put-off pixels with the caller; none, or a pool of one, is the caller alone.
+    Canvas(int width, int height, Instructions instructions = Instructions::Widest,
+           WorkerPool* workers = nullptr);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -103,10 +115,15 @@ class Canvas {
     }
     // Writes every pixel that drawing has put off. The picture does not change.
     void Flush() const;
+    // A frame (within the clip) is about to be drawn: workers that write its pixels may get
+    // ready for them (see WorkerPool::Ready). Changes nothing in the picture.
+    void Ready() const;
     // Whether the wider build draws on this canvas.
     bool wide() const;
     // Whether the shortcuts are taken (all but Instructions::Plain).
     bool shortcuts() const { return shortcuts_; }
+    // How many threads write put-off pixels (1: the caller alone).
+    int workers() const { return static_cast<int>(tinted_.size()); }
 
     // Everything drawn from now on stays inside `box` (itself cut to the canvas).
     void SetClip(const Box& box);
@@ -135,8 +152,12 @@ class Canvas {
 
   private:
     static constexpr int kTile = 32;
-    // The most drawing calls one tile keeps put off; one more writes them first.
+    // The most drawing calls one tile keeps put off, drawn by the caller alone and by several
+    // workers (everything is put off then); one more writes them first.
     static constexpr int kPutOffPerTile = 15;
+    static constexpr int kPutOffPerTileShared = 31;
+    // A Materialize over at least this many tile rows is shared among the workers.
+    static constexpr int kSharedRows = 4;
     // Textures drawn over at least this many pixels (their box) are put off.
     static constexpr std::int64_t kPutOffTurnedArea = 2 * kTile * kTile;
     static constexpr std::int64_t kPutOffUprightArea = 16 * kTile * kTile;
@@ -155,6 +176,10 @@ class Canvas {
         std::shared_ptr<const Texture> texture;  // Texture: DrawTexture's arguments
         Vec2 o, a, b;
         Color tint;
+        // Texture: a texture of the same size drawn right after it over the same corners (a
+        // fighter's part and its white flash), with its tint; drawn in the same walk.
+        std::shared_ptr<const Texture> twin;
+        Color twinTint;
         static PutOff Filled(Kind kind, const Box& box, Pixel colour, int alpha) {
             PutOff call;
             call.kind = kind;
@@ -173,7 +198,7 @@ class Canvas {
         std::uint8_t putOff = 0;
         std::uint8_t next = 0;  // while Materialize writes the tile: its next call
         Pixel colour = 0;
-        std::uint16_t calls[kPutOffPerTile] = {};
+        std::uint16_t calls[kPutOffPerTileShared] = {};
         bool Owes() const { return uniform || putOff > 0; }
     };
 
@@ -190,8 +215,16 @@ class Canvas {
     Box Clipped(const Box& box) const;
     // Writes the put-off pixels of every tile that meets the box.
     void Materialize(const Box& box) const;
+    // Tiles that wrote everything they owed, and tiles whose put-off calls are all drawn.
+    struct Settled {
+        int owed = 0;
+        int putOff = 0;
+    };
+    // Materialize's work over the tiles [tx0, tx1) x [ty0, ty1), with a worker's scratch (the
+    // tinted texels of a row); it touches no tile or pixel outside them.
+    Settled WriteTiles(int tx0, int tx1, int ty0, int ty1, std::vector<std::uint8_t>& tinted) const;
     // Draws the call over `limit` (within its box).
-    void DrawCall(const PutOff& call, const Box& limit) const;
+    void DrawCall(const PutOff& call, const Box& limit, std::vector<std::uint8_t>& tinted) const;
     // Whether a tile that meets the box (within the canvas) holds calls put off.
     bool PutOffOver(const Box& box) const;
     // Puts the call off on every tile its box meets.
@@ -202,6 +235,8 @@ class Canvas {
     std::size_t NewPutOff(PutOff call);
     // Adds the put-off call to the tile, if it has room.
     bool PutOn(Tile& tile, std::size_t index);
+    // The tile, which owed nothing, owes something now.
+    void Owe(const Tile& tile);
     // The tile owes nothing: its pixels are about to be written over, every one of them.
     void Drop(Tile& tile);
     // Forgets what the tiles wholly inside the box owe: their pixels are about to be written
@@ -217,10 +252,20 @@ class Canvas {
     // Draws the texture over the pixels of `limit` (within `box`, the pixels its corners span
     // under the clip it was drawn with), each from the texel it would take without the limit.
     void Paint(const Texture& t, Vec2 o, Vec2 a, Vec2 b, Color tint, const Box& box,
-               const Box& limit) const;
+               const Box& limit, std::vector<std::uint8_t>& tinted) const;
+    // Takes the texture as the twin of the last call put off, when that call is a texture of
+    // the same size over the same corners and box that every tile of the box still has to
+    // draw last: drawn right after it, it is drawn with it.
+    bool PairWithLast(std::shared_ptr<const Texture>& t, Vec2 o, Vec2 a, Vec2 b, Color tint,
+                      const Box& box);
+    // Draws a texture put off with its twin over `limit`: both in one walk where they are
+    // turned, else one after the other; every pixel as if they were drawn in turn.
+    void PaintPair(const PutOff& call, const Box& limit, std::vector<std::uint8_t>& tinted) const;
     // Draws a texture whose walk along a row steps through its rows (CanvasTurned.cpp) over
-    // the draw's limit; the tiles there are written.
-    void DrawTurned(const canvas::TextureDraw& draw) const;
+    // the draw's limit, and then, when there is one, a twin with the same corners and size,
+    // each pixel of both in turn; the tiles there are written.
+    void DrawTurned(const canvas::TextureDraw& draw,
+                    const canvas::TextureDraw* twin = nullptr) const;
 
     int width_;
     int height_;
@@ -232,12 +277,20 @@ class Canvas {
     // Tiles that owe anything, and tiles that hold put-off calls.
     mutable int owedTiles_ = 0;
     mutable int putOffTiles_ = 0;
+    // The rows of tiles [owedRow0_, owedRow1_) hold every tile that owes anything.
+    mutable int owedRow0_ = 0;
+    mutable int owedRow1_ = 0;
     mutable std::vector<PutOff> putOff_;
     Box clip_;
     const canvas::Kernels* kernels_;
     bool shortcuts_;
-    // One texture row's texels with a tint applied (grows to the widest texture tinted).
-    mutable std::vector<std::uint8_t> tinted_;
+    WorkerPool* pool_;
+    // Several workers: every call that can be is put off, up to kPutOffPerTileShared a tile.
+    bool putAllOff_;
+    int putOffPerTile_;
+    // For each worker, one texture row's texels with a tint applied (grows to the widest
+    // texture tinted).
+    mutable std::vector<std::vector<std::uint8_t>> tinted_;
 };
 
 }  // namespace fd

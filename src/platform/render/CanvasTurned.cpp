@@ -125,34 +125,63 @@ void GatherInside(Pixel* out, int n, const std::uint8_t* texels, int stride, std
     }
 }
 
+// One texture of a walk: its texels and how they are tinted and blended. A walk draws one,
+// or a texture and its twin (the same size, the same corners), each pixel from the first and
+// then from the second.
+struct Layer {
+    const std::uint8_t* texels;
+    Tint kind;
+    const int* tint;  // the tint's bytes R, G, B, A
+    // The kernels' build of a run of this texture's texels, clamped to the texture.
+    void (*shade)(Pixel*, int, const TexelWalk&, const int*);
+};
+
 #if defined(__SSE2__)
-// Draws the texels walked across a texture over n pixels, (u + i * du) >> 16 and
-// (v + i * dv) >> 16 for i in [0, n), every one inside the texture, which is narrower and
-// shorter than 32768 (`stride` texels wide): four at a time, with the texel kernels'
-// arithmetic ("over" on 16-bit lanes, the tint applied first unless `kind` is None), and
-// nothing worked out for four transparent texels or, set as they are, four opaque ones.
-void DrawInside(Pixel* d, int n, const std::uint8_t* texels, int stride, std::int32_t u,
-                std::int32_t du, std::int32_t v, std::int32_t dv, Tint kind, const int* tint) {
-    auto at = [texels](std::int32_t index) {
+// One layer's tint on 16-bit lanes, two pixels to a register.
+struct LaneTint {
+    explicit LaneTint(const Layer& layer)
+        : kind(layer.kind),
+          // Under an opaque tint an opaque texel sets the pixel to the tinted texel.
+          set(layer.kind == Tint::None || (layer.kind == Tint::Full && layer.tint[3] == 255)),
+          tints(_mm_setr_epi16(static_cast<short>(layer.tint[0]), static_cast<short>(layer.tint[1]),
+                               static_cast<short>(layer.tint[2]), static_cast<short>(layer.tint[3]),
+                               static_cast<short>(layer.tint[0]), static_cast<short>(layer.tint[1]),
+                               static_cast<short>(layer.tint[2]),
+                               static_cast<short>(layer.tint[3]))),
+          alpha(_mm_set1_epi16(static_cast<short>(layer.tint[3]))),
+          rest(_mm_set1_epi16(static_cast<short>(255 - layer.tint[3]))) {}
+    Tint kind;
+    bool set;
+    __m128i tints;
+    __m128i alpha, rest;  // the tint's alpha and 255 less it, in every lane
+};
+
+// Draws the texels walked across a texture (and its twin, for kLayers 2) over n pixels,
+// (u + i * du) >> 16 and (v + i * dv) >> 16 for i in [0, n), every one inside the texture,
+// which is narrower and shorter than 32768 (`stride` texels wide): four at a time, with the
+// texel kernels' arithmetic ("over" on 16-bit lanes, the tint applied first unless the kind is
+// None), and nothing worked out for four transparent texels or, set as they are, four opaque
+// ones. A twin is blended over the pixels the first made, before they are stored.
+template <std::size_t kLayers>
+void DrawInside(Pixel* d, int n, const Layer* layers, int stride, std::int32_t u, std::int32_t du,
+                std::int32_t v, std::int32_t dv) {
+    auto at = [](const std::uint8_t* texels, std::int32_t index) {
         int t;
         std::memcpy(&t, texels + static_cast<std::size_t>(index) * 4, 4);
         return t;
     };
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i tints = _mm_setr_epi16(static_cast<short>(tint[0]), static_cast<short>(tint[1]),
-                                         static_cast<short>(tint[2]), static_cast<short>(tint[3]),
-                                         static_cast<short>(tint[0]), static_cast<short>(tint[1]),
-                                         static_cast<short>(tint[2]), static_cast<short>(tint[3]));
     const __m128i opaqueLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    const LaneTint tints[2] = {LaneTint(layers[0]), LaneTint(layers[kLayers - 1])};
     // (t * 257) >> 16: the rounded division by 255 of t - 128.
     auto round255 = [](__m128i t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); };
-    auto tinted = [&](__m128i t) {
-        return round255(_mm_add_epi16(_mm_mullo_epi16(t, tints), _mm_set1_epi16(128)));
+    auto tinted = [&](const LaneTint& k, __m128i t) {
+        return round255(_mm_add_epi16(_mm_mullo_epi16(t, k.tints), _mm_set1_epi16(128)));
     };
     // Two pixels' texels t over the pixels p, as 16-bit lanes.
-    auto over = [&](__m128i p, __m128i t) {
-        if (kind != Tint::None) t = tinted(t);
+    auto over = [&](const LaneTint& k, __m128i p, __m128i t) {
+        if (k.kind != Tint::None) t = tinted(k, t);
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
         const __m128i s = _mm_or_si128(t, opaqueLanes);
         return round255(
@@ -160,43 +189,42 @@ void DrawInside(Pixel* d, int n, const std::uint8_t* texels, int stride, std::in
                                         _mm_mullo_epi16(p, _mm_sub_epi16(_mm_set1_epi16(255), a))),
                           _mm_set1_epi16(128)));
     };
-    // Under an opaque tint an opaque texel sets the pixel to the tinted texel.
-    const bool set = kind == Tint::None || (kind == Tint::Full && tint[3] == 255);
     // Under a translucent tint an opaque texel is blended with the tint's alpha: the same
     // "over" with that alpha in every lane (the texel tinted first where the tint has colour).
-    const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(tint[3]));
-    const __m128i tintRest = _mm_set1_epi16(static_cast<short>(255 - tint[3]));
-    auto overOpaque = [&](__m128i p, __m128i t) {
-        const __m128i s = kind == Tint::Full ? _mm_or_si128(tinted(t), opaqueLanes) : t;
-        return round255(_mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(s, tintAlpha), _mm_mullo_epi16(p, tintRest)),
-            _mm_set1_epi16(128)));
+    auto overOpaque = [&](const LaneTint& k, __m128i p, __m128i t) {
+        const __m128i s = k.kind == Tint::Full ? _mm_or_si128(tinted(k, t), opaqueLanes) : t;
+        return round255(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, k.alpha), _mm_mullo_epi16(p, k.rest)),
+                          _mm_set1_epi16(128)));
     };
-    auto four = [&](Pixel* out, __m128i t) {
-        const __m128i a = _mm_and_si128(t, alpha);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
-            if (set) {
-                if (kind != Tint::None) {
-                    t = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(t, zero)),
-                                         tinted(_mm_unpackhi_epi8(t, zero)));
+    // Each layer's four texels over the four pixels at `out`, which are read only when a
+    // blend needs them and written only when something was drawn.
+    auto four = [&](Pixel* out, const __m128i* texels) {
+        __m128i p = zero;
+        bool held = false;  // p holds the pixels as they stand
+        for (std::size_t l = 0; l < kLayers; ++l) {
+            const LaneTint& k = tints[l];
+            __m128i t = texels[l];
+            const __m128i a = _mm_and_si128(t, alpha);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+            const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF;
+            if (opaque && k.set) {
+                if (k.kind != Tint::None) {
+                    t = _mm_packus_epi16(tinted(k, _mm_unpacklo_epi8(t, zero)),
+                                         tinted(k, _mm_unpackhi_epi8(t, zero)));
                 }
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), t);
-                return;
+                p = t;
+                held = true;
+                continue;
             }
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(out),
-                _mm_packus_epi16(
-                    overOpaque(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(t, zero)),
-                    overOpaque(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(t, zero))));
-            return;
+            if (!held) p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+            held = true;
+            const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+            const __m128i tlo = _mm_unpacklo_epi8(t, zero), thi = _mm_unpackhi_epi8(t, zero);
+            p = opaque ? _mm_packus_epi16(overOpaque(k, lo, tlo), overOpaque(k, hi, thi))
+                       : _mm_packus_epi16(over(k, lo, tlo), over(k, hi, thi));
         }
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(out),
-            _mm_packus_epi16(over(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(t, zero)),
-                             over(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(t, zero))));
+        if (held) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), p);
     };
     int i = 0;
     if (n >= 4) {
@@ -214,14 +242,18 @@ void DrawInside(Pixel* d, int n, const std::uint8_t* texels, int stride, std::in
         for (; i + 4 <= n; i += 4) {
             const __m128i index = _mm_madd_epi16(
                 _mm_or_si128(_mm_srli_epi32(vv, 16), _mm_and_si128(uu, high)), weights);
-            const __m128i t0 = _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(index)));
-            const __m128i t1 =
-                _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0x55))));
-            const __m128i t2 =
-                _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xAA))));
-            const __m128i t3 =
-                _mm_cvtsi32_si128(at(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF))));
-            four(d + i, _mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3)));
+            const std::int32_t i0 = _mm_cvtsi128_si32(index);
+            const std::int32_t i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0x55));
+            const std::int32_t i2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xAA));
+            const std::int32_t i3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF));
+            __m128i texels[kLayers];
+            for (std::size_t l = 0; l < kLayers; ++l) {
+                const std::uint8_t* x = layers[l].texels;
+                texels[l] = _mm_unpacklo_epi64(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(at(x, i0)), _mm_cvtsi32_si128(at(x, i1))),
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(at(x, i2)), _mm_cvtsi32_si128(at(x, i3))));
+            }
+            four(d + i, texels);
             uu = _mm_add_epi32(uu, du4);
             vv = _mm_add_epi32(vv, dv4);
         }
@@ -229,10 +261,14 @@ void DrawInside(Pixel* d, int n, const std::uint8_t* texels, int stride, std::in
     if (i < n) {
         // The last one to three, with transparent texels after them (which leave pixels as
         // they are), drawn on a copy of theirs.
-        Pixel texel[4] = {}, pixel[4] = {};
-        GatherInside(texel, n - i, texels, stride, u + i * du, du, v + i * dv, dv);
+        Pixel texel[kLayers][4] = {}, pixel[4] = {};
+        __m128i texels[kLayers];
+        for (std::size_t l = 0; l < kLayers; ++l) {
+            GatherInside(texel[l], n - i, layers[l].texels, stride, u + i * du, du, v + i * dv, dv);
+            texels[l] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel[l]));
+        }
         std::memcpy(pixel, d + i, static_cast<std::size_t>(n - i) * sizeof(Pixel));
-        four(pixel, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel)));
+        four(pixel, texels);
         std::memcpy(d + i, pixel, static_cast<std::size_t>(n - i) * sizeof(Pixel));
     }
 }
@@ -325,13 +361,20 @@ class TurnedRows {
 
 namespace {
 
-// Shades the n pixels of a walk: the steps whose texels lie inside the texture drawn by
-// DrawInside (or, where it is not built or the texture is too large, gathered without a clamp
-// a chunk at a time and shaded as a row of texels read in place); those at the ends whose walk
-// strays past an edge (it may, by less than a texel) by the kernels' clamped walk.
-void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, const int*),
-                 canvas::Tint kind, Canvas::Pixel* d, int n, const canvas::TexelWalk& walk,
-                 const int* tint, double perDsu, double perDsv) {
+// Shades the n pixels of a walk, each from every layer in turn: the steps whose texels lie
+// inside the texture drawn by DrawInside (or, where it is not built or the texture is too
+// large, gathered without a clamp a chunk at a time and shaded as a row of texels read in
+// place); those at the ends whose walk strays past an edge (it may, by less than a texel) by
+// the kernels' clamped walk.
+void ShadeTurned(const canvas::Layer* layers, int count, Canvas::Pixel* d, int n,
+                 const canvas::TexelWalk& walk, double perDsu, double perDsv) {
+    // The kernels' walk over n pixels from `from`, each layer in turn.
+    auto shade = [&](Canvas::Pixel* out, int m, canvas::TexelWalk part) {
+        for (int l = 0; l < count; ++l) {
+            part.texels = layers[l].texels;
+            layers[l].shade(out, m, part, layers[l].tint);
+        }
+    };
     int first = 0, end = n;
     for (const auto& [f0, df, perDf, size] : {std::tuple{walk.su, walk.dsu, perDsu, walk.tw},
                                               std::tuple{walk.sv, walk.dsv, perDsv, walk.th}}) {
@@ -349,18 +392,21 @@ void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, co
     }
     constexpr std::int64_t kHigh = std::int64_t{1} << 30;
     if (first >= end || std::abs(walk.dsu) >= kHigh || std::abs(walk.dsv) >= kHigh) {
-        shade(d, n, walk, tint);
+        shade(d, n, walk);
         return;
     }
-    canvas::TexelWalk part = walk;
-    if (first > 0) shade(d, first, part, tint);
+    if (first > 0) shade(d, first, walk);
     // Inside, both coordinates lie in [0, 2^30): 32 bits hold them.
     auto u = static_cast<std::int32_t>(walk.su + first * walk.dsu);
     auto v = static_cast<std::int32_t>(walk.sv + first * walk.dsv);
     const auto du = static_cast<std::int32_t>(walk.dsu), dv = static_cast<std::int32_t>(walk.dsv);
 #if defined(__SSE2__)
     if (walk.tw < 32768 && walk.th < 32768) {
-        canvas::DrawInside(d + first, end - first, walk.texels, walk.tw, u, du, v, dv, kind, tint);
+        if (count == 2) {
+            canvas::DrawInside<2>(d + first, end - first, layers, walk.tw, u, du, v, dv);
+        } else {
+            canvas::DrawInside<1>(d + first, end - first, layers, walk.tw, u, du, v, dv);
+        }
     } else
 #endif
     {
@@ -368,10 +414,12 @@ void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, co
         Canvas::Pixel gathered[kChunk];
         for (int i = first; i < end; i += kChunk) {
             const int m = std::min(kChunk, end - i);
-            canvas::GatherInside(gathered, m, walk.texels, walk.tw, u, du, v, dv);
-            const canvas::TexelWalk run{
-                reinterpret_cast<const std::uint8_t*>(gathered), m, 1, 0, 65536, 0, 0};
-            shade(d + i, m, run, tint);
+            for (int l = 0; l < count; ++l) {
+                canvas::GatherInside(gathered, m, layers[l].texels, walk.tw, u, du, v, dv);
+                const canvas::TexelWalk run{
+                    reinterpret_cast<const std::uint8_t*>(gathered), m, 1, 0, 65536, 0, 0};
+                layers[l].shade(d + i, m, run, layers[l].tint);
+            }
             if (i + kChunk < end) {
                 u += kChunk * du;
                 v += kChunk * dv;
@@ -379,18 +427,29 @@ void ShadeTurned(void (*shade)(Canvas::Pixel*, int, const canvas::TexelWalk&, co
         }
     }
     if (end < n) {
+        canvas::TexelWalk part = walk;
         part.su = walk.su + end * walk.dsu;
         part.sv = walk.sv + end * walk.dsv;
-        shade(d + end, n - end, part, tint);
+        shade(d + end, n - end, part);
     }
 }
 
 }  // namespace
 
-void Canvas::DrawTurned(const canvas::TextureDraw& draw) const {
+void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDraw* twin) const {
     const canvas::Kernels& kernels = *kernels_;
-    const auto shade = kernels.texels[static_cast<int>(draw.kind)];
-    const Texture::Bounds& visible = draw.visible;
+    const int count = twin != nullptr ? 2 : 1;
+    const canvas::Layer layers[2] = {
+        {draw.texels, draw.kind, draw.tint, kernels.texels[static_cast<int>(draw.kind)]},
+        twin != nullptr ? canvas::Layer{twin->texels, twin->kind, twin->tint,
+                                        kernels.texels[static_cast<int>(twin->kind)]}
+                        : canvas::Layer{}};
+    // The texels either texture shows lie in the box of both's visible texels.
+    Texture::Bounds visible = draw.visible;
+    if (twin != nullptr) {
+        visible = {std::min(visible.x0, twin->visible.x0), std::min(visible.y0, twin->visible.y0),
+                   std::max(visible.x1, twin->visible.x1), std::max(visible.y1, twin->visible.y1)};
+    }
     const canvas::TurnedRows rows(draw);
     const canvas::TexelWalk first0 = draw.Steps();
     const double perDsu = first0.dsu != 0 ? 1.0 / static_cast<double>(first0.dsu) : 0.0;
@@ -432,7 +491,7 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw) const {
         if (first >= end) continue;
         walk.su += first * walk.dsu;
         walk.sv += first * walk.dsv;
-        ShadeTurned(shade, draw.kind, d + first, end - first, walk, draw.tint, perDsu, perDsv);
+        ShadeTurned(layers, count, d + first, end - first, walk, perDsu, perDsv);
     }
 }
 

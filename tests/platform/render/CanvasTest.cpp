@@ -13,6 +13,7 @@
 
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasKernels.h"
+#include "platform/render/WorkerPool.h"
 
 namespace fd {
 namespace {
@@ -329,9 +330,9 @@ TEST(Canvas, PutOffFillsLeaveTheSamePixelsAsPlainOnes) {
 // Turned, scaled and tinted textures, opaque ones, text masks, and fills over parts and the
 // whole, drawn at random under changing clips: both builds of the inner loops, with their
 // shortcuts (put-off calls and tiles, one-colour rows, copied runs and rows), leave the same
-// bytes as the plain arithmetic, read now and then along the way and at the end. The
-// textures are shared, so the canvas may keep them and put their drawing off; the masks are
-// kept until the pixels are read.
+// bytes as the plain arithmetic, read now and then along the way and at the end, whether the
+// caller alone or several workers write them. The textures are shared, so the canvas may keep
+// them and put their drawing off; the masks are kept until the pixels are read.
 TEST(Canvas, EveryBuildDrawsTheSameBytes) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -367,19 +368,31 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
     std::vector<std::uint8_t> mask(90 * 40);
     for (auto& b : mask) b = static_cast<std::uint8_t>(random() % 4 == 0 ? 0 : random());
 
-    constexpr int kW = 301, kH = 257;
+    constexpr int kW = 301, kH = 257;  // 9 x 9 tiles, the last ones partial
     Canvas plain(kW, kH, Canvas::Instructions::Plain);
-    Canvas baseline(kW, kH, Canvas::Instructions::Baseline);
-    Canvas widest(kW, kH, Canvas::Instructions::Widest);
-    ASSERT_EQ(widest.wide(), Canvas::WideAvailable());
-    ASSERT_FALSE(baseline.wide());
+    // Each build with the caller alone, and with 2, 3 and 8 workers (more than the bands).
+    std::vector<std::unique_ptr<WorkerPool>> pools;
+    std::vector<std::unique_ptr<Canvas>> builds;
+    for (int workers : {1, 2, 3, 8}) {
+        pools.push_back(std::make_unique<WorkerPool>(workers));
+        for (Canvas::Instructions i :
+             {Canvas::Instructions::Baseline, Canvas::Instructions::Widest})
+            builds.push_back(std::make_unique<Canvas>(kW, kH, i, pools.back().get()));
+        // A build without threads (the browser's) draws with the caller alone.
+        ASSERT_EQ(builds.back()->workers(), pools.back()->count());
+    }
+    ASSERT_EQ(builds[1]->wide(), Canvas::WideAvailable());
+    ASSERT_FALSE(builds[0]->wide());
     ASSERT_FALSE(plain.shortcuts());
+    std::vector<Canvas*> every = {&plain};
+    for (const auto& c : builds) every.push_back(c.get());
     auto same = [&](const char* when, int step) {
-        for (const Canvas* c : {&baseline, &widest}) {
+        for (const auto& c : builds) {
             const auto differ =
                 std::mismatch(plain.bytes(), plain.bytes() + kW * kH * 4, c->bytes());
             EXPECT_EQ(differ.first - plain.bytes(), kW * kH * 4)
-                << when << " step " << step << (c->wide() ? ", widest" : ", baseline");
+                << when << " step " << step << (c->wide() ? ", widest" : ", baseline") << ", "
+                << c->workers() << " workers";
         }
     };
     for (int i = 0; i < 600; ++i) {
@@ -400,7 +413,7 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
         const Canvas::Box clip = i % 23 == 0    ? Canvas::Box{0, 0, kW, kH}
                                  : i % 23 == 11 ? Canvas::Box{20, 40, kW - 30, kH - 7}
                                                 : plain.clip();
-        for (Canvas* c : {&plain, &baseline, &widest}) {
+        for (Canvas* c : every) {
             c->SetClip(clip);
             switch (i % 7) {
                 case 0:
@@ -526,6 +539,121 @@ TEST(Canvas, TurnedTexturesDrawThePlainArithmeticsBytes) {
     }
 }
 
+// A texture drawn again at once over the same corners (a fighter's part and its white flash)
+// is drawn in the same walk as the first: each pixel takes the first texture and then the
+// second, as when they are drawn in turn. Twins white or of other texels, tinted and faded,
+// turned and upright, with a third over the same corners, with the first's pixels read or
+// covered in between, over tiles that hold many calls: every build leaves the plain bytes.
+TEST(Canvas, ATextureDrawnAgainOverTheSameCornersLeavesThePlainBytes) {
+    auto texture = [](int w, int h, int margin, bool white) {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= margin && y >= margin && x < w - margin && y < h - margin;
+                const int alpha = !inside ? 0 : (x + 2 * y) % 9 == 0 ? 90 : x % 13 == 5 ? 0 : 255;
+                for (int v : {white ? 255 : x * 29 % 256, white ? 255 : y * 41 % 256,
+                              white ? 255 : (x ^ y) * 7 % 256, alpha}) {
+                    rgba.push_back(static_cast<std::uint8_t>(v));
+                }
+            }
+        }
+        return std::make_shared<const Texture>(w, h, rgba);
+    };
+    const auto part = texture(61, 47, 3, false), white = texture(61, 47, 3, true);
+    const auto other = texture(61, 47, 9, false), wide = texture(62, 47, 3, true);
+    constexpr int kSize = 200;
+    // Every build with the caller alone, and the two with shortcuts with three workers.
+    WorkerPool three(3);
+    std::vector<Canvas> canvases;
+    for (Canvas::Instructions i : kEvery) canvases.emplace_back(kSize, kSize, i);
+    for (Canvas::Instructions i : {Canvas::Instructions::Baseline, Canvas::Instructions::Widest})
+        canvases.emplace_back(kSize, kSize, i, &three);
+    for (Canvas& c : canvases) {
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) Set(c, x, y, {x, y, 90, 255});
+        }
+    }
+    const Color plain{1, 1, 1, 1}, shaded{0.62f, 0.62f, 0.66f, 1}, flash{1, 1, 1, 0.85f},
+        faded{1, 1, 1, 0.4f}, red{1, 0.2f, 0.1f, 0.7f};
+    struct Case {
+        const char* what;
+        const Texture *first, *second;
+        Color tint, then;
+        float degrees;
+        // What differs for the second: nothing, or the first's pixels are read or an opaque
+        // fill covers a tile of them in between; or it is clipped, or turned a degree further
+        // about the same origin; or one of its corners moves by a fraction of a pixel (the box
+        // stays the same).
+        enum { Same, Read, Covered, Clipped, Turned, Moved, Wider, Taller } between = Same;
+        bool third = false;  // a third over the same corners
+    };
+    const Case cases[] = {
+        {"a white flash", part.get(), white.get(), plain, flash, 30.0f},
+        {"a white flash over shaded", part.get(), white.get(), shaded, flash, 150.0f},
+        {"a white flash, mirrored", part.get(), white.get(), shaded, flash, -100.0f},
+        {"a wider margin second", part.get(), other.get(), faded, red, 65.0f},
+        {"a narrower margin second", other.get(), part.get(), red, shaded, 200.0f},
+        {"a quarter turn", part.get(), white.get(), plain, faded, 90.0f},
+        {"upright", part.get(), white.get(), shaded, flash, 0.0f},
+        {"another size", part.get(), wide.get(), plain, flash, 30.0f},
+        {"read in between", part.get(), white.get(), plain, flash, 30.0f, Case::Read},
+        {"covered in between", part.get(), white.get(), plain, flash, 30.0f, Case::Covered},
+        {"clipped", part.get(), white.get(), plain, flash, 30.0f, Case::Clipped},
+        {"turned further", part.get(), white.get(), plain, flash, 30.0f, Case::Turned},
+        {"its origin moved", part.get(), white.get(), plain, flash, 30.0f, Case::Moved},
+        {"wider", part.get(), white.get(), plain, flash, 30.0f, Case::Wider},
+        {"taller", part.get(), white.get(), plain, flash, 30.0f, Case::Taller},
+        {"three times", part.get(), white.get(), shaded, flash, 300.0f, Case::Same, true},
+    };
+    int step = 0;
+    for (const Case& k : cases) {
+        for (Vec2 o : {Vec2{100, 40}, Vec2{60.5f, 120.25f}}) {
+            for (float scale : {1.0f, 1.35f, 2.5f}) {
+                auto corners = [&](float degrees, float w, float h) {
+                    const float r = degrees * 3.14159265f / 180.0f;
+                    const float cs = degrees == 90.0f ? 0.0f : std::cos(r), sn = std::sin(r);
+                    return std::pair{Vec2{o.x + cs * w * scale, o.y + sn * w * scale},
+                                     Vec2{o.x - sn * h * scale, o.y + cs * h * scale}};
+                };
+                const auto [a, b] = corners(k.degrees, 61, 47);
+                const auto [a2, b2] = corners(
+                    k.between == Case::Turned ? k.degrees + 1.0f : k.degrees,
+                    k.between == Case::Wider ? 61.1f : 61, k.between == Case::Taller ? 47.1f : 47);
+                const Vec2 o2 = k.between == Case::Moved ? Vec2{o.x + 0.1f, o.y + 0.05f} : o;
+                for (Canvas& c : canvases) {
+                    // Tiles that already hold many calls: a tile that can take no more writes
+                    // what it holds first.
+                    for (int i = 0; i < step % 20; ++i) {
+                        c.Fill(c.Cover(0, 0, kSize, kSize), {0.1f, 0.3f, 0.5f, 0.02f});
+                    }
+                    c.DrawTexture(*k.first, o, a, b, k.tint);
+                    if (k.between == Case::Read) c.Row(static_cast<int>(o.y));
+                    if (k.between == Case::Clipped)
+                        c.SetClip({0, 0, kSize, static_cast<int>(o.y) + 30});
+                    if (k.between == Case::Covered) {
+                        // One whole tile inside the first's box: it is dropped from the tile.
+                        const float x = std::floor(o.x / 32) * 32,
+                                    y = std::floor(o.y / 32 + 1) * 32;
+                        c.Fill(c.Cover(x, y, x + 32, y + 32), shaded);
+                    }
+                    c.DrawTexture(*k.second, o2, a2, b2, k.then);
+                    if (k.third) c.DrawTexture(*other, o, a, b, red);
+                    c.SetClip({0, 0, kSize, kSize});
+                }
+                for (std::size_t i = 1; i < canvases.size(); ++i) {
+                    const std::uint8_t* want = canvases[0].bytes();
+                    const auto differ =
+                        std::mismatch(want, want + kSize * kSize * 4, canvases[i].bytes());
+                    ASSERT_EQ(differ.first - want, kSize * kSize * 4)
+                        << NameOf(kEvery[i < 3 ? i : i - 2]) << ", " << canvases[i].workers()
+                        << " workers, " << k.what << ", step " << step;
+                }
+                ++step;
+            }
+        }
+    }
+}
+
 // A large texture's drawing is put off with the texture kept: its owner may let it go at once,
 // and the canvas lets it go once the pixels are written.
 TEST(Canvas, APutOffTextureIsKeptUntilItsPixelsAreWritten) {
@@ -584,5 +712,83 @@ TEST(CanvasKernels, WalksClampedToTheRowReadWhatThePlainLoopReads) {
     }
 }
 
+constexpr int kMostRun = 3001 + 8;
+// Coverage bytes and texels whose alpha runs 0, 255 and anything, each a few long.
+struct RunInputs {
+    std::vector<std::uint8_t> cov = std::vector<std::uint8_t>(kMostRun);
+    std::vector<std::uint8_t> texels = std::vector<std::uint8_t>(kMostRun * 4);
+};
+
+constexpr int kWhite[4] = {255, 255, 255, 255};
+
+template <canvas::Tint kTint>
+void RunTexels(const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int from) {
+    const canvas::TexelWalk walk{
+        in.texels.data(), kMostRun, 1, std::int64_t{from} << 16, 65536, 0, 0};
+    // Tint::Alpha is white.
+    const int tint[4] = {kTint == canvas::Tint::Full ? 90 : 255,
+                         kTint == canvas::Tint::Full ? 250 : 255,
+                         kTint == canvas::Tint::Full ? 31 : 255, 200};
+    k.texels[static_cast<int>(kTint)](d, n, walk, kTint == canvas::Tint::None ? kWhite : tint);
+}
+
+// Runs of every short length, and of the lengths where a build changes its way of working, at
+// every offset from a 32-byte boundary: each build writes what the plain loop writes, and
+// nothing on either side of the run.
+TEST(CanvasKernels, RunsOfEveryLengthWriteWhatThePlainLoopWrites) {
+    std::vector<int> lengths;
+    for (int n = 0; n <= 70; ++n) lengths.push_back(n);
+    for (int n : {127, 128, 255, 256, 257, 2047, 2048, 2049, 3001}) lengths.push_back(n);
+    constexpr int kGuard = 9, kMost = kMostRun;
+    std::mt19937 random(3);
+    std::vector<canvas::Pixel> under(kMost + 2 * kGuard);
+    for (auto& p : under) p = static_cast<canvas::Pixel>(random());
+    RunInputs inputs;
+    for (std::size_t i = 0; i < kMost; i += 5) {
+        const auto kind = random() % 3;
+        for (std::size_t j = i; j < i + 5 && j < kMost; ++j) {
+            const auto byte = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : random());
+            inputs.cov[j] = byte;
+            for (std::size_t c = 0; c < 3; ++c)
+                inputs.texels[j * 4 + c] = static_cast<std::uint8_t>(random());
+            inputs.texels[j * 4 + 3] = byte;
+        }
+    }
+    std::vector<const canvas::Kernels*> builds{&canvas::BaselineKernels()};
+    if (const canvas::Kernels* wide = canvas::WideKernels()) builds.push_back(wide);
+    constexpr canvas::Pixel kColour = 0xFF3366CCu;
+    using Op = void (*)(const canvas::Kernels&, canvas::Pixel*, int, const RunInputs&, int);
+    const std::pair<const char*, Op> ops[] = {
+        {"fill", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs&,
+                    int) { k.fill(d, n, kColour); }},
+        {"blend 130", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs&,
+                         int) { k.blend(d, n, kColour, 130); }},
+        {"blend 255", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs&,
+                         int) { k.blend(d, n, kColour, 255); }},
+        {"coverage", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in,
+                        int from) { k.coverage(d, n, in.cov.data() + from, kColour, 255); }},
+        {"coverage 77", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in,
+                           int from) { k.coverage(d, n, in.cov.data() + from, kColour, 77); }},
+        {"texels", RunTexels<canvas::Tint::None>},
+        {"texels alpha", RunTexels<canvas::Tint::Alpha>},
+        {"texels tinted", RunTexels<canvas::Tint::Full>},
+    };
+    for (const auto& [name, run] : ops) {
+        for (int n : lengths) {
+            const int step = n > 70 ? 3 : 1;
+            for (int shift = 0; shift < 8; shift += step) {
+                SCOPED_TRACE(std::string(name) + " n " + std::to_string(n) + " shift " +
+                             std::to_string(shift));
+                std::vector<canvas::Pixel> want = under;
+                run(canvas::PlainKernels(), want.data() + kGuard + shift, n, inputs, shift);
+                for (const canvas::Kernels* k : builds) {
+                    std::vector<canvas::Pixel> got = under;
+                    run(*k, got.data() + kGuard + shift, n, inputs, shift);
+                    EXPECT_EQ(got, want) << (k == &canvas::BaselineKernels() ? "baseline" : "wide");
+                }
+            }
+        }
+    }
+}
 }  // namespace
 }  // namespace fd

@@ -1,0 +1,172 @@
+#include "platform/render/WorkerPool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+// The browser build is made without threads: there the pool is the caller alone.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define FD_POOL_THREADS 0
+#else
+#define FD_POOL_THREADS 1
+#endif
+
+namespace fd {
+
+namespace {
+
+// How long a thread keeps looking for the next job, and the caller for the last part, before
+// it sleeps: a frame's jobs come a few at a time, well within this. After a Ready, the job is
+// being prepared: the threads wait for it longer.
+constexpr std::chrono::microseconds kSpin{30};
+constexpr std::chrono::microseconds kReadySpin{1000};
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+// Until `value` differs from `old`: a spin of about `spin`, then a sleep. Returns the new
+// value.
+template <class T>
+T AwaitChange(const std::atomic<T>& value, T old, std::chrono::microseconds spin = kSpin) {
+#if FD_POOL_THREADS
+    T now = value.load(std::memory_order_acquire);
+    if (now != old) return now;
+    const auto until = std::chrono::steady_clock::now() + spin;
+    for (int i = 0;; ++i) {
+        for (int k = 0; k < 32; ++k) {
+            Pause();
+            now = value.load(std::memory_order_acquire);
+            if (now != old) return now;
+        }
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    while ((now = value.load(std::memory_order_acquire)) == old) {
+        value.wait(old, std::memory_order_acquire);
+    }
+    return now;
+#else
+    (void)old;  // never called: the pool is the caller alone
+    (void)spin;
+    return value.load(std::memory_order_acquire);
+#endif
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool(int count) {
+#if FD_POOL_THREADS
+    const int wanted = std::clamp(count, 1, kMaxCount);
+    threads_.reserve(static_cast<std::size_t>(wanted - 1));
+    for (int worker = 1; worker < wanted; ++worker) {
+        try {
+            threads_.emplace_back([this, worker] { Serve(worker); });
+        } catch (const std::system_error&) {
+            break;  // fewer threads, the same pictures
+        }
+    }
+    count_ = static_cast<int>(threads_.size()) + 1;
+#else
+    (void)count;
+#endif
+}
+
+WorkerPool::~WorkerPool() {
+    if (threads_.empty()) return;
+    stopping_ = true;
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::Wake() {
+    // A wake-up costs the one who asks for it; the first thread up wakes the rest.
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_one();
+}
+
+void WorkerPool::Ready() {
+    if (threads_.empty()) return;
+    Wake();
+}
+
+void WorkerPool::Start(int parts, void* context, Call call) {
+    context_ = context;
+    call_ = call;
+    parts_ = parts;
+    next_.store(0, std::memory_order_relaxed);
+    finished_.store(0, std::memory_order_relaxed);
+    job_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    Wake();
+    TakeParts(0);
+    // The last parts are under way: a sleep now would add a wake-up to the job's end.
+    const int threads = count_ - 1;
+    for (int done = finished_.load(std::memory_order_acquire); done != threads;) {
+        done = AwaitChange(finished_, done, kReadySpin);
+    }
+}
+
+void WorkerPool::TakeParts(int worker) {
+    for (int part = next_.fetch_add(1, std::memory_order_relaxed); part < parts_;
+         part = next_.fetch_add(1, std::memory_order_relaxed)) {
+        call_(context_, part, worker);
+    }
+}
+
+void WorkerPool::Serve(int worker) {
+    std::uint32_t seen = 0;
+    bool ready = false;  // the last change was a Ready: a job is coming
+    for (;;) {
+        seen = AwaitChange(generation_, seen, ready ? kReadySpin : kSpin);
+        // Whoever sleeps is woken here: one thread at a time is woken for a change, and
+        // passes it on (nothing to do when every thread is up).
+        generation_.notify_all();
+        if (stopping_) return;
+        ready = job_.load(std::memory_order_relaxed) != seen;
+        if (ready) continue;
+        TakeParts(worker);
+        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_ - 1) {
+            finished_.notify_one();
+        }
+    }
+}
+
+int WorkerPool::DefaultCount() {
+#if FD_POOL_THREADS
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    // The cores this process may run on, where it is held to fewer than the machine has.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        cores = std::min(cores, static_cast<unsigned>(CPU_COUNT(&allowed)));
+    }
+#endif
+    if (cores <= 2) return 1;
+    return static_cast<int>(std::min(cores, 8U));
+#else
+    return 1;
+#endif
+}
+
+std::optional<int> WorkerPool::ParseCount(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > kMaxCount) return std::nullopt;
+    return n;
+}
+
+}  // namespace fd
