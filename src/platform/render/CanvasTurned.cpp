@@ -472,8 +472,9 @@ namespace {
 // large, gathered without a clamp a chunk at a time and shaded as a row of texels read in
 // place); those at the ends whose walk strays past an edge (it may, by less than a texel) by
 // the kernels' clamped walk.
-void ShadeTurned(const canvas::Layer* layers, int count, bool wide, Canvas::Pixel* d, int n,
-                 const canvas::TexelWalk& walk, double perDsu, double perDsv) {
+void ShadeTurned(const canvas::Layer* layers, int count, [[maybe_unused]] bool wide,
+                 Canvas::Pixel* d, int n, const canvas::TexelWalk& walk, double perDsu,
+                 double perDsv) {
     // The kernels' walk over n pixels from `from`, each layer in turn.
     auto shade = [&](Canvas::Pixel* out, int m, canvas::TexelWalk part) {
         for (int l = 0; l < count; ++l) {
