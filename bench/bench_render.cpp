@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -329,10 +330,14 @@ void BM_FightFrames(benchmark::State& bench, fd::Canvas::Instructions instructio
     bench.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations / count;
 }
 
-// One thread, and the machine's default number of workers where that is more.
+// One thread, and the machine's default number of workers (or FIGHTDECK_DRAW_WORKERS's, as
+// the game takes it) where that is more.
 std::vector<int> WorkerCounts() {
     std::vector<int> counts = {1};
-    if (fd::WorkerPool::DefaultCount() > 1) counts.push_back(fd::WorkerPool::DefaultCount());
+    const char* asked = std::getenv("FIGHTDECK_DRAW_WORKERS");
+    const int more = fd::WorkerPool::ParseCount(asked != nullptr ? asked : "")
+                         .value_or(fd::WorkerPool::DefaultCount());
+    if (more > 1) counts.push_back(more);
     return counts;
 }
 

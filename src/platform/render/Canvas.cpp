@@ -163,10 +163,11 @@ void Canvas::Materialize(const Box& box) const {
     const int rows = ty1 - ty0;
     Settled settled;
     if (pool_ != nullptr && rows >= kSharedRows) {
-        // Bands of tile rows, a few for each worker, so that one that meets the figures does
-        // not hold the rest up. Each band is the tiles' own business: no two write a pixel or
-        // a tile in common.
-        const int parts = std::min(rows, pool_->count() * 4);
+        // Bands of tile rows, several for each worker (a row of tiles each, at the canvas'
+        // own size), so that one that meets the figures, or a worker the system holds up for
+        // a moment, does not hold the rest up. Each band is the tiles' own business: no two
+        // write a pixel or a tile in common.
+        const int parts = std::min(rows, pool_->count() * 8);
         std::array<Settled, WorkerPool::kMaxCount> each{};
         pool_->Run(parts, [&](int part, int worker) {
             const Settled s =

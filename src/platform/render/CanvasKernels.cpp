@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <type_traits>
 
 #if defined(__x86_64__)
@@ -46,16 +47,45 @@ FD_INLINE int Div255(int x) {
     return (x + (x >> 8)) >> 8;
 }
 
+// Sets n pixels to p with 16-byte stores where the build has them: the last four pixels are
+// stored over the ones before them, so no pixel is left for a loop a pixel at a time.
+FD_INLINE void FillStores(Pixel* d, int n, Pixel p) {
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(p));
+        for (int i = 0; i + 4 < n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), v);
+        return;
+    }
+#elif defined(__wasm_simd128__)
+    if (n >= 4) {
+        const v128_t v = wasm_i32x4_splat(static_cast<std::int32_t>(p));
+        for (int i = 0; i + 4 < n; i += 4) wasm_v128_store(d + i, v);
+        wasm_v128_store(d + n - 4, v);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) d[i] = p;
+}
+
 FD_INLINE void FillBody(Pixel* d, int n, Pixel p) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    // Long runs: the string store, as fast here as memset is.
-    if (n >= 256) {
+    // Runs of a few rows and more: the string store, as fast here as memset is. Shorter ones
+    // but for the shortest: the C library's, which picks the widest stores the processor has
+    // (in the baseline build too). Both cost more to start than a few stores.
+    if (n >= 2048) {
         auto count = static_cast<std::size_t>(n);
         asm volatile("rep stosl" : "+D"(d), "+c"(count) : "a"(p) : "memory");
         return;
     }
+    if (n >= 16) {
+        static_assert(sizeof(wchar_t) == sizeof(Pixel));
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(p),
+                     static_cast<std::size_t>(n));
+        return;
+    }
 #endif
-    std::fill(d, d + n, p);
+    FillStores(d, n, p);
 }
 
 // One pixel of "over" in one word, two channels at a time: source s (its alpha byte 255) with
@@ -254,11 +284,19 @@ struct Sse2 {
         const R alpha = _mm_and_si128(v, _mm_set1_epi32(static_cast<int>(kAlphaByte)));
         return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
     }
-    static bool Empty(const std::uint8_t* c) {
-        std::uint32_t four;
-        std::memcpy(&four, c, 4);
-        return four == 0;
+    // Whether the alpha byte of every pixel is 255.
+    static bool Opaque(R v) {
+        const R mask = _mm_set1_epi32(static_cast<int>(kAlphaByte));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, mask), mask)) == 0xFFFF;
     }
+    // The kPixels coverage bytes as one word: 0 where none is covered, all ones where all are.
+    using Word = std::uint32_t;
+    static Word Cover(const std::uint8_t* c) {
+        Word w;
+        std::memcpy(&w, c, sizeof w);
+        return w;
+    }
+    static R SplatPixel(Pixel p) { return _mm_set1_epi32(static_cast<int>(p)); }
 };
 
 #define FD_AVX2 [[gnu::target("avx2")]]
@@ -293,11 +331,18 @@ struct Avx2 {
     FD_AVX2 static bool Transparent(R v) {
         return _mm256_testz_si256(v, _mm256_set1_epi32(static_cast<int>(kAlphaByte))) != 0;
     }
-    FD_AVX2 static bool Empty(const std::uint8_t* c) {
-        std::uint64_t eight;
-        std::memcpy(&eight, c, 8);
-        return eight == 0;
+    FD_AVX2 static bool Opaque(R v) {
+        return _mm256_testc_si256(v, _mm256_set1_epi32(static_cast<int>(kAlphaByte))) != 0;
     }
+    using Word = std::uint64_t;
+    FD_AVX2 static Word Cover(const std::uint8_t* c) {
+        Word w;
+        std::memcpy(&w, c, sizeof w);
+        return w;
+    }
+    FD_AVX2 static R SplatPixel(Pixel p) { return _mm256_set1_epi32(static_cast<int>(p)); }
+    // Runs too short for these lanes are worked in the baseline's.
+    using Narrow = Sse2;
 };
 using BaselineLanes = Sse2;
 
@@ -334,11 +379,17 @@ struct Simd128 {
         return !wasm_v128_any_true(
             wasm_v128_and(v, wasm_i32x4_splat(static_cast<std::int32_t>(kAlphaByte))));
     }
-    static bool Empty(const std::uint8_t* c) {
-        std::uint32_t four;
-        std::memcpy(&four, c, 4);
-        return four == 0;
+    static bool Opaque(R v) {
+        const R mask = wasm_i32x4_splat(static_cast<std::int32_t>(kAlphaByte));
+        return wasm_i32x4_all_true(wasm_i32x4_eq(wasm_v128_and(v, mask), mask));
     }
+    using Word = std::uint32_t;
+    static Word Cover(const std::uint8_t* c) {
+        Word w;
+        std::memcpy(&w, c, sizeof w);
+        return w;
+    }
+    static R SplatPixel(Pixel p) { return wasm_i32x4_splat(static_cast<std::int32_t>(p)); }
 };
 using BaselineLanes = Simd128;
 #endif
@@ -351,61 +402,134 @@ FD_INLINE typename V::R OverLanes(typename V::R d, typename V::R s, typename V::
         V::Add(V::Add(V::Mul(s, a), V::Mul(d, V::Sub(V::Splat(255), a))), V::Splat(128)));
 }
 
+// The blends below end on the run's last kPixels pixels, worked out before the others from the
+// pixels as they are and stored after them: where they overlap the group before, they write
+// its pixels again with the same bytes, so no pixel is left for a loop a pixel at a time.
+
 template <class V>
 FD_INLINE void LanesBlend(Pixel* d, int n, Pixel src, int alpha) {
+    if constexpr (requires { typename V::Narrow; }) {
+        if (n < V::kPixels && n >= V::Narrow::kPixels) {
+            LanesBlend<typename V::Narrow>(d, n, src, alpha);
+            return;
+        }
+    }
+    if (n < V::kPixels) {
+        BlendBody(d, n, src, alpha);
+        return;
+    }
     std::uint8_t s[4];
     std::memcpy(s, &src, 4);
     int k[4];
     for (int c = 0; c < 4; ++c) k[c] = s[c] * alpha + 128;
     const typename V::R kk = V::EachPixel(k[0], k[1], k[2], k[3]);
     const typename V::R ia = V::Splat(255 - alpha);
-    int i = 0;
-    for (; i + V::kPixels <= n; i += V::kPixels) {
-        const typename V::R v = V::Load(d + i);
-        V::Store(d + i, V::Pack(V::Round255(V::Add(V::Mul(V::Lo(v), ia), kk)),
-                                V::Round255(V::Add(V::Mul(V::Hi(v), ia), kk))));
-    }
-    BlendBody(d + i, n - i, src, alpha);
+    auto blend = [&](typename V::R v) FD_INLINE_LAMBDA {
+        return V::Pack(V::Round255(V::Add(V::Mul(V::Lo(v), ia), kk)),
+                       V::Round255(V::Add(V::Mul(V::Hi(v), ia), kk)));
+    };
+    const int last = n - V::kPixels;
+    const typename V::R tail = blend(V::Load(d + last));
+    for (int i = 0; i < last; i += V::kPixels) V::Store(d + i, blend(V::Load(d + i)));
+    V::Store(d + last, tail);
 }
 
 template <class V>
 FD_INLINE void LanesCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
+    if constexpr (requires { typename V::Narrow; }) {
+        if (n < V::kPixels && n >= V::Narrow::kPixels) {
+            LanesCoverage<typename V::Narrow>(d, n, cov, src, alpha);
+            return;
+        }
+    }
+    if (n < V::kPixels) {
+        CoverageBody(d, n, cov, src, alpha);
+        return;
+    }
+    using R = typename V::R;
+    using Word = typename V::Word;
+    constexpr Word kFull = ~Word{0};
+    constexpr int kStep = V::kPixels;
     std::uint8_t s[4];
     std::memcpy(s, &src, 4);
-    const typename V::R colour = V::EachPixel(s[0], s[1], s[2], 255);
-    const typename V::R scale = V::Splat(alpha);
-    auto scaled = [&](typename V::R a) FD_INLINE_LAMBDA {
-        return alpha == 255 ? a : V::Round255(V::Add(V::Mul(a, scale), V::Splat(128)));
+    const R colour = V::EachPixel(s[0], s[1], s[2], 255);
+    const R scale = V::Splat(alpha);
+    // Where every pixel of a group is covered and the colour is opaque, the group is the colour.
+    const R solid = V::SplatPixel(src | kAlphaByte);
+    const bool opaque = alpha == 255;
+    auto scaled = [&](R a) FD_INLINE_LAMBDA {
+        return opaque ? a : V::Round255(V::Add(V::Mul(a, scale), V::Splat(128)));
     };
+    auto over = [&](R v, const std::uint8_t* c) FD_INLINE_LAMBDA {
+        const R a = V::Spread(c);
+        return V::Pack(OverLanes<V>(V::Lo(v), colour, scaled(V::Lo(a))),
+                       OverLanes<V>(V::Hi(v), colour, scaled(V::Hi(a))));
+    };
+    auto group = [&](int at) FD_INLINE_LAMBDA {
+        const Word w = V::Cover(cov + at);
+        if (w == 0) return;  // nothing covered: the pixels stay
+        V::Store(d + at, w == kFull && opaque ? solid : over(V::Load(d + at), cov + at));
+    };
+    const int last = n - kStep;
+    const Word lastWord = V::Cover(cov + last);
+    R tail = solid;
+    if (lastWord != 0 && !(lastWord == kFull && opaque)) tail = over(V::Load(d + last), cov + last);
+    // Glyph masks are mostly empty: four groups' coverage is looked at together first.
     int i = 0;
-    for (; i + V::kPixels <= n; i += V::kPixels) {
-        if (V::Empty(cov + i)) continue;
-        const typename V::R a = V::Spread(cov + i);
-        const typename V::R v = V::Load(d + i);
-        V::Store(d + i, V::Pack(OverLanes<V>(V::Lo(v), colour, scaled(V::Lo(a))),
-                                OverLanes<V>(V::Hi(v), colour, scaled(V::Hi(a)))));
+    for (; i + 4 * kStep <= last; i += 4 * kStep) {
+        std::uint64_t any = 0;
+        for (int j = 0; j < 4 * kStep; j += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, cov + i + j, 8);
+            any |= eight;
+        }
+        if (any == 0) continue;
+        group(i);
+        group(i + kStep);
+        group(i + 2 * kStep);
+        group(i + 3 * kStep);
     }
-    CoverageBody(d + i, n - i, cov + i, src, alpha);
+    for (; i < last; i += kStep) group(i);
+    if (lastWord != 0) V::Store(d + last, tail);
 }
 
 template <class V, Tint kTint>
 FD_INLINE void LanesOverTexels(Pixel* d, int n, const std::uint8_t* texels, const int* tint) {
-    const typename V::R tints = V::EachPixel(tint[0], tint[1], tint[2], tint[3]);
-    const typename V::R opaque = V::EachPixel(0, 0, 0, 255);
-    auto over = [&](typename V::R dest, typename V::R t) FD_INLINE_LAMBDA {
+    if constexpr (requires { typename V::Narrow; }) {
+        if (n < V::kPixels && n >= V::Narrow::kPixels) {
+            LanesOverTexels<typename V::Narrow, kTint>(d, n, texels, tint);
+            return;
+        }
+    }
+    if (n < V::kPixels) {
+        OverTexels<kTint>(d, n, texels, tint);
+        return;
+    }
+    using R = typename V::R;
+    const R tints = V::EachPixel(tint[0], tint[1], tint[2], tint[3]);
+    const R opaque = V::EachPixel(0, 0, 0, 255);
+    auto over = [&](R dest, R t) FD_INLINE_LAMBDA {
         if constexpr (kTint != Tint::None) {
             t = V::Round255(V::Add(V::Mul(t, tints), V::Splat(128)));
         }
         return OverLanes<V>(dest, V::Or(t, opaque), V::AlphaOfEach(t));
     };
-    int i = 0;
-    for (; i + V::kPixels <= n; i += V::kPixels) {
-        const typename V::R t = V::Load(texels + static_cast<std::size_t>(i) * 4);
-        if (V::Transparent(t)) continue;  // they leave the pixels as they are
-        const typename V::R v = V::Load(d + i);
-        V::Store(d + i, V::Pack(over(V::Lo(v), V::Lo(t)), over(V::Hi(v), V::Hi(t))));
+    // Transparent texels leave their pixels as they are; untinted opaque ones are the pixels.
+    auto group = [&](R t, Pixel* at) FD_INLINE_LAMBDA {
+        if (kTint == Tint::None && V::Opaque(t)) return t;
+        const R v = V::Load(at);
+        return V::Pack(over(V::Lo(v), V::Lo(t)), over(V::Hi(v), V::Hi(t)));
+    };
+    const int last = n - V::kPixels;
+    const R lastTexels = V::Load(texels + static_cast<std::size_t>(last) * 4);
+    const bool lastSeen = !V::Transparent(lastTexels);
+    const R tail = lastSeen ? group(lastTexels, d + last) : lastTexels;
+    for (int i = 0; i < last; i += V::kPixels) {
+        const R t = V::Load(texels + static_cast<std::size_t>(i) * 4);
+        if (V::Transparent(t)) continue;
+        V::Store(d + i, group(t, d + i));
     }
-    OverTexels<kTint>(d + i, n - i, texels + static_cast<std::size_t>(i) * 4, tint);
+    if (lastSeen) V::Store(d + last, tail);
 }
 #endif
 

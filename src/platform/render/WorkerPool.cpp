@@ -7,6 +7,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 // The browser build is made without threads: there the pool is the caller alone.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -105,9 +108,10 @@ void WorkerPool::Start(int parts, void* context, Call call) {
     job_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     Wake();
     TakeParts(0);
+    // The last parts are under way: a sleep now would add a wake-up to the job's end.
     const int threads = count_ - 1;
     for (int done = finished_.load(std::memory_order_acquire); done != threads;) {
-        done = AwaitChange(finished_, done);
+        done = AwaitChange(finished_, done, kReadySpin);
     }
 }
 
@@ -138,7 +142,15 @@ void WorkerPool::Serve(int worker) {
 
 int WorkerPool::DefaultCount() {
 #if FD_POOL_THREADS
-    const unsigned cores = std::thread::hardware_concurrency();
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    // The cores this process may run on, where it is held to fewer than the machine has.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        cores = std::min(cores, static_cast<unsigned>(CPU_COUNT(&allowed)));
+    }
+#endif
     if (cores <= 2) return 1;
     return static_cast<int>(std::min(cores, 8U));
 #else

@@ -378,7 +378,8 @@ TEST(Canvas, EveryBuildDrawsTheSameBytes) {
         for (Canvas::Instructions i :
              {Canvas::Instructions::Baseline, Canvas::Instructions::Widest})
             builds.push_back(std::make_unique<Canvas>(kW, kH, i, pools.back().get()));
-        ASSERT_EQ(builds.back()->workers(), workers);
+        // A build without threads (the browser's) draws with the caller alone.
+        ASSERT_EQ(builds.back()->workers(), pools.back()->count());
     }
     ASSERT_EQ(builds[1]->wide(), Canvas::WideAvailable());
     ASSERT_FALSE(builds[0]->wide());
@@ -711,5 +712,83 @@ TEST(CanvasKernels, WalksClampedToTheRowReadWhatThePlainLoopReads) {
     }
 }
 
+constexpr int kMostRun = 3001 + 8;
+// Coverage bytes and texels whose alpha runs 0, 255 and anything, each a few long.
+struct RunInputs {
+    std::vector<std::uint8_t> cov = std::vector<std::uint8_t>(kMostRun);
+    std::vector<std::uint8_t> texels = std::vector<std::uint8_t>(kMostRun * 4);
+};
+
+constexpr int kWhite[4] = {255, 255, 255, 255};
+
+template <canvas::Tint kTint>
+void RunTexels(const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int from) {
+    const canvas::TexelWalk walk{
+        in.texels.data(), kMostRun, 1, std::int64_t{from} << 16, 65536, 0, 0};
+    // Tint::Alpha is white.
+    const int tint[4] = {kTint == canvas::Tint::Full ? 90 : 255,
+                         kTint == canvas::Tint::Full ? 250 : 255,
+                         kTint == canvas::Tint::Full ? 31 : 255, 200};
+    k.texels[static_cast<int>(kTint)](d, n, walk, kTint == canvas::Tint::None ? kWhite : tint);
+}
+
+// Runs of every short length, and of the lengths where a build changes its way of working, at
+// every offset from a 32-byte boundary: each build writes what the plain loop writes, and
+// nothing on either side of the run.
+TEST(CanvasKernels, RunsOfEveryLengthWriteWhatThePlainLoopWrites) {
+    std::vector<int> lengths;
+    for (int n = 0; n <= 70; ++n) lengths.push_back(n);
+    for (int n : {127, 128, 255, 256, 257, 2047, 2048, 2049, 3001}) lengths.push_back(n);
+    constexpr int kGuard = 9, kMost = kMostRun;
+    std::mt19937 random(3);
+    std::vector<canvas::Pixel> under(kMost + 2 * kGuard);
+    for (auto& p : under) p = static_cast<canvas::Pixel>(random());
+    RunInputs inputs;
+    for (std::size_t i = 0; i < kMost; i += 5) {
+        const auto kind = random() % 3;
+        for (std::size_t j = i; j < i + 5 && j < kMost; ++j) {
+            const auto byte = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : random());
+            inputs.cov[j] = byte;
+            for (std::size_t c = 0; c < 3; ++c)
+                inputs.texels[j * 4 + c] = static_cast<std::uint8_t>(random());
+            inputs.texels[j * 4 + 3] = byte;
+        }
+    }
+    std::vector<const canvas::Kernels*> builds{&canvas::BaselineKernels()};
+    if (const canvas::Kernels* wide = canvas::WideKernels()) builds.push_back(wide);
+    constexpr canvas::Pixel kColour = 0xFF3366CCu;
+    using Op = void (*)(const canvas::Kernels&, canvas::Pixel*, int, const RunInputs&, int);
+    const std::pair<const char*, Op> ops[] = {
+        {"fill", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs&,
+                    int) { k.fill(d, n, kColour); }},
+        {"blend 130", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs&,
+                         int) { k.blend(d, n, kColour, 130); }},
+        {"blend 255", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs&,
+                         int) { k.blend(d, n, kColour, 255); }},
+        {"coverage", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in,
+                        int from) { k.coverage(d, n, in.cov.data() + from, kColour, 255); }},
+        {"coverage 77", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in,
+                           int from) { k.coverage(d, n, in.cov.data() + from, kColour, 77); }},
+        {"texels", RunTexels<canvas::Tint::None>},
+        {"texels alpha", RunTexels<canvas::Tint::Alpha>},
+        {"texels tinted", RunTexels<canvas::Tint::Full>},
+    };
+    for (const auto& [name, run] : ops) {
+        for (int n : lengths) {
+            const int step = n > 70 ? 3 : 1;
+            for (int shift = 0; shift < 8; shift += step) {
+                SCOPED_TRACE(std::string(name) + " n " + std::to_string(n) + " shift " +
+                             std::to_string(shift));
+                std::vector<canvas::Pixel> want = under;
+                run(canvas::PlainKernels(), want.data() + kGuard + shift, n, inputs, shift);
+                for (const canvas::Kernels* k : builds) {
+                    std::vector<canvas::Pixel> got = under;
+                    run(*k, got.data() + kGuard + shift, n, inputs, shift);
+                    EXPECT_EQ(got, want) << (k == &canvas::BaselineKernels() ? "baseline" : "wide");
+                }
+            }
+        }
+    }
+}
 }  // namespace
 }  // namespace fd
