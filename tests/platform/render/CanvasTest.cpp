@@ -721,10 +721,12 @@ struct RunInputs {
 
 constexpr int kWhite[4] = {255, 255, 255, 255};
 
-template <canvas::Tint kTint>
+// Texels side by side, or each over about two pixels (a stage layer drawn larger), or a little
+// more than one.
+template <canvas::Tint kTint, std::int64_t kStep = 65536>
 void RunTexels(const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int from) {
     const canvas::TexelWalk walk{
-        in.texels.data(), kMostRun, 1, std::int64_t{from} << 16, 65536, 0, 0};
+        in.texels.data(), kMostRun, 1, (std::int64_t{from} << 16) + 9, kStep, 0, 0};
     // Tint::Alpha is white.
     const int tint[4] = {kTint == canvas::Tint::Full ? 90 : 255,
                          kTint == canvas::Tint::Full ? 250 : 255,
@@ -772,6 +774,16 @@ TEST(CanvasKernels, RunsOfEveryLengthWriteWhatThePlainLoopWrites) {
         {"texels", RunTexels<canvas::Tint::None>},
         {"texels alpha", RunTexels<canvas::Tint::Alpha>},
         {"texels tinted", RunTexels<canvas::Tint::Full>},
+        {"texels larger", RunTexels<canvas::Tint::None, 30600>},
+        {"texels a little larger", RunTexels<canvas::Tint::Alpha, 65535>},
+        {"copy larger",
+         [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int from) {
+             k.copy(d, n, in.texels.data(), from * 40000 + 7, 30600, kMostRun);
+         }},
+        {"copy near the row's end",
+         [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int) {
+             k.copy(d, n, in.texels.data(), std::int64_t{kMostRun - 40} << 16, 40000, kMostRun);
+         }},
     };
     for (const auto& [name, run] : ops) {
         for (int n : lengths) {
