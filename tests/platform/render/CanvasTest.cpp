@@ -13,6 +13,7 @@
 
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasKernels.h"
+#include "platform/render/CanvasTexture.h"
 #include "platform/render/WorkerPool.h"
 
 namespace fd {
@@ -802,5 +803,29 @@ TEST(CanvasKernels, RunsOfEveryLengthWriteWhatThePlainLoopWrites) {
         }
     }
 }
+
+// Steps of one texel each, found without a division, are the steps the general walk finds.
+TEST(CanvasKernels, StepsOfOneTexelAreTheStepsOfTheGeneralWalk) {
+    const std::int64_t starts[] = {0,  9,      65535,   65536,   65537,
+                                   -1, -65536, -700000, 3 << 16, 1LL << 40};
+    const std::int64_t bounds[] = {0, 1, 65535, 65536, 65537, 5 << 16, (5 << 16) + 1, -65536};
+    for (std::int64_t f0 : starts) {
+        for (int n : {1, 7, 100}) {
+            for (std::int64_t lo : bounds) {
+                for (std::int64_t hi : bounds) {
+                    for (int sides = 0; sides < 4; ++sides) {
+                        const bool hasLo = (sides & 1) != 0, hasHi = (sides & 2) != 0;
+                        EXPECT_EQ(
+                            canvas::StepsWithin(f0, 65536, n, hasLo, lo, hasHi, hi),
+                            canvas::StepsWithin(f0, 65536, 1.0 / 65536, n, hasLo, lo, hasHi, hi))
+                            << "f0 " << f0 << " n " << n << " lo " << lo << " hi " << hi
+                            << " sides " << sides;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fd
