@@ -150,7 +150,9 @@ FD_INLINE void CoverageBody(Pixel* d, int n, const std::uint8_t* cov, Pixel src,
 
 // Sets d[i] to the texel row[clamp((u + i * du) >> 16, 0, tw - 1)] with the bits `set` set,
 // for a walk in 32 bits. The pixels before and after the row take its end texels; between,
-// no clamp is needed, and that loop is a bare gather.
+// no clamp is needed, and that loop is a bare gather: a few texels at a time where the lanes
+// of V can pick them (V::Magnify).
+template <class V>
 FD_INLINE void GatherRow(Pixel* d, int n, const std::uint8_t* row, std::int32_t u, std::int32_t du,
                          int tw, Pixel set) {
     auto texel = [row, set](std::int32_t x) {
@@ -173,6 +175,9 @@ FD_INLINE void GatherRow(Pixel* d, int n, const std::uint8_t* row, std::int32_t 
         return;
     }
     const int stop = static_cast<int>(std::min<std::int64_t>(n, i + inside));
+    if constexpr (requires { V::kMagnifies; }) {
+        if (du > 0 && du <= 65536) i = V::Magnify(d, i, stop, row, u, du, tw, set);
+    }
     for (; i < stop; ++i, u += du) d[i] = texel(u >> 16);
     const Pixel last = texel(du > 0 ? tw - 1 : 0);
     for (; i < n; ++i) d[i] = last;
@@ -182,6 +187,7 @@ FD_INLINE void GatherRow(Pixel* d, int n, const std::uint8_t* row, std::int32_t 
 // bits where the walk fits (it always does at the sizes a screen uses); texels side by side
 // (a texture drawn at its size) and texels twice over (at twice its size) are plain loops the
 // compiler vectorises.
+template <class V>
 FD_INLINE void CopyBody(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
                         int tw) {
     const std::int64_t end = su + static_cast<std::int64_t>(n) * dsu;
@@ -209,8 +215,8 @@ FD_INLINE void CopyBody(Pixel* d, int n, const std::uint8_t* row, std::int64_t s
         return;
     }
     if (su > kLow && su < kHigh && end > kLow && end < kHigh) {
-        GatherRow(d, n, row, static_cast<std::int32_t>(su), static_cast<std::int32_t>(dsu), tw,
-                  kAlphaByte);
+        GatherRow<V>(d, n, row, static_cast<std::int32_t>(su), static_cast<std::int32_t>(dsu), tw,
+                     kAlphaByte);
         return;
     }
     for (int i = 0; i < n; ++i, su += dsu) {
@@ -343,6 +349,28 @@ struct Avx2 {
     FD_AVX2 static R SplatPixel(Pixel p) { return _mm256_set1_epi32(static_cast<int>(p)); }
     // Runs too short for these lanes are worked in the baseline's.
     using Narrow = Sse2;
+    // Sets d[i] = row[(u + (i - from) * du) >> 16] | set for i in [from, stop), eight at a time
+    // while the eight texels from the first one's lie in the row, and returns where it
+    // stopped (u stepped to it). For 0 < du <= 65536: eight pixels read eight texels or fewer,
+    // side by side, so they are picked from one load. Every texel read lies in the row.
+    static constexpr bool kMagnifies = true;
+    FD_AVX2 static int Magnify(Pixel* d, int from, int stop, const std::uint8_t* row,
+                               std::int32_t& u, std::int32_t du, int tw, Pixel set) {
+        const R steps =
+            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(du));
+        const R bits = _mm256_set1_epi32(static_cast<int>(set));
+        int i = from;
+        for (; i + 8 <= stop; i += 8, u += 8 * du) {
+            const std::int32_t x0 = u >> 16;
+            if (x0 + 8 > tw) break;
+            const R at = _mm256_sub_epi32(
+                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(u), steps), 16),
+                _mm256_set1_epi32(x0));
+            const R texels = Load(row + static_cast<std::size_t>(x0) * 4);
+            Store(d + i, _mm256_or_si256(_mm256_permutevar8x32_epi32(texels, at), bits));
+        }
+        return i;
+    }
 };
 using BaselineLanes = Sse2;
 
@@ -390,6 +418,27 @@ struct Simd128 {
         return w;
     }
     static R SplatPixel(Pixel p) { return wasm_i32x4_splat(static_cast<std::int32_t>(p)); }
+    // As Avx2::Magnify, four at a time: each pixel's texel picked byte by byte.
+    static constexpr bool kMagnifies = true;
+    static int Magnify(Pixel* d, int from, int stop, const std::uint8_t* row, std::int32_t& u,
+                       std::int32_t du, int tw, Pixel set) {
+        const R steps = wasm_i32x4_make(0, du, 2 * du, 3 * du);
+        const R bits = wasm_i32x4_splat(static_cast<std::int32_t>(set));
+        const R spread = wasm_i32x4_splat(0x04040404);
+        const R bytes = wasm_i32x4_splat(0x03020100);
+        int i = from;
+        for (; i + 4 <= stop; i += 4, u += 4 * du) {
+            const std::int32_t x0 = u >> 16;
+            if (x0 + 4 > tw) break;
+            const R at =
+                wasm_i32x4_sub(wasm_i32x4_shr(wasm_i32x4_add(wasm_i32x4_splat(u), steps), 16),
+                               wasm_i32x4_splat(x0));
+            const R pick = wasm_i32x4_add(wasm_i32x4_mul(at, spread), bytes);
+            const R texels = Load(row + static_cast<std::size_t>(x0) * 4);
+            Store(d + i, wasm_v128_or(wasm_i8x16_swizzle(texels, pick), bits));
+        }
+        return i;
+    }
 };
 using BaselineLanes = Simd128;
 #endif
@@ -559,8 +608,8 @@ FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
             su += m * dsu;
         } else if (narrow && dsv == 0) {
             const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th1));
-            GatherRow(gathered, m, w.texels + y * stride * 4, static_cast<std::int32_t>(su),
-                      static_cast<std::int32_t>(dsu), w.tw, 0);
+            GatherRow<V>(gathered, m, w.texels + y * stride * 4, static_cast<std::int32_t>(su),
+                         static_cast<std::int32_t>(dsu), w.tw, 0);
             su += m * dsu;
         } else if (narrow) {
             auto u = static_cast<std::int32_t>(su), v = static_cast<std::int32_t>(sv);
@@ -665,7 +714,11 @@ FD_ENTRY void Fill(Pixel* d, int n, Pixel p) {
 }
 FD_ENTRY void Copy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
                    int tw) {
-    CopyBody(d, n, row, su, dsu, tw);
+#ifdef FD_LANES
+    CopyBody<BaselineLanes>(d, n, row, su, dsu, tw);
+#else
+    CopyBody<Portable>(d, n, row, su, dsu, tw);
+#endif
 }
 
 void PlainFillRun(Pixel* d, int n, Pixel p) {
@@ -699,7 +752,7 @@ FD_WIDE void WideCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, i
 }
 FD_WIDE void WideCopy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
                       int tw) {
-    CopyBody(d, n, row, su, dsu, tw);
+    CopyBody<Avx2>(d, n, row, su, dsu, tw);
 }
 template <Tint kTint>
 FD_WIDE void WideTexels(Pixel* d, int n, const TexelWalk& w, const int* tint) {

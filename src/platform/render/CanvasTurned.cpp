@@ -47,11 +47,6 @@ std::int64_t FirstStepAtLeast(std::int64_t f0, std::int64_t df, std::int64_t n, 
 
 }  // namespace
 
-std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool hasLo,
-                                std::int64_t lo, bool hasHi, std::int64_t hi) {
-    return StepsWithin(f0, df, 1.0 / static_cast<double>(df), n, hasLo, lo, hasHi, hi);
-}
-
 std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, double perStep, int n, bool hasLo,
                                 std::int64_t lo, bool hasHi, std::int64_t hi) {
     std::int64_t first = 0, end = n;

@@ -13,6 +13,7 @@
 
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasKernels.h"
+#include "platform/render/CanvasTexture.h"
 #include "platform/render/WorkerPool.h"
 
 namespace fd {
@@ -721,10 +722,12 @@ struct RunInputs {
 
 constexpr int kWhite[4] = {255, 255, 255, 255};
 
-template <canvas::Tint kTint>
+// Texels side by side, or each over about two pixels (a stage layer drawn larger), or a little
+// more than one.
+template <canvas::Tint kTint, std::int64_t kStep = 65536>
 void RunTexels(const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int from) {
     const canvas::TexelWalk walk{
-        in.texels.data(), kMostRun, 1, std::int64_t{from} << 16, 65536, 0, 0};
+        in.texels.data(), kMostRun, 1, (std::int64_t{from} << 16) + 9, kStep, 0, 0};
     // Tint::Alpha is white.
     const int tint[4] = {kTint == canvas::Tint::Full ? 90 : 255,
                          kTint == canvas::Tint::Full ? 250 : 255,
@@ -772,6 +775,16 @@ TEST(CanvasKernels, RunsOfEveryLengthWriteWhatThePlainLoopWrites) {
         {"texels", RunTexels<canvas::Tint::None>},
         {"texels alpha", RunTexels<canvas::Tint::Alpha>},
         {"texels tinted", RunTexels<canvas::Tint::Full>},
+        {"texels larger", RunTexels<canvas::Tint::None, 30600>},
+        {"texels a little larger", RunTexels<canvas::Tint::Alpha, 65535>},
+        {"copy larger",
+         [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int from) {
+             k.copy(d, n, in.texels.data(), from * 40000 + 7, 30600, kMostRun);
+         }},
+        {"copy near the row's end",
+         [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int) {
+             k.copy(d, n, in.texels.data(), std::int64_t{kMostRun - 40} << 16, 40000, kMostRun);
+         }},
     };
     for (const auto& [name, run] : ops) {
         for (int n : lengths) {
@@ -790,5 +803,29 @@ TEST(CanvasKernels, RunsOfEveryLengthWriteWhatThePlainLoopWrites) {
         }
     }
 }
+
+// Steps of one texel each, found without a division, are the steps the general walk finds.
+TEST(CanvasKernels, StepsOfOneTexelAreTheStepsOfTheGeneralWalk) {
+    const std::int64_t starts[] = {0,  9,      65535,   65536,   65537,
+                                   -1, -65536, -700000, 3 << 16, 1LL << 40};
+    const std::int64_t bounds[] = {0, 1, 65535, 65536, 65537, 5 << 16, (5 << 16) + 1, -65536};
+    for (std::int64_t f0 : starts) {
+        for (int n : {1, 7, 100}) {
+            for (std::int64_t lo : bounds) {
+                for (std::int64_t hi : bounds) {
+                    for (int sides = 0; sides < 4; ++sides) {
+                        const bool hasLo = (sides & 1) != 0, hasHi = (sides & 2) != 0;
+                        EXPECT_EQ(
+                            canvas::StepsWithin(f0, 65536, n, hasLo, lo, hasHi, hi),
+                            canvas::StepsWithin(f0, 65536, 1.0 / 65536, n, hasLo, lo, hasHi, hi))
+                            << "f0 " << f0 << " n " << n << " lo " << lo << " hi " << hi
+                            << " sides " << sides;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fd
