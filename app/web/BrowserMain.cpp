@@ -41,6 +41,9 @@ struct Running {
     std::unique_ptr<BrowserSaveTransfer> saves;
     std::unique_ptr<Game> game;
     bool firstFrameShown = false;
+    // The game has ended: refused data (the page stays as it is, the line on the console) or
+    // its Exit (handed to the page, Module.fdQuit).
+    bool ended = false;
     // How long each frame's work took (ms), since fd_frame_times last took them.
     std::vector<double> frameMs;
 };
@@ -55,7 +58,14 @@ void CopySavesOut(const std::string& /*path*/) {
 
 void Step(void* /*unused*/) {
     Game& game = *running->game;
-    if (game.quit()) return;
+    if (running->ended) return;
+    if (game.quit()) {
+        running->ended = true;
+        EM_ASM({
+            if (Module.fdQuit) Module.fdQuit();
+        });
+        return;
+    }
     const double start = emscripten_get_now();
     running->window->Poll(game.engine().input());
     try {
@@ -63,6 +73,7 @@ void Step(void* /*unused*/) {
     } catch (const AssetError& e) {
         // A screen's files were refused when it was first shown: the game has quit.
         std::cerr << "fightdeck: " << e.what() << "\n";
+        running->ended = true;
         return;
     }
     running->window->Present();

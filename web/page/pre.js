@@ -76,6 +76,9 @@ Module['fdSavesCopied'] = 0;
         // Imported saves are in: the game starts again on them.
         if (Module['fdReloadAfterCopy']) location.reload();
       }
+      var after = Module['fdAfterCopy'];
+      Module['fdAfterCopy'] = null;
+      if (after) after();
     });
   }
   Module['fdSyncSaves'] = function () {
@@ -87,6 +90,18 @@ Module['fdSavesCopied'] = 0;
     });
   };
 })();
+
+// The game has quit (its Exit button). Once the saves are copied out the page asks the
+// browser to close it, which a browser allows an installed app's window and a tab that holds
+// only the game; where it refuses, the game starts again at its opening rather than leave a
+// picture that no longer answers.
+Module['fdQuit'] = function () {
+  Module['fdAfterCopy'] = function () {
+    window.close();
+    setTimeout(function () { location.reload(); }, 300);
+  };
+  Module['fdSyncSaves']();
+};
 
 // The save files' export and import (the options screen's buttons; see BrowserSaveTransfer.h).
 Module['fdDownload'] = function (name, pointer, length) {

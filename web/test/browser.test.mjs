@@ -5,7 +5,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 
-import { launch, launchPersistent, Phone, PHONE } from './phone.mjs';
+import { launch, launchPersistent, Phone, PHONE, PHONE_CONTEXT } from './phone.mjs';
 import { startServer } from './serve.mjs';
 
 const site = resolve(process.env.FD_SITE ?? 'build/web/site');
@@ -240,6 +240,24 @@ describe('the game in a phone browser', () => {
     await phone.screen('MainMenuScreen');
     exported = await exportSaves(phone, mkdtempSync(join(tmpdir(), 'fightdeck-saves-')));
     await phone.ctx.close();
+  });
+
+  test('Exit closes the page, or where the browser refuses, starts again at the opening', async () => {
+    const ctx = await browser.newContext(PHONE_CONTEXT);
+    // A tab the browser will not let the page close.
+    await ctx.addInitScript(() => { window.close = () => { window.fdCloseAsked = true; }; });
+    const phone = await Phone.open(browser, url, ctx);
+    const copied = await phone.savesCopied();
+    await collectDailyReward(phone);
+    await phone.waitForSavesCopied(copied);
+    const reloaded = phone.page.waitForEvent('load', { timeout: 10000 });
+    await phone.tap('ExitButton');
+    await reloaded;
+    await phone.started();
+    await phone.shown('PlayButton');
+    assert.equal((await phone.dump()).energy, 3, 'the reward kept');
+    assert.deepEqual(phone.errors, []);
+    await ctx.close();
   });
 
   test('a finger tap on Play and the daily reward pays it exactly once', async () => {

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 
 export const PHONE = { width: 360, height: 780, deviceScaleFactor: 3 };
 const CANVAS = { width: 1080, height: 1920 };
-const PHONE_CONTEXT = {
+export const PHONE_CONTEXT = {
   viewport: { width: PHONE.width, height: PHONE.height },
   deviceScaleFactor: PHONE.deviceScaleFactor,
   hasTouch: true,

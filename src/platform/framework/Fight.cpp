@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/framework/FighterArt.h"
 #include "platform/framework/FighterDefinition.h"
 
 namespace fd {
@@ -131,7 +132,17 @@ Fight::Fight(const FighterDefinition& player1, const FighterDefinition& player2,
     }
     const float width = r.stageRight - r.stageLeft;
     r.startGap = std::min(CleanLength(r.startGap, d.startGap), width);
-    r.closestGap = std::min(CleanLength(r.closestGap, d.closestGap), r.startGap);
+    r.closestGap = CleanLength(r.closestGap, d.closestGap);
+    r.figureHeight = CleanLength(r.figureHeight, d.figureHeight);
+    r.bodyRoom = CleanLength(r.bodyRoom, d.bodyRoom);
+    if (player1.figure && player2.figure) {
+        const float bodies =
+            (FighterArt::BodyFront(*player1.figure) + FighterArt::BodyFront(*player2.figure)) *
+                r.figureHeight +
+            r.bodyRoom;
+        r.closestGap = std::max(r.closestGap, bodies);
+    }
+    r.closestGap = std::min(r.closestGap, r.startGap);
     r.reach = CleanLength(r.reach, d.reach);
     r.stepDistance = CleanLength(r.stepDistance, d.stepDistance);
     r.knockback = CleanLength(r.knockback, d.knockback);

@@ -41,7 +41,9 @@
 // fighter with more life left wins, and on equal life player 2 wins (player 1 has to win outright).
 //
 // The fighters never overlap: player 1 stays left of player 2, at least `closestGap` apart,
-// whatever pushes them.
+// whatever pushes them. Fighters that have figures keep their bodies apart as well: the gap
+// grows to the two bodies' fronts at `figureHeight` (FighterArt::BodyFront) and `bodyRoom`
+// besides, so that a broad fighter is never drawn inside the other.
 #pragma once
 
 #include <array>
@@ -76,6 +78,10 @@ struct FightRules {
     float stageRight = 930.0f;
     float startGap = 300.0f;
     float closestGap = 150.0f;
+    // How tall a figure of height 1 stands on the stage (the fight screen's figure box), and
+    // the room kept between two bodies' fronts (the guard's fists, mostly).
+    float figureHeight = 520.0f;
+    float bodyRoom = 60.0f;
     float reach = 370.0f;
     float stepDistance = 80.0f;
     float knockback = 35.0f;

@@ -776,4 +776,24 @@ FighterArt::Reach FighterArt::ReachOf(float boxHeight, const JointAngles& angles
     return {-left, right};
 }
 
+float FighterArt::BodyFront(const FighterLook& look) {
+    // The poses a fighter stands in at close quarters; a blow or a fall may lean further in.
+    constexpr std::array<FighterPose, 4> kStanding = {FighterPose::Idle, FighterPose::StepForward,
+                                                      FighterPose::StepBack, FighterPose::Block};
+    const Sizes s(look, 1.0f);
+    float front = 0.0f;
+    for (const FighterPose pose : kStanding) {
+        for (const double t : {0.0, 0.5}) {
+            const float lean = look.poses ? look.poses->At(pose, t, 0)[Joint::Lean] : 0.0f;
+            const float r = lean * kPi / 180.0f;
+            // The torso hangs from the hips, turned by the lean; the head sits on it.
+            const float shoulders = s.torso * std::sin(r);
+            const float torso = shoulders + std::max(s.shoulderWidth, s.waistWidth) * 0.5f;
+            const float head = shoulders + s.head * 0.65f;
+            front = std::max({front, torso, head});
+        }
+    }
+    return front;
+}
+
 }  // namespace fd

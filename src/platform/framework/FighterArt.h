@@ -39,6 +39,11 @@ class FighterArt {
     };
     Reach ReachOf(float boxHeight, const JointAngles& angles) const;
 
+    // How far the body of `look` (its torso and head) reaches in front of the figure's middle
+    // in a box of height 1, standing, stepping or guarding; nothing is painted. Two fighters
+    // closer than the sum of theirs would be drawn one inside the other.
+    static float BodyFront(const FighterLook& look);
+
     // Head and shoulders facing right, on a clear ground, square; painted the first time it
     // is asked for. Before the figure is painted, only what the square shows of its parts is.
     const TexturePtr& Portrait() const;

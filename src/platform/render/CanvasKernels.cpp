@@ -150,7 +150,9 @@ FD_INLINE void CoverageBody(Pixel* d, int n, const std::uint8_t* cov, Pixel src,
 
 // Sets d[i] to the texel row[clamp((u + i * du) >> 16, 0, tw - 1)] with the bits `set` set,
 // for a walk in 32 bits. The pixels before and after the row take its end texels; between,
-// no clamp is needed, and that loop is a bare gather.
+// no clamp is needed, and that loop is a bare gather: a few texels at a time where the lanes
+// of V can pick them (V::Magnify).
+template <class V>
 FD_INLINE void GatherRow(Pixel* d, int n, const std::uint8_t* row, std::int32_t u, std::int32_t du,
                          int tw, Pixel set) {
     auto texel = [row, set](std::int32_t x) {
@@ -173,6 +175,9 @@ FD_INLINE void GatherRow(Pixel* d, int n, const std::uint8_t* row, std::int32_t 
         return;
     }
     const int stop = static_cast<int>(std::min<std::int64_t>(n, i + inside));
+    if constexpr (requires { V::kMagnifies; }) {
+        if (du > 0 && du <= 65536) i = V::Magnify(d, i, stop, row, u, du, tw, set);
+    }
     for (; i < stop; ++i, u += du) d[i] = texel(u >> 16);
     const Pixel last = texel(du > 0 ? tw - 1 : 0);
     for (; i < n; ++i) d[i] = last;
@@ -182,6 +187,7 @@ FD_INLINE void GatherRow(Pixel* d, int n, const std::uint8_t* row, std::int32_t 
 // bits where the walk fits (it always does at the sizes a screen uses); texels side by side
 // (a texture drawn at its size) and texels twice over (at twice its size) are plain loops the
 // compiler vectorises.
+template <class V>
 FD_INLINE void CopyBody(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
                         int tw) {
     const std::int64_t end = su + static_cast<std::int64_t>(n) * dsu;
@@ -209,8 +215,8 @@ FD_INLINE void CopyBody(Pixel* d, int n, const std::uint8_t* row, std::int64_t s
         return;
     }
     if (su > kLow && su < kHigh && end > kLow && end < kHigh) {
-        GatherRow(d, n, row, static_cast<std::int32_t>(su), static_cast<std::int32_t>(dsu), tw,
-                  kAlphaByte);
+        GatherRow<V>(d, n, row, static_cast<std::int32_t>(su), static_cast<std::int32_t>(dsu), tw,
+                     kAlphaByte);
         return;
     }
     for (int i = 0; i < n; ++i, su += dsu) {
@@ -284,11 +290,19 @@ struct Sse2 {
         const R alpha = _mm_and_si128(v, _mm_set1_epi32(static_cast<int>(kAlphaByte)));
         return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
     }
-    static bool Empty(const std::uint8_t* c) {
-        std::uint32_t four;
-        std::memcpy(&four, c, 4);
-        return four == 0;
+    // Whether the alpha byte of every pixel is 255.
+    static bool Opaque(R v) {
+        const R mask = _mm_set1_epi32(static_cast<int>(kAlphaByte));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, mask), mask)) == 0xFFFF;
     }
+    // The kPixels coverage bytes as one word: 0 where none is covered, all ones where all are.
+    using Word = std::uint32_t;
+    static Word Cover(const std::uint8_t* c) {
+        Word w;
+        std::memcpy(&w, c, sizeof w);
+        return w;
+    }
+    static R SplatPixel(Pixel p) { return _mm_set1_epi32(static_cast<int>(p)); }
 };
 
 #define FD_AVX2 [[gnu::target("avx2")]]
@@ -323,10 +337,39 @@ struct Avx2 {
     FD_AVX2 static bool Transparent(R v) {
         return _mm256_testz_si256(v, _mm256_set1_epi32(static_cast<int>(kAlphaByte))) != 0;
     }
-    FD_AVX2 static bool Empty(const std::uint8_t* c) {
-        std::uint64_t eight;
-        std::memcpy(&eight, c, 8);
-        return eight == 0;
+    FD_AVX2 static bool Opaque(R v) {
+        return _mm256_testc_si256(v, _mm256_set1_epi32(static_cast<int>(kAlphaByte))) != 0;
+    }
+    using Word = std::uint64_t;
+    FD_AVX2 static Word Cover(const std::uint8_t* c) {
+        Word w;
+        std::memcpy(&w, c, sizeof w);
+        return w;
+    }
+    FD_AVX2 static R SplatPixel(Pixel p) { return _mm256_set1_epi32(static_cast<int>(p)); }
+    // Runs too short for these lanes are worked in the baseline's.
+    using Narrow = Sse2;
+    // Sets d[i] = row[(u + (i - from) * du) >> 16] | set for i in [from, stop), eight at a time
+    // while the eight texels from the first one's lie in the row, and returns where it
+    // stopped (u stepped to it). For 0 < du <= 65536: eight pixels read eight texels or fewer,
+    // side by side, so they are picked from one load. Every texel read lies in the row.
+    static constexpr bool kMagnifies = true;
+    FD_AVX2 static int Magnify(Pixel* d, int from, int stop, const std::uint8_t* row,
+                               std::int32_t& u, std::int32_t du, int tw, Pixel set) {
+        const R steps =
+            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(du));
+        const R bits = _mm256_set1_epi32(static_cast<int>(set));
+        int i = from;
+        for (; i + 8 <= stop; i += 8, u += 8 * du) {
+            const std::int32_t x0 = u >> 16;
+            if (x0 + 8 > tw) break;
+            const R at = _mm256_sub_epi32(
+                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(u), steps), 16),
+                _mm256_set1_epi32(x0));
+            const R texels = Load(row + static_cast<std::size_t>(x0) * 4);
+            Store(d + i, _mm256_or_si256(_mm256_permutevar8x32_epi32(texels, at), bits));
+        }
+        return i;
     }
 };
 using BaselineLanes = Sse2;
@@ -364,10 +407,37 @@ struct Simd128 {
         return !wasm_v128_any_true(
             wasm_v128_and(v, wasm_i32x4_splat(static_cast<std::int32_t>(kAlphaByte))));
     }
-    static bool Empty(const std::uint8_t* c) {
-        std::uint32_t four;
-        std::memcpy(&four, c, 4);
-        return four == 0;
+    static bool Opaque(R v) {
+        const R mask = wasm_i32x4_splat(static_cast<std::int32_t>(kAlphaByte));
+        return wasm_i32x4_all_true(wasm_i32x4_eq(wasm_v128_and(v, mask), mask));
+    }
+    using Word = std::uint32_t;
+    static Word Cover(const std::uint8_t* c) {
+        Word w;
+        std::memcpy(&w, c, sizeof w);
+        return w;
+    }
+    static R SplatPixel(Pixel p) { return wasm_i32x4_splat(static_cast<std::int32_t>(p)); }
+    // As Avx2::Magnify, four at a time: each pixel's texel picked byte by byte.
+    static constexpr bool kMagnifies = true;
+    static int Magnify(Pixel* d, int from, int stop, const std::uint8_t* row, std::int32_t& u,
+                       std::int32_t du, int tw, Pixel set) {
+        const R steps = wasm_i32x4_make(0, du, 2 * du, 3 * du);
+        const R bits = wasm_i32x4_splat(static_cast<std::int32_t>(set));
+        const R spread = wasm_i32x4_splat(0x04040404);
+        const R bytes = wasm_i32x4_splat(0x03020100);
+        int i = from;
+        for (; i + 4 <= stop; i += 4, u += 4 * du) {
+            const std::int32_t x0 = u >> 16;
+            if (x0 + 4 > tw) break;
+            const R at =
+                wasm_i32x4_sub(wasm_i32x4_shr(wasm_i32x4_add(wasm_i32x4_splat(u), steps), 16),
+                               wasm_i32x4_splat(x0));
+            const R pick = wasm_i32x4_add(wasm_i32x4_mul(at, spread), bytes);
+            const R texels = Load(row + static_cast<std::size_t>(x0) * 4);
+            Store(d + i, wasm_v128_or(wasm_i8x16_swizzle(texels, pick), bits));
+        }
+        return i;
     }
 };
 using BaselineLanes = Simd128;
@@ -381,61 +451,134 @@ FD_INLINE typename V::R OverLanes(typename V::R d, typename V::R s, typename V::
         V::Add(V::Add(V::Mul(s, a), V::Mul(d, V::Sub(V::Splat(255), a))), V::Splat(128)));
 }
 
+// The blends below end on the run's last kPixels pixels, worked out before the others from the
+// pixels as they are and stored after them: where they overlap the group before, they write
+// its pixels again with the same bytes, so no pixel is left for a loop a pixel at a time.
+
 template <class V>
 FD_INLINE void LanesBlend(Pixel* d, int n, Pixel src, int alpha) {
+    if constexpr (requires { typename V::Narrow; }) {
+        if (n < V::kPixels && n >= V::Narrow::kPixels) {
+            LanesBlend<typename V::Narrow>(d, n, src, alpha);
+            return;
+        }
+    }
+    if (n < V::kPixels) {
+        BlendBody(d, n, src, alpha);
+        return;
+    }
     std::uint8_t s[4];
     std::memcpy(s, &src, 4);
     int k[4];
     for (int c = 0; c < 4; ++c) k[c] = s[c] * alpha + 128;
     const typename V::R kk = V::EachPixel(k[0], k[1], k[2], k[3]);
     const typename V::R ia = V::Splat(255 - alpha);
-    int i = 0;
-    for (; i + V::kPixels <= n; i += V::kPixels) {
-        const typename V::R v = V::Load(d + i);
-        V::Store(d + i, V::Pack(V::Round255(V::Add(V::Mul(V::Lo(v), ia), kk)),
-                                V::Round255(V::Add(V::Mul(V::Hi(v), ia), kk))));
-    }
-    BlendBody(d + i, n - i, src, alpha);
+    auto blend = [&](typename V::R v) FD_INLINE_LAMBDA {
+        return V::Pack(V::Round255(V::Add(V::Mul(V::Lo(v), ia), kk)),
+                       V::Round255(V::Add(V::Mul(V::Hi(v), ia), kk)));
+    };
+    const int last = n - V::kPixels;
+    const typename V::R tail = blend(V::Load(d + last));
+    for (int i = 0; i < last; i += V::kPixels) V::Store(d + i, blend(V::Load(d + i)));
+    V::Store(d + last, tail);
 }
 
 template <class V>
 FD_INLINE void LanesCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, int alpha) {
+    if constexpr (requires { typename V::Narrow; }) {
+        if (n < V::kPixels && n >= V::Narrow::kPixels) {
+            LanesCoverage<typename V::Narrow>(d, n, cov, src, alpha);
+            return;
+        }
+    }
+    if (n < V::kPixels) {
+        CoverageBody(d, n, cov, src, alpha);
+        return;
+    }
+    using R = typename V::R;
+    using Word = typename V::Word;
+    constexpr Word kFull = ~Word{0};
+    constexpr int kStep = V::kPixels;
     std::uint8_t s[4];
     std::memcpy(s, &src, 4);
-    const typename V::R colour = V::EachPixel(s[0], s[1], s[2], 255);
-    const typename V::R scale = V::Splat(alpha);
-    auto scaled = [&](typename V::R a) FD_INLINE_LAMBDA {
-        return alpha == 255 ? a : V::Round255(V::Add(V::Mul(a, scale), V::Splat(128)));
+    const R colour = V::EachPixel(s[0], s[1], s[2], 255);
+    const R scale = V::Splat(alpha);
+    // Where every pixel of a group is covered and the colour is opaque, the group is the colour.
+    const R solid = V::SplatPixel(src | kAlphaByte);
+    const bool opaque = alpha == 255;
+    auto scaled = [&](R a) FD_INLINE_LAMBDA {
+        return opaque ? a : V::Round255(V::Add(V::Mul(a, scale), V::Splat(128)));
     };
+    auto over = [&](R v, const std::uint8_t* c) FD_INLINE_LAMBDA {
+        const R a = V::Spread(c);
+        return V::Pack(OverLanes<V>(V::Lo(v), colour, scaled(V::Lo(a))),
+                       OverLanes<V>(V::Hi(v), colour, scaled(V::Hi(a))));
+    };
+    auto group = [&](int at) FD_INLINE_LAMBDA {
+        const Word w = V::Cover(cov + at);
+        if (w == 0) return;  // nothing covered: the pixels stay
+        V::Store(d + at, w == kFull && opaque ? solid : over(V::Load(d + at), cov + at));
+    };
+    const int last = n - kStep;
+    const Word lastWord = V::Cover(cov + last);
+    R tail = solid;
+    if (lastWord != 0 && !(lastWord == kFull && opaque)) tail = over(V::Load(d + last), cov + last);
+    // Glyph masks are mostly empty: four groups' coverage is looked at together first.
     int i = 0;
-    for (; i + V::kPixels <= n; i += V::kPixels) {
-        if (V::Empty(cov + i)) continue;
-        const typename V::R a = V::Spread(cov + i);
-        const typename V::R v = V::Load(d + i);
-        V::Store(d + i, V::Pack(OverLanes<V>(V::Lo(v), colour, scaled(V::Lo(a))),
-                                OverLanes<V>(V::Hi(v), colour, scaled(V::Hi(a)))));
+    for (; i + 4 * kStep <= last; i += 4 * kStep) {
+        std::uint64_t any = 0;
+        for (int j = 0; j < 4 * kStep; j += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, cov + i + j, 8);
+            any |= eight;
+        }
+        if (any == 0) continue;
+        group(i);
+        group(i + kStep);
+        group(i + 2 * kStep);
+        group(i + 3 * kStep);
     }
-    CoverageBody(d + i, n - i, cov + i, src, alpha);
+    for (; i < last; i += kStep) group(i);
+    if (lastWord != 0) V::Store(d + last, tail);
 }
 
 template <class V, Tint kTint>
 FD_INLINE void LanesOverTexels(Pixel* d, int n, const std::uint8_t* texels, const int* tint) {
-    const typename V::R tints = V::EachPixel(tint[0], tint[1], tint[2], tint[3]);
-    const typename V::R opaque = V::EachPixel(0, 0, 0, 255);
-    auto over = [&](typename V::R dest, typename V::R t) FD_INLINE_LAMBDA {
+    if constexpr (requires { typename V::Narrow; }) {
+        if (n < V::kPixels && n >= V::Narrow::kPixels) {
+            LanesOverTexels<typename V::Narrow, kTint>(d, n, texels, tint);
+            return;
+        }
+    }
+    if (n < V::kPixels) {
+        OverTexels<kTint>(d, n, texels, tint);
+        return;
+    }
+    using R = typename V::R;
+    const R tints = V::EachPixel(tint[0], tint[1], tint[2], tint[3]);
+    const R opaque = V::EachPixel(0, 0, 0, 255);
+    auto over = [&](R dest, R t) FD_INLINE_LAMBDA {
         if constexpr (kTint != Tint::None) {
             t = V::Round255(V::Add(V::Mul(t, tints), V::Splat(128)));
         }
         return OverLanes<V>(dest, V::Or(t, opaque), V::AlphaOfEach(t));
     };
-    int i = 0;
-    for (; i + V::kPixels <= n; i += V::kPixels) {
-        const typename V::R t = V::Load(texels + static_cast<std::size_t>(i) * 4);
-        if (V::Transparent(t)) continue;  // they leave the pixels as they are
-        const typename V::R v = V::Load(d + i);
-        V::Store(d + i, V::Pack(over(V::Lo(v), V::Lo(t)), over(V::Hi(v), V::Hi(t))));
+    // Transparent texels leave their pixels as they are; untinted opaque ones are the pixels.
+    auto group = [&](R t, Pixel* at) FD_INLINE_LAMBDA {
+        if (kTint == Tint::None && V::Opaque(t)) return t;
+        const R v = V::Load(at);
+        return V::Pack(over(V::Lo(v), V::Lo(t)), over(V::Hi(v), V::Hi(t)));
+    };
+    const int last = n - V::kPixels;
+    const R lastTexels = V::Load(texels + static_cast<std::size_t>(last) * 4);
+    const bool lastSeen = !V::Transparent(lastTexels);
+    const R tail = lastSeen ? group(lastTexels, d + last) : lastTexels;
+    for (int i = 0; i < last; i += V::kPixels) {
+        const R t = V::Load(texels + static_cast<std::size_t>(i) * 4);
+        if (V::Transparent(t)) continue;
+        V::Store(d + i, group(t, d + i));
     }
-    OverTexels<kTint>(d + i, n - i, texels + static_cast<std::size_t>(i) * 4, tint);
+    if (lastSeen) V::Store(d + last, tail);
 }
 #endif
 
@@ -465,8 +608,8 @@ FD_INLINE void TexelBody(Pixel* d, int n, const TexelWalk& w, const int* tint) {
             su += m * dsu;
         } else if (narrow && dsv == 0) {
             const auto y = static_cast<std::size_t>(std::clamp<std::int64_t>(sv >> 16, 0, th1));
-            GatherRow(gathered, m, w.texels + y * stride * 4, static_cast<std::int32_t>(su),
-                      static_cast<std::int32_t>(dsu), w.tw, 0);
+            GatherRow<V>(gathered, m, w.texels + y * stride * 4, static_cast<std::int32_t>(su),
+                         static_cast<std::int32_t>(dsu), w.tw, 0);
             su += m * dsu;
         } else if (narrow) {
             auto u = static_cast<std::int32_t>(su), v = static_cast<std::int32_t>(sv);
@@ -571,7 +714,11 @@ FD_ENTRY void Fill(Pixel* d, int n, Pixel p) {
 }
 FD_ENTRY void Copy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
                    int tw) {
-    CopyBody(d, n, row, su, dsu, tw);
+#ifdef FD_LANES
+    CopyBody<BaselineLanes>(d, n, row, su, dsu, tw);
+#else
+    CopyBody<Portable>(d, n, row, su, dsu, tw);
+#endif
 }
 
 void PlainFillRun(Pixel* d, int n, Pixel p) {
@@ -605,7 +752,7 @@ FD_WIDE void WideCoverage(Pixel* d, int n, const std::uint8_t* cov, Pixel src, i
 }
 FD_WIDE void WideCopy(Pixel* d, int n, const std::uint8_t* row, std::int64_t su, std::int64_t dsu,
                       int tw) {
-    CopyBody(d, n, row, su, dsu, tw);
+    CopyBody<Avx2>(d, n, row, su, dsu, tw);
 }
 template <Tint kTint>
 FD_WIDE void WideTexels(Pixel* d, int n, const TexelWalk& w, const int* tint) {

@@ -3,6 +3,7 @@
 // to texels. Only those two files use this header.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -26,13 +27,26 @@ inline Pixel Pack(int r, int g, int b, int a) {
     return p;
 }
 
-// The steps k in [0, n) at which f0 + k * df (df != 0) lies in [lo, hi); `lo` and `hi` absent
-// mean no bound on that side.
-std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool hasLo,
-                                std::int64_t lo, bool hasHi, std::int64_t hi);
-// The same with 1 / df (about) worked out already, for many walks with the same step.
+// The steps k in [0, n) at which f0 + k * df (df != 0) lies in [lo, hi), with 1 / df (about)
+// worked out already, for many walks with the same step; `lo` and `hi` absent mean no bound on
+// that side.
 std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, double perStep, int n, bool hasLo,
                                 std::int64_t lo, bool hasHi, std::int64_t hi);
+// The same without 1 / df. A texture drawn at its size (a step of one texel) needs no division:
+// a bound b is first reached at step ceil((b - f0) / 65536).
+inline std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool hasLo,
+                                       std::int64_t lo, bool hasHi, std::int64_t hi) {
+    if (df != 65536) {
+        return StepsWithin(f0, df, 1.0 / static_cast<double>(df), n, hasLo, lo, hasHi, hi);
+    }
+    auto firstAtLeast = [f0, n](std::int64_t bound) {
+        return bound <= f0 ? 0 : std::min<std::int64_t>(n, (bound - f0 + 65535) >> 16);
+    };
+    const std::int64_t first = hasLo ? firstAtLeast(lo) : 0;
+    const std::int64_t end = hasHi ? firstAtLeast(hi) : n;
+    if (end <= first) return {0, 0};
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
 
 // One texture draw, worked out once: the texture, its tint, and the inverse mapping from a
 // pixel centre P = O + u * U + v * V to (u, v), inside the texture when both are in [0, 1).

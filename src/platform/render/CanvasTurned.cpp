@@ -39,11 +39,6 @@ std::int64_t FirstStepAtLeast(std::int64_t f0, std::int64_t df, std::int64_t n, 
 
 }  // namespace
 
-std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, int n, bool hasLo,
-                                std::int64_t lo, bool hasHi, std::int64_t hi) {
-    return StepsWithin(f0, df, 1.0 / static_cast<double>(df), n, hasLo, lo, hasHi, hi);
-}
-
 std::pair<int, int> StepsWithin(std::int64_t f0, std::int64_t df, double perStep, int n, bool hasLo,
                                 std::int64_t lo, bool hasHi, std::int64_t hi) {
     std::int64_t first = 0, end = n;
@@ -136,142 +131,248 @@ struct Layer {
     void (*shade)(Pixel*, int, const TexelWalk&, const int*);
 };
 
+// Four (or eight) pixels at a time as 16-bit lanes, R G B A R G B A ...: the SSE2 build
+// for the baseline processor, and on x86-64 with GCC an AVX2 one (its 256-bit registers work
+// as two 128-bit halves, each unpacked and packed in place, so the arithmetic is the same).
 #if defined(__SSE2__)
-// One layer's tint on 16-bit lanes, two pixels to a register.
+#define FD_TURNED_LANES 1
+#define FD_INLINE [[gnu::always_inline]] inline
+// A lambda too: without optimisation it would be a call of its own, built for the baseline
+// processor, which reads a wider caller's vectors wrong.
+#define FD_INLINE_LAMBDA __attribute__((always_inline))
+
+struct Sse2 {
+    using R = __m128i;
+    static constexpr int kPixels = 4;
+    static R Load(const void* p) { return _mm_loadu_si128(static_cast<const R*>(p)); }
+    static void Store(void* p, R v) { _mm_storeu_si128(static_cast<R*>(p), v); }
+    static R Zero() { return _mm_setzero_si128(); }
+    static R Splat32(std::int32_t v) { return _mm_set1_epi32(v); }
+    static R Splat16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+    static R EachPixel(int c0, int c1, int c2, int c3) {
+        return _mm_setr_epi16(static_cast<short>(c0), static_cast<short>(c1),
+                              static_cast<short>(c2), static_cast<short>(c3),
+                              static_cast<short>(c0), static_cast<short>(c1),
+                              static_cast<short>(c2), static_cast<short>(c3));
+    }
+    // x, x + dx, x + 2 dx, ... in 32-bit lanes.
+    static R Ramp(std::int32_t x, std::int32_t dx) {
+        return _mm_setr_epi32(x, x + dx, x + 2 * dx, x + 3 * dx);
+    }
+    static R Add32(R a, R b) { return _mm_add_epi32(a, b); }
+    static R ShiftRight32(R a, int n) { return _mm_srli_epi32(a, n); }
+    static R And(R a, R b) { return _mm_and_si128(a, b); }
+    static R Or(R a, R b) { return _mm_or_si128(a, b); }
+    static R MulAdd16(R a, R b) { return _mm_madd_epi16(a, b); }
+    static R Lo(R v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+    static R Hi(R v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+    static R Pack(R lo, R hi) { return _mm_packus_epi16(lo, hi); }
+    static R Add16(R a, R b) { return _mm_add_epi16(a, b); }
+    static R Sub16(R a, R b) { return _mm_sub_epi16(a, b); }
+    static R Mul16(R a, R b) { return _mm_mullo_epi16(a, b); }
+    static R MulHigh16(R a, R b) { return _mm_mulhi_epu16(a, b); }
+    static R AlphaOfEach(R v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+    // Whether every 32-bit lane of a equals that of b.
+    static bool Equal32(R a, R b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+    // The texels at the lanes' indices.
+    static R Gather(const std::uint8_t* texels, R index) {
+        auto texel = [texels](R i) {
+            int t;
+            std::memcpy(&t, texels + static_cast<std::size_t>(_mm_cvtsi128_si32(i)) * 4, 4);
+            return _mm_cvtsi32_si128(t);
+        };
+        return _mm_unpacklo_epi64(
+            _mm_unpacklo_epi32(texel(index), texel(_mm_shuffle_epi32(index, 0x55))),
+            _mm_unpacklo_epi32(texel(_mm_shuffle_epi32(index, 0xAA)),
+                               texel(_mm_shuffle_epi32(index, 0xFF))));
+    }
+};
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define FD_TURNED_AVX2 1
+#include <immintrin.h>
+// The 32-byte vectors pass between always-inline functions of this file only.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define FD_AVX2 [[gnu::target("avx2")]]
+struct Avx2 {
+    using R = __m256i;
+    static constexpr int kPixels = 8;
+    FD_AVX2 static R Load(const void* p) { return _mm256_loadu_si256(static_cast<const R*>(p)); }
+    FD_AVX2 static void Store(void* p, R v) { _mm256_storeu_si256(static_cast<R*>(p), v); }
+    FD_AVX2 static R Zero() { return _mm256_setzero_si256(); }
+    FD_AVX2 static R Splat32(std::int32_t v) { return _mm256_set1_epi32(v); }
+    FD_AVX2 static R Splat16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+    FD_AVX2 static R EachPixel(int c0, int c1, int c2, int c3) {
+        const auto a = static_cast<short>(c0), b = static_cast<short>(c1);
+        const auto c = static_cast<short>(c2), e = static_cast<short>(c3);
+        return _mm256_setr_epi16(a, b, c, e, a, b, c, e, a, b, c, e, a, b, c, e);
+    }
+    FD_AVX2 static R Ramp(std::int32_t x, std::int32_t dx) {
+        return _mm256_setr_epi32(x, x + dx, x + 2 * dx, x + 3 * dx, x + 4 * dx, x + 5 * dx,
+                                 x + 6 * dx, x + 7 * dx);
+    }
+    FD_AVX2 static R Add32(R a, R b) { return _mm256_add_epi32(a, b); }
+    FD_AVX2 static R ShiftRight32(R a, int n) { return _mm256_srli_epi32(a, n); }
+    FD_AVX2 static R And(R a, R b) { return _mm256_and_si256(a, b); }
+    FD_AVX2 static R Or(R a, R b) { return _mm256_or_si256(a, b); }
+    FD_AVX2 static R MulAdd16(R a, R b) { return _mm256_madd_epi16(a, b); }
+    FD_AVX2 static R Lo(R v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+    FD_AVX2 static R Hi(R v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+    FD_AVX2 static R Pack(R lo, R hi) { return _mm256_packus_epi16(lo, hi); }
+    FD_AVX2 static R Add16(R a, R b) { return _mm256_add_epi16(a, b); }
+    FD_AVX2 static R Sub16(R a, R b) { return _mm256_sub_epi16(a, b); }
+    FD_AVX2 static R Mul16(R a, R b) { return _mm256_mullo_epi16(a, b); }
+    FD_AVX2 static R MulHigh16(R a, R b) { return _mm256_mulhi_epu16(a, b); }
+    FD_AVX2 static R AlphaOfEach(R v) {
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+    }
+    FD_AVX2 static bool Equal32(R a, R b) {
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
+    }
+    // Eight loads: this is faster here than the processor's own gather.
+    FD_AVX2 static R Gather(const std::uint8_t* texels, R index) {
+        alignas(32) std::int32_t at[kPixels];
+        Store(at, index);
+        auto texel = [texels](std::int32_t i) {
+            int t;
+            std::memcpy(&t, texels + static_cast<std::size_t>(i) * 4, 4);
+            return t;
+        };
+        return _mm256_setr_epi32(texel(at[0]), texel(at[1]), texel(at[2]), texel(at[3]),
+                                 texel(at[4]), texel(at[5]), texel(at[6]), texel(at[7]));
+    }
+};
+#endif
+
+// One layer's tint on 16-bit lanes.
+template <class V>
 struct LaneTint {
-    explicit LaneTint(const Layer& layer)
+    using R = typename V::R;
+    FD_INLINE explicit LaneTint(const Layer& layer)
         : kind(layer.kind),
           // Under an opaque tint an opaque texel sets the pixel to the tinted texel.
           set(layer.kind == Tint::None || (layer.kind == Tint::Full && layer.tint[3] == 255)),
-          tints(_mm_setr_epi16(static_cast<short>(layer.tint[0]), static_cast<short>(layer.tint[1]),
-                               static_cast<short>(layer.tint[2]), static_cast<short>(layer.tint[3]),
-                               static_cast<short>(layer.tint[0]), static_cast<short>(layer.tint[1]),
-                               static_cast<short>(layer.tint[2]),
-                               static_cast<short>(layer.tint[3]))),
-          alpha(_mm_set1_epi16(static_cast<short>(layer.tint[3]))),
-          rest(_mm_set1_epi16(static_cast<short>(255 - layer.tint[3]))) {}
+          tints(V::EachPixel(layer.tint[0], layer.tint[1], layer.tint[2], layer.tint[3])),
+          alpha(V::Splat16(layer.tint[3])),
+          rest(V::Splat16(255 - layer.tint[3])) {}
     Tint kind;
     bool set;
-    __m128i tints;
-    __m128i alpha, rest;  // the tint's alpha and 255 less it, in every lane
+    R tints;
+    R alpha, rest;  // the tint's alpha and 255 less it, in every lane
 };
 
 // Draws the texels walked across a texture (and its twin, for kLayers 2) over n pixels,
 // (u + i * du) >> 16 and (v + i * dv) >> 16 for i in [0, n), every one inside the texture,
-// which is narrower and shorter than 32768 (`stride` texels wide): four at a time, with the
-// texel kernels' arithmetic ("over" on 16-bit lanes, the tint applied first unless the kind is
-// None), and nothing worked out for four transparent texels or, set as they are, four opaque
+// which is narrower and shorter than 32768 (`stride` texels wide): V::kPixels at a time, with
+// the texel kernels' arithmetic ("over" on 16-bit lanes, the tint applied first unless the
+// kind is None), and nothing worked out for transparent texels or, set as they are, opaque
 // ones. A twin is blended over the pixels the first made, before they are stored.
-template <std::size_t kLayers>
-void DrawInside(Pixel* d, int n, const Layer* layers, int stride, std::int32_t u, std::int32_t du,
-                std::int32_t v, std::int32_t dv) {
-    auto at = [](const std::uint8_t* texels, std::int32_t index) {
-        int t;
-        std::memcpy(&t, texels + static_cast<std::size_t>(index) * 4, 4);
-        return t;
-    };
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i opaqueLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
-    const LaneTint tints[2] = {LaneTint(layers[0]), LaneTint(layers[kLayers - 1])};
+template <class V, std::size_t kLayers>
+FD_INLINE void DrawInsideBody(Pixel* d, int n, const Layer* layers, int stride, std::int32_t u,
+                              std::int32_t du, std::int32_t v, std::int32_t dv) {
+    using R = typename V::R;
+    constexpr int kN = V::kPixels;
+    const R zero = V::Zero();
+    const R alpha = V::Splat32(static_cast<std::int32_t>(0xFF000000u));
+    const R opaqueLanes = V::EachPixel(0, 0, 0, 255);
+    const LaneTint<V> tints[2] = {LaneTint<V>(layers[0]), LaneTint<V>(layers[kLayers - 1])};
     // (t * 257) >> 16: the rounded division by 255 of t - 128.
-    auto round255 = [](__m128i t) { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); };
-    auto tinted = [&](const LaneTint& k, __m128i t) {
-        return round255(_mm_add_epi16(_mm_mullo_epi16(t, k.tints), _mm_set1_epi16(128)));
+    auto round255 = [](R t) FD_INLINE_LAMBDA { return V::MulHigh16(t, V::Splat16(257)); };
+    auto tinted = [&](const LaneTint<V>& k, R t) FD_INLINE_LAMBDA {
+        return round255(V::Add16(V::Mul16(t, k.tints), V::Splat16(128)));
     };
-    // Two pixels' texels t over the pixels p, as 16-bit lanes.
-    auto over = [&](const LaneTint& k, __m128i p, __m128i t) {
+    // Texels t over the pixels p, as 16-bit lanes.
+    auto over = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
         if (k.kind != Tint::None) t = tinted(k, t);
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
-        const __m128i s = _mm_or_si128(t, opaqueLanes);
-        return round255(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a),
-                                        _mm_mullo_epi16(p, _mm_sub_epi16(_mm_set1_epi16(255), a))),
-                          _mm_set1_epi16(128)));
+        const R a = V::AlphaOfEach(t);
+        const R s = V::Or(t, opaqueLanes);
+        return round255(V::Add16(
+            V::Add16(V::Mul16(s, a), V::Mul16(p, V::Sub16(V::Splat16(255), a))), V::Splat16(128)));
     };
     // Under a translucent tint an opaque texel is blended with the tint's alpha: the same
     // "over" with that alpha in every lane (the texel tinted first where the tint has colour).
-    auto overOpaque = [&](const LaneTint& k, __m128i p, __m128i t) {
-        const __m128i s = k.kind == Tint::Full ? _mm_or_si128(tinted(k, t), opaqueLanes) : t;
+    auto overOpaque = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
+        const R s = k.kind == Tint::Full ? V::Or(tinted(k, t), opaqueLanes) : t;
         return round255(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, k.alpha), _mm_mullo_epi16(p, k.rest)),
-                          _mm_set1_epi16(128)));
+            V::Add16(V::Add16(V::Mul16(s, k.alpha), V::Mul16(p, k.rest)), V::Splat16(128)));
     };
-    // Each layer's four texels over the four pixels at `out`, which are read only when a
-    // blend needs them and written only when something was drawn.
-    auto four = [&](Pixel* out, const __m128i* texels) {
-        __m128i p = zero;
+    // Each layer's texels over the pixels at `out`, which are read only when a blend needs
+    // them and written only when something was drawn.
+    auto pixels = [&](Pixel* out, const R* texels) FD_INLINE_LAMBDA {
+        R p = zero;
         bool held = false;  // p holds the pixels as they stand
         for (std::size_t l = 0; l < kLayers; ++l) {
-            const LaneTint& k = tints[l];
-            __m128i t = texels[l];
-            const __m128i a = _mm_and_si128(t, alpha);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
-            const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF;
+            const LaneTint<V>& k = tints[l];
+            R t = texels[l];
+            const R a = V::And(t, alpha);
+            if (V::Equal32(a, zero)) continue;
+            const bool opaque = V::Equal32(a, alpha);
             if (opaque && k.set) {
-                if (k.kind != Tint::None) {
-                    t = _mm_packus_epi16(tinted(k, _mm_unpacklo_epi8(t, zero)),
-                                         tinted(k, _mm_unpackhi_epi8(t, zero)));
-                }
+                if (k.kind != Tint::None) t = V::Pack(tinted(k, V::Lo(t)), tinted(k, V::Hi(t)));
                 p = t;
                 held = true;
                 continue;
             }
-            if (!held) p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+            if (!held) p = V::Load(out);
             held = true;
-            const __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
-            const __m128i tlo = _mm_unpacklo_epi8(t, zero), thi = _mm_unpackhi_epi8(t, zero);
-            p = opaque ? _mm_packus_epi16(overOpaque(k, lo, tlo), overOpaque(k, hi, thi))
-                       : _mm_packus_epi16(over(k, lo, tlo), over(k, hi, thi));
+            const R lo = V::Lo(p), hi = V::Hi(p), tlo = V::Lo(t), thi = V::Hi(t);
+            p = opaque ? V::Pack(overOpaque(k, lo, tlo), overOpaque(k, hi, thi))
+                       : V::Pack(over(k, lo, tlo), over(k, hi, thi));
         }
-        if (held) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), p);
+        if (held) V::Store(out, p);
     };
     int i = 0;
-    if (n >= 4) {
+    if (n >= kN) {
         // Each lane's texel row (v >> 16) in its low half and column (u >> 16, the high half of
         // u) in its high half, so one multiply-add gives row * stride + column. The lanes stay
         // inside while i < n; past the last they wrap, unread.
-        __m128i uu = _mm_setr_epi32(u, u + du, u + 2 * du, u + 3 * du);
-        __m128i vv = _mm_setr_epi32(v, v + dv, v + 2 * dv, v + 3 * dv);
-        const __m128i du4 =
-            _mm_set1_epi32(static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(du)));
-        const __m128i dv4 =
-            _mm_set1_epi32(static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(dv)));
-        const __m128i weights = _mm_set1_epi32(stride | (1 << 16));
-        const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
-        for (; i + 4 <= n; i += 4) {
-            const __m128i index = _mm_madd_epi16(
-                _mm_or_si128(_mm_srli_epi32(vv, 16), _mm_and_si128(uu, high)), weights);
-            const std::int32_t i0 = _mm_cvtsi128_si32(index);
-            const std::int32_t i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0x55));
-            const std::int32_t i2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xAA));
-            const std::int32_t i3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF));
-            __m128i texels[kLayers];
-            for (std::size_t l = 0; l < kLayers; ++l) {
-                const std::uint8_t* x = layers[l].texels;
-                texels[l] = _mm_unpacklo_epi64(
-                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(at(x, i0)), _mm_cvtsi32_si128(at(x, i1))),
-                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(at(x, i2)), _mm_cvtsi32_si128(at(x, i3))));
-            }
-            four(d + i, texels);
-            uu = _mm_add_epi32(uu, du4);
-            vv = _mm_add_epi32(vv, dv4);
+        R uu = V::Ramp(u, du), vv = V::Ramp(v, dv);
+        const R duN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
+                                                           static_cast<std::uint32_t>(du)));
+        const R dvN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
+                                                           static_cast<std::uint32_t>(dv)));
+        const R weights = V::Splat32(stride | (1 << 16));
+        const R high = V::Splat32(static_cast<std::int32_t>(0xFFFF0000u));
+        for (; i + kN <= n; i += kN) {
+            const R index = V::MulAdd16(V::Or(V::ShiftRight32(vv, 16), V::And(uu, high)), weights);
+            R texels[kLayers];
+            for (std::size_t l = 0; l < kLayers; ++l)
+                texels[l] = V::Gather(layers[l].texels, index);
+            pixels(d + i, texels);
+            uu = V::Add32(uu, duN);
+            vv = V::Add32(vv, dvN);
         }
     }
     if (i < n) {
-        // The last one to three, with transparent texels after them (which leave pixels as
-        // they are), drawn on a copy of theirs.
-        Pixel texel[kLayers][4] = {}, pixel[4] = {};
-        __m128i texels[kLayers];
+        // The last few, with transparent texels after them (which leave pixels as they are),
+        // drawn on a copy of theirs.
+        Pixel texel[kLayers][static_cast<std::size_t>(kN)] = {},
+              pixel[static_cast<std::size_t>(kN)] = {};
+        R texels[kLayers];
         for (std::size_t l = 0; l < kLayers; ++l) {
             GatherInside(texel[l], n - i, layers[l].texels, stride, u + i * du, du, v + i * dv, dv);
-            texels[l] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel[l]));
+            texels[l] = V::Load(texel[l]);
         }
         std::memcpy(pixel, d + i, static_cast<std::size_t>(n - i) * sizeof(Pixel));
-        four(pixel, texels);
+        pixels(pixel, texels);
         std::memcpy(d + i, pixel, static_cast<std::size_t>(n - i) * sizeof(Pixel));
     }
 }
+
+template <std::size_t kLayers>
+[[gnu::flatten]] void DrawInside(Pixel* d, int n, const Layer* layers, int stride, std::int32_t u,
+                                 std::int32_t du, std::int32_t v, std::int32_t dv) {
+    DrawInsideBody<Sse2, kLayers>(d, n, layers, stride, u, du, v, dv);
+}
+#ifdef FD_TURNED_AVX2
+template <std::size_t kLayers>
+[[gnu::target("avx2"), gnu::flatten]] void WideDrawInside(Pixel* d, int n, const Layer* layers,
+                                                          int stride, std::int32_t u,
+                                                          std::int32_t du, std::int32_t v,
+                                                          std::int32_t dv) {
+    DrawInsideBody<Avx2, kLayers>(d, n, layers, stride, u, du, v, dv);
+}
+#endif
 #endif
 
 // A turned draw's spans and walks, row after row: exactly those of TextureDraw::RowSpan and
@@ -366,8 +467,9 @@ namespace {
 // large, gathered without a clamp a chunk at a time and shaded as a row of texels read in
 // place); those at the ends whose walk strays past an edge (it may, by less than a texel) by
 // the kernels' clamped walk.
-void ShadeTurned(const canvas::Layer* layers, int count, Canvas::Pixel* d, int n,
-                 const canvas::TexelWalk& walk, double perDsu, double perDsv) {
+void ShadeTurned(const canvas::Layer* layers, int count, [[maybe_unused]] bool wide,
+                 Canvas::Pixel* d, int n, const canvas::TexelWalk& walk, double perDsu,
+                 double perDsv) {
     // The kernels' walk over n pixels from `from`, each layer in turn.
     auto shade = [&](Canvas::Pixel* out, int m, canvas::TexelWalk part) {
         for (int l = 0; l < count; ++l) {
@@ -400,13 +502,13 @@ void ShadeTurned(const canvas::Layer* layers, int count, Canvas::Pixel* d, int n
     auto u = static_cast<std::int32_t>(walk.su + first * walk.dsu);
     auto v = static_cast<std::int32_t>(walk.sv + first * walk.dsv);
     const auto du = static_cast<std::int32_t>(walk.dsu), dv = static_cast<std::int32_t>(walk.dsv);
-#if defined(__SSE2__)
+#if defined(FD_TURNED_LANES)
     if (walk.tw < 32768 && walk.th < 32768) {
-        if (count == 2) {
-            canvas::DrawInside<2>(d + first, end - first, layers, walk.tw, u, du, v, dv);
-        } else {
-            canvas::DrawInside<1>(d + first, end - first, layers, walk.tw, u, du, v, dv);
-        }
+        auto inside = count == 2 ? canvas::DrawInside<2> : canvas::DrawInside<1>;
+#if defined(FD_TURNED_AVX2)
+        if (wide) inside = count == 2 ? canvas::WideDrawInside<2> : canvas::WideDrawInside<1>;
+#endif
+        inside(d + first, end - first, layers, walk.tw, u, du, v, dv);
     } else
 #endif
     {
@@ -491,7 +593,7 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDr
         if (first >= end) continue;
         walk.su += first * walk.dsu;
         walk.sv += first * walk.dsv;
-        ShadeTurned(layers, count, d + first, end - first, walk, perDsu, perDsv);
+        ShadeTurned(layers, count, wide(), d + first, end - first, walk, perDsu, perDsv);
     }
 }
 

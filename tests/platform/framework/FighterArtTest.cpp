@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/FighterStockData.h"
+#include "platform/framework/Fight.h"
 #include "platform/framework/FighterArt.h"
 #include "platform/render/Painter.h"
 
@@ -124,6 +125,46 @@ TEST(FighterArtTest, TheReachIsHowFarTheDrawnFigureGoes) {
     const auto art = FighterArt::For(Shipped().front().figure);
     EXPECT_EQ(art->ReachOf(0.0f, {}).back, 0.0f);
     EXPECT_EQ(art->ReachOf(std::numeric_limits<float>::quiet_NaN(), {}).front, 0.0f);
+}
+
+// A figure drawn with its middle at `x`, as a mask of the pixels it covers.
+std::vector<bool> MaskAt(const FighterDefinition& f, FighterPose pose, float x, float facing) {
+    Painter canvas(1200, 640);
+    PainterRenderer r(canvas);
+    const JointAngles a = f.figure->poses->At(pose, 0.0, 0);
+    FighterArt::For(f.figure)->Draw(r, {x - 120.0f, 80, 240, 520}, a, facing, {1, 1, 1, 1}, 0.0f);
+    const auto px = canvas.Pixels();
+    std::vector<bool> mask(px.size() / 4);
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = px[i * 4 + 3] >= 128;
+    return mask;
+}
+
+// Pressed together (player 1 stepping in, player 2 standing), two fighters stand as close as
+// the fight lets them: their drawings may touch (a fist against a guard) but neither is drawn
+// inside the other. The margin is a share of the smaller figure's pixels; at the old gap of
+// 150 every pair with a broad fighter shared about a quarter of them, and the closest pair now
+// (Jolie stepping into another Jolie) shares 0.05.
+constexpr double kOverlapMargin = 0.06;
+
+TEST(FighterArtTest, TwoFightersAtTheirClosestAreNotDrawnOneInsideTheOther) {
+    const auto fighters = Shipped();
+    for (const FighterDefinition& a : fighters) {
+        for (const FighterDefinition& b : fighters) {
+            const float gap = Fight(a, b, 1).rules().closestGap;
+            const auto left = MaskAt(a, FighterPose::StepForward, 500.0f, 1.0f);
+            const auto right = MaskAt(b, FighterPose::Idle, 500.0f + gap, -1.0f);
+            long both = 0, ofLeft = 0, ofRight = 0;
+            for (std::size_t i = 0; i < left.size(); ++i) {
+                both += left[i] && right[i];
+                ofLeft += left[i];
+                ofRight += right[i];
+            }
+            const double shared =
+                static_cast<double>(both) / static_cast<double>(std::min(ofLeft, ofRight));
+            EXPECT_LE(shared, kOverlapMargin)
+                << a.characterName << " stepping into " << b.characterName << " at " << gap;
+        }
+    }
 }
 
 TEST(FighterArtTest, APortraitPaintedAloneIsThePortraitOfTheWholeFigure) {

@@ -13,6 +13,7 @@
 
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasKernels.h"
+#include "platform/render/CanvasTexture.h"
 #include "platform/render/WorkerPool.h"
 
 namespace fd {
@@ -712,6 +713,28 @@ TEST(CanvasKernels, WalksClampedToTheRowReadWhatThePlainLoopReads) {
     }
 }
 
+constexpr int kMostRun = 3001 + 8;
+// Coverage bytes and texels whose alpha runs 0, 255 and anything, each a few long.
+struct RunInputs {
+    std::vector<std::uint8_t> cov = std::vector<std::uint8_t>(kMostRun);
+    std::vector<std::uint8_t> texels = std::vector<std::uint8_t>(kMostRun * 4);
+};
+
+constexpr int kWhite[4] = {255, 255, 255, 255};
+
+// Texels side by side, or each over about two pixels (a stage layer drawn larger), or a little
+// more than one.
+template <canvas::Tint kTint, std::int64_t kStep = 65536>
+void RunTexels(const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int from) {
+    const canvas::TexelWalk walk{
+        in.texels.data(), kMostRun, 1, (std::int64_t{from} << 16) + 9, kStep, 0, 0};
+    // Tint::Alpha is white.
+    const int tint[4] = {kTint == canvas::Tint::Full ? 90 : 255,
+                         kTint == canvas::Tint::Full ? 250 : 255,
+                         kTint == canvas::Tint::Full ? 31 : 255, 200};
+    k.texels[static_cast<int>(kTint)](d, n, walk, kTint == canvas::Tint::None ? kWhite : tint);
+}
+
 // Runs of every short length, and of the lengths where a build changes its way of working, at
 // every offset from a 32-byte boundary: each build writes what the plain loop writes, and
 // nothing on either side of the run.
@@ -719,49 +742,85 @@ TEST(CanvasKernels, RunsOfEveryLengthWriteWhatThePlainLoopWrites) {
     std::vector<int> lengths;
     for (int n = 0; n <= 70; ++n) lengths.push_back(n);
     for (int n : {127, 128, 255, 256, 257, 2047, 2048, 2049, 3001}) lengths.push_back(n);
-    constexpr int kGuard = 9;
+    constexpr int kGuard = 9, kMost = kMostRun;
     std::mt19937 random(3);
-    std::vector<canvas::Pixel> under(3001 + 2 * kGuard + 8);
+    std::vector<canvas::Pixel> under(kMost + 2 * kGuard);
     for (auto& p : under) p = static_cast<canvas::Pixel>(random());
-    // Coverage: runs of 0, of 255 and of anything, each a few bytes long.
-    std::vector<std::uint8_t> cov(3001 + 8);
-    for (std::size_t i = 0; i < cov.size(); i += 5) {
+    RunInputs inputs;
+    for (std::size_t i = 0; i < kMost; i += 5) {
         const auto kind = random() % 3;
-        for (std::size_t j = i; j < i + 5 && j < cov.size(); ++j) {
-            cov[j] = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : random());
+        for (std::size_t j = i; j < i + 5 && j < kMost; ++j) {
+            const auto byte = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : random());
+            inputs.cov[j] = byte;
+            for (std::size_t c = 0; c < 3; ++c)
+                inputs.texels[j * 4 + c] = static_cast<std::uint8_t>(random());
+            inputs.texels[j * 4 + 3] = byte;
         }
     }
     std::vector<const canvas::Kernels*> builds{&canvas::BaselineKernels()};
     if (const canvas::Kernels* wide = canvas::WideKernels()) builds.push_back(wide);
-    struct Op {
-        const char* name;
-        void (*run)(const canvas::Kernels&, canvas::Pixel*, int, const std::uint8_t*);
+    constexpr canvas::Pixel kColour = 0xFF3366CCu;
+    using Op = void (*)(const canvas::Kernels&, canvas::Pixel*, int, const RunInputs&, int);
+    const std::pair<const char*, Op> ops[] = {
+        {"fill", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs&,
+                    int) { k.fill(d, n, kColour); }},
+        {"blend 130", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs&,
+                         int) { k.blend(d, n, kColour, 130); }},
+        {"blend 255", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs&,
+                         int) { k.blend(d, n, kColour, 255); }},
+        {"coverage", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in,
+                        int from) { k.coverage(d, n, in.cov.data() + from, kColour, 255); }},
+        {"coverage 77", [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in,
+                           int from) { k.coverage(d, n, in.cov.data() + from, kColour, 77); }},
+        {"texels", RunTexels<canvas::Tint::None>},
+        {"texels alpha", RunTexels<canvas::Tint::Alpha>},
+        {"texels tinted", RunTexels<canvas::Tint::Full>},
+        {"texels larger", RunTexels<canvas::Tint::None, 30600>},
+        {"texels a little larger", RunTexels<canvas::Tint::Alpha, 65535>},
+        {"copy larger",
+         [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int from) {
+             k.copy(d, n, in.texels.data(), from * 40000 + 7, 30600, kMostRun);
+         }},
+        {"copy near the row's end",
+         [](const canvas::Kernels& k, canvas::Pixel* d, int n, const RunInputs& in, int) {
+             k.copy(d, n, in.texels.data(), std::int64_t{kMostRun - 40} << 16, 40000, kMostRun);
+         }},
     };
-    const Op ops[] = {
-        {"fill", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
-                    const std::uint8_t*) { k.fill(d, n, 0xFF3366CCu); }},
-        {"blend 130", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
-                         const std::uint8_t*) { k.blend(d, n, 0xFF3366CCu, 130); }},
-        {"blend 255", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
-                         const std::uint8_t*) { k.blend(d, n, 0xFF3366CCu, 255); }},
-        {"coverage", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
-                        const std::uint8_t* c) { k.coverage(d, n, c, 0xFF3366CCu, 255); }},
-        {"coverage 77", [](const canvas::Kernels& k, canvas::Pixel* d, int n,
-                           const std::uint8_t* c) { k.coverage(d, n, c, 0xFF3366CCu, 77); }},
-    };
-    for (const Op& op : ops) {
+    for (const auto& [name, run] : ops) {
         for (int n : lengths) {
             const int step = n > 70 ? 3 : 1;
             for (int shift = 0; shift < 8; shift += step) {
-                SCOPED_TRACE(std::string(op.name) + " n " + std::to_string(n) + " shift " +
+                SCOPED_TRACE(std::string(name) + " n " + std::to_string(n) + " shift " +
                              std::to_string(shift));
-                const auto from = static_cast<std::ptrdiff_t>(kGuard + shift);
                 std::vector<canvas::Pixel> want = under;
-                op.run(canvas::PlainKernels(), want.data() + from, n, cov.data() + shift);
+                run(canvas::PlainKernels(), want.data() + kGuard + shift, n, inputs, shift);
                 for (const canvas::Kernels* k : builds) {
                     std::vector<canvas::Pixel> got = under;
-                    op.run(*k, got.data() + from, n, cov.data() + shift);
+                    run(*k, got.data() + kGuard + shift, n, inputs, shift);
                     EXPECT_EQ(got, want) << (k == &canvas::BaselineKernels() ? "baseline" : "wide");
+                }
+            }
+        }
+    }
+}
+
+// Steps of one texel each, found without a division, are the steps the general walk finds.
+TEST(CanvasKernels, StepsOfOneTexelAreTheStepsOfTheGeneralWalk) {
+    const std::int64_t starts[] = {0,  9,      65535,   65536,   65537,
+                                   -1, -65536, -700000, 3 << 16, 1LL << 40};
+    const std::int64_t bounds[] = {0, 1, 65535, 65536, 65537, 5 << 16, (5 << 16) + 1, -65536};
+    for (std::int64_t f0 : starts) {
+        for (int n : {1, 7, 100}) {
+            for (std::int64_t lo : bounds) {
+                for (std::int64_t hi : bounds) {
+                    for (int sides = 0; sides < 4; ++sides) {
+                        const bool hasLo = (sides & 1) != 0, hasHi = (sides & 2) != 0;
+                        EXPECT_EQ(
+                            canvas::StepsWithin(f0, 65536, n, hasLo, lo, hasHi, hi),
+                            canvas::StepsWithin(f0, 65536, 1.0 / 65536, n, hasLo, lo, hasHi, hi))
+                            << "f0 " << f0 << " n " << n << " lo " << lo << " hi " << hi
+                            << " sides " << sides;
+                    }
                 }
             }
         }

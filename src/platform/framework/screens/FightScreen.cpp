@@ -119,9 +119,13 @@ void FightScreen::OnShow() {
     const Stage& stage = f.stages().Get(f.selectedStage);
     background_->color = stage.color;
     if (StageBackdrop* backdrop = stage_.Get()) backdrop->art = stage.art;
+    const FighterDefinition* one = f.rosters().GetPlayerCharacter(1);
+    const FighterDefinition* two = f.rosters().GetPlayerCharacter(2);
+    const bool twins = one != nullptr && two != nullptr && one->characterName == two->characterName;
     for (int p = 0; p < 2; ++p) {
-        const FighterDefinition* fighter = f.rosters().GetPlayerCharacter(p + 1);
+        const FighterDefinition* fighter = p == 0 ? one : two;
         names_[p]->text = NameOf(fighter, p + 1);
+        figures_[p]->twin = twins;
         if (fighter != nullptr) {
             figures_[p]->color = fighter->color;
             figures_[p]->look = fighter->figure;

@@ -26,7 +26,9 @@ const Texture& Shadow() {
 }  // namespace
 
 void FighterFigure::Register(BehaviourCatalog& catalog) {
-    catalog.Add<FighterFigure>("FighterFigure").Setting("color", &FighterFigure::color);
+    catalog.Add<FighterFigure>("FighterFigure")
+        .Setting("color", &FighterFigure::color)
+        .Setting("twinShade", &FighterFigure::twinShade);
 }
 
 void FighterFigure::Update() {
@@ -79,7 +81,7 @@ void FighterFigure::Draw(Renderer& renderer, const Rect& r) {
                          Faded({1, 1, 1, 1}), Matrix4x4::Identity());
     const float white =
         flash > 0.0 ? static_cast<float>(std::min(flash / kFlashSeconds, 1.0)) : 0.0f;
-    Art().Draw(renderer, r, angles_, facing, Faded({1, 1, 1, 1}), white);
+    Art().Draw(renderer, r, angles_, facing, Faded(twin ? twinShade : Color{1, 1, 1, 1}), white);
 }
 
 }  // namespace fd

@@ -32,6 +32,11 @@ class FighterFigure : public UiWidget {
     bool frozen = false;
     // 0 .. 1 while the fighter winds up a blow (the cue a player reacts to), else 0.
     float windup = 0.0f;
+    // Set by the fight screen when both fighters are the same one: the figure is then drawn
+    // in `twinShade` (a scene setting; the second player's figure has one), so that the player
+    // tells the two apart.
+    bool twin = false;
+    Color twinShade{1.0f, 1.0f, 1.0f, 1.0f};
 
     void Update() override;
     void Draw(Renderer& renderer, const Rect& r) override;

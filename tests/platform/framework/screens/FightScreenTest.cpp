@@ -13,6 +13,7 @@
 #include "platform/framework/screens/FighterFigure.h"
 #include "platform/framework/screens/StageBackdrop.h"
 #include "platform/scene/ActionMapFile.h"
+#include "support/RecordingRenderer.h"
 
 namespace fd {
 namespace {
@@ -550,6 +551,31 @@ TEST_F(FightScreenTest, PauseStopsGameTime) {
     EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::MainMenu), 0.5));
     EXPECT_EQ(engine.time().timeScale(), 1.0);
     EXPECT_FALSE(f().fightSession().running());
+}
+
+TEST_F(FightScreenTest, TheSecondOfTwoSameFightersIsDrawnInAShadeOfItsOwn) {
+    // The colours a figure's pictures are drawn in, one a picture.
+    auto tints = [&](const char* path) {
+        test::RecordingRenderer renderer;
+        GameObject& o = *Find(path);
+        o.GetBehaviour<FighterFigure>()->Draw(renderer, o.WorldRect());
+        std::vector<Color> out;
+        for (const auto& p : renderer.pictures) out.push_back(p.tint);
+        return out;
+    };
+    // F0 and F1 look alike but are two fighters: both are drawn as they are.
+    EXPECT_EQ(tints("player2Figure"), tints("player1Figure"));
+    f().rosters().SetPlayerCharacter(2, roster[0]);
+    Begin(GameMode::TrainingRoom);
+    const std::vector<Color> one = tints("player1Figure"), two = tints("player2Figure");
+    ASSERT_EQ(one.size(), two.size());
+    const Color shade{0.68f, 0.7f, 0.8f, 1.0f};  // the scene's twinShade
+    // Its shadow (the first picture) stays; every part is drawn in the shade.
+    for (std::size_t i = 1; i < one.size(); ++i) {
+        EXPECT_NEAR(two[i].r, one[i].r * shade.r, 1e-5f) << "part " << i;
+        EXPECT_NEAR(two[i].g, one[i].g * shade.g, 1e-5f) << "part " << i;
+        EXPECT_NEAR(two[i].b, one[i].b * shade.b, 1e-5f) << "part " << i;
+    }
 }
 
 TEST_F(FightScreenTest, TrainingHasNoClockAndTheComputerNeverStrikes) {
