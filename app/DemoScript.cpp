@@ -7,6 +7,7 @@ namespace fd {
 namespace {
 
 // Screenshots are named SHOTS/NAME.png; SHOTS is filled in by DemoScript.
+// A screen comes up out of black over its first quarter second: a picture waits for it.
 constexpr std::string_view kScript = R"(# The built-in demo: the main screens, one after the other.
 await screen MainMenuScreen
 wait 1
@@ -27,6 +28,7 @@ await screen MainMenuScreen
 await OptionButton shown
 tap OptionButton
 await screen OptionsScreen
+wait 0.5
 screenshot SHOTS/2-options.png
 tap OnBack
 await screen MainMenuScreen
@@ -61,6 +63,7 @@ tap OnVersusCPU
 await screen DefaultVSModeCharacterSelectionGUI
 tap OnCPUNext1
 tap OnCPUNext1
+wait 0.5
 screenshot SHOTS/7-versus.png
 )";
 

@@ -146,6 +146,11 @@ TEST(CommandLineTest, TheDemoWritesWhereAskedAndLeavesThePlayersSavesAlone) {
         << run.output;
     EXPECT_TRUE(fs::exists(shots / "0-daily-reward.png"));
     EXPECT_TRUE(fs::exists(shots / "7-versus.png"));
+    // Every picture shows its screen, not the black a screen comes up out of (a black picture
+    // packs into 4 KB, the plainest screen, the options, into 22).
+    for (const auto& shot : fs::directory_iterator(shots)) {
+        EXPECT_GT(fs::file_size(shot.path()), 16U * 1024U) << shot.path();
+    }
     EXPECT_TRUE(fs::is_empty(here));
     EXPECT_FALSE(fs::exists(xdg / "fightdeck" / "Data.dat"));
     EXPECT_FALSE(fs::exists(xdg / "fightdeck" / "CharacterData1.dat"));

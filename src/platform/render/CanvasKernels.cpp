@@ -479,7 +479,15 @@ FD_INLINE void LanesBlend(Pixel* d, int n, Pixel src, int alpha) {
     };
     const int last = n - V::kPixels;
     const typename V::R tail = blend(V::Load(d + last));
-    for (int i = 0; i < last; i += V::kPixels) V::Store(d + i, blend(V::Load(d + i)));
+    int i = 0;
+    // Two groups a step: the second's load goes ahead of the first's arithmetic (a dim over
+    // the whole canvas is mostly long runs).
+    for (; i + 2 * V::kPixels <= last; i += 2 * V::kPixels) {
+        const typename V::R a = V::Load(d + i), b = V::Load(d + i + V::kPixels);
+        V::Store(d + i, blend(a));
+        V::Store(d + i + V::kPixels, blend(b));
+    }
+    for (; i < last; i += V::kPixels) V::Store(d + i, blend(V::Load(d + i)));
     V::Store(d + last, tail);
 }
 

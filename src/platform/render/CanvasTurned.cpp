@@ -2,10 +2,12 @@
 // fighters' parts at any angle, the main menu's opening figures), and what every texture draw
 // shares with them: the span of a row and the walk across it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -15,6 +17,12 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasKernels.h"
 #include "platform/render/CanvasTexture.h"
+
+// What a draw's rows are built from is inlined into each build's entry point (below).
+#define FD_INLINE [[gnu::always_inline]] inline
+// A lambda too: without optimisation it would be a call of its own, built for the baseline
+// processor, which reads a wider caller's vectors wrong.
+#define FD_INLINE_LAMBDA __attribute__((always_inline))
 
 namespace fd {
 
@@ -120,6 +128,10 @@ void GatherInside(Pixel* out, int n, const std::uint8_t* texels, int stride, std
     }
 }
 
+// A draw's gather and blend on lanes, where there are lanes (below).
+template <class V, std::size_t kLayers>
+class Inside;
+
 // One texture of a walk: its texels and how they are tinted and blended. A walk draws one,
 // or a texture and its twin (the same size, the same corners), each pixel from the first and
 // then from the second.
@@ -136,10 +148,6 @@ struct Layer {
 // as two 128-bit halves, each unpacked and packed in place, so the arithmetic is the same).
 #if defined(__SSE2__)
 #define FD_TURNED_LANES 1
-#define FD_INLINE [[gnu::always_inline]] inline
-// A lambda too: without optimisation it would be a call of its own, built for the baseline
-// processor, which reads a wider caller's vectors wrong.
-#define FD_INLINE_LAMBDA __attribute__((always_inline))
 
 struct Sse2 {
     using R = __m128i;
@@ -266,113 +274,117 @@ struct LaneTint {
 // which is narrower and shorter than 32768 (`stride` texels wide): V::kPixels at a time, with
 // the texel kernels' arithmetic ("over" on 16-bit lanes, the tint applied first unless the
 // kind is None), and nothing worked out for transparent texels or, set as they are, opaque
-// ones. A twin is blended over the pixels the first made, before they are stored.
+// ones. A twin is blended over the pixels the first made, before they are stored. Made once
+// a draw, for all its rows.
 template <class V, std::size_t kLayers>
-FD_INLINE void DrawInsideBody(Pixel* d, int n, const Layer* layers, int stride, std::int32_t u,
-                              std::int32_t du, std::int32_t v, std::int32_t dv) {
+class Inside {
+  public:
     using R = typename V::R;
-    constexpr int kN = V::kPixels;
-    const R zero = V::Zero();
-    const R alpha = V::Splat32(static_cast<std::int32_t>(0xFF000000u));
-    const R opaqueLanes = V::EachPixel(0, 0, 0, 255);
-    const LaneTint<V> tints[2] = {LaneTint<V>(layers[0]), LaneTint<V>(layers[kLayers - 1])};
-    // (t * 257) >> 16: the rounded division by 255 of t - 128.
-    auto round255 = [](R t) FD_INLINE_LAMBDA { return V::MulHigh16(t, V::Splat16(257)); };
-    auto tinted = [&](const LaneTint<V>& k, R t) FD_INLINE_LAMBDA {
-        return round255(V::Add16(V::Mul16(t, k.tints), V::Splat16(128)));
-    };
-    // Texels t over the pixels p, as 16-bit lanes.
-    auto over = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
-        if (k.kind != Tint::None) t = tinted(k, t);
-        const R a = V::AlphaOfEach(t);
-        const R s = V::Or(t, opaqueLanes);
-        return round255(V::Add16(
-            V::Add16(V::Mul16(s, a), V::Mul16(p, V::Sub16(V::Splat16(255), a))), V::Splat16(128)));
-    };
-    // Under a translucent tint an opaque texel is blended with the tint's alpha: the same
-    // "over" with that alpha in every lane (the texel tinted first where the tint has colour).
-    auto overOpaque = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
-        const R s = k.kind == Tint::Full ? V::Or(tinted(k, t), opaqueLanes) : t;
-        return round255(
-            V::Add16(V::Add16(V::Mul16(s, k.alpha), V::Mul16(p, k.rest)), V::Splat16(128)));
-    };
-    // Each layer's texels over the pixels at `out`, which are read only when a blend needs
-    // them and written only when something was drawn.
-    auto pixels = [&](Pixel* out, const R* texels) FD_INLINE_LAMBDA {
-        R p = zero;
-        bool held = false;  // p holds the pixels as they stand
-        for (std::size_t l = 0; l < kLayers; ++l) {
-            const LaneTint<V>& k = tints[l];
-            R t = texels[l];
-            const R a = V::And(t, alpha);
-            if (V::Equal32(a, zero)) continue;
-            const bool opaque = V::Equal32(a, alpha);
-            if (opaque && k.set) {
-                if (k.kind != Tint::None) t = V::Pack(tinted(k, V::Lo(t)), tinted(k, V::Hi(t)));
-                p = t;
-                held = true;
-                continue;
-            }
-            if (!held) p = V::Load(out);
-            held = true;
-            const R lo = V::Lo(p), hi = V::Hi(p), tlo = V::Lo(t), thi = V::Hi(t);
-            p = opaque ? V::Pack(overOpaque(k, lo, tlo), overOpaque(k, hi, thi))
-                       : V::Pack(over(k, lo, tlo), over(k, hi, thi));
-        }
-        if (held) V::Store(out, p);
-    };
-    int i = 0;
-    if (n >= kN) {
-        // Each lane's texel row (v >> 16) in its low half and column (u >> 16, the high half of
-        // u) in its high half, so one multiply-add gives row * stride + column. The lanes stay
-        // inside while i < n; past the last they wrap, unread.
-        R uu = V::Ramp(u, du), vv = V::Ramp(v, dv);
-        const R duN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
-                                                           static_cast<std::uint32_t>(du)));
-        const R dvN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
-                                                           static_cast<std::uint32_t>(dv)));
-        const R weights = V::Splat32(stride | (1 << 16));
-        const R high = V::Splat32(static_cast<std::int32_t>(0xFFFF0000u));
-        for (; i + kN <= n; i += kN) {
-            const R index = V::MulAdd16(V::Or(V::ShiftRight32(vv, 16), V::And(uu, high)), weights);
-            R texels[kLayers];
-            for (std::size_t l = 0; l < kLayers; ++l)
-                texels[l] = V::Gather(layers[l].texels, index);
-            pixels(d + i, texels);
-            uu = V::Add32(uu, duN);
-            vv = V::Add32(vv, dvN);
-        }
-    }
-    if (i < n) {
-        // The last few, with transparent texels after them (which leave pixels as they are),
-        // drawn on a copy of theirs.
-        Pixel texel[kLayers][static_cast<std::size_t>(kN)] = {},
-              pixel[static_cast<std::size_t>(kN)] = {};
-        R texels[kLayers];
-        for (std::size_t l = 0; l < kLayers; ++l) {
-            GatherInside(texel[l], n - i, layers[l].texels, stride, u + i * du, du, v + i * dv, dv);
-            texels[l] = V::Load(texel[l]);
-        }
-        std::memcpy(pixel, d + i, static_cast<std::size_t>(n - i) * sizeof(Pixel));
-        pixels(pixel, texels);
-        std::memcpy(d + i, pixel, static_cast<std::size_t>(n - i) * sizeof(Pixel));
-    }
-}
+    FD_INLINE Inside(const Layer* layers, int stride)
+        : tints_{LaneTint<V>(layers[0]), LaneTint<V>(layers[kLayers - 1])},
+          sources_{layers[0].texels, layers[kLayers - 1].texels},
+          stride_(stride) {}
 
-template <std::size_t kLayers>
-[[gnu::flatten]] void DrawInside(Pixel* d, int n, const Layer* layers, int stride, std::int32_t u,
-                                 std::int32_t du, std::int32_t v, std::int32_t dv) {
-    DrawInsideBody<Sse2, kLayers>(d, n, layers, stride, u, du, v, dv);
-}
-#ifdef FD_TURNED_AVX2
-template <std::size_t kLayers>
-[[gnu::target("avx2"), gnu::flatten]] void WideDrawInside(Pixel* d, int n, const Layer* layers,
-                                                          int stride, std::int32_t u,
-                                                          std::int32_t du, std::int32_t v,
-                                                          std::int32_t dv) {
-    DrawInsideBody<Avx2, kLayers>(d, n, layers, stride, u, du, v, dv);
-}
-#endif
+    FD_INLINE void Draw(Pixel* d, int n, std::int32_t u, std::int32_t du, std::int32_t v,
+                        std::int32_t dv) const {
+        constexpr int kN = V::kPixels;
+        const R zero = V::Zero();
+        const R alpha = V::Splat32(static_cast<std::int32_t>(0xFF000000u));
+        const R opaqueLanes = V::EachPixel(0, 0, 0, 255);
+        // (t * 257) >> 16: the rounded division by 255 of t - 128.
+        auto round255 = [](R t) FD_INLINE_LAMBDA { return V::MulHigh16(t, V::Splat16(257)); };
+        auto tinted = [&](const LaneTint<V>& k, R t) FD_INLINE_LAMBDA {
+            return round255(V::Add16(V::Mul16(t, k.tints), V::Splat16(128)));
+        };
+        // Texels t over the pixels p, as 16-bit lanes.
+        auto over = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
+            if (k.kind != Tint::None) t = tinted(k, t);
+            const R a = V::AlphaOfEach(t);
+            const R s = V::Or(t, opaqueLanes);
+            return round255(
+                V::Add16(V::Add16(V::Mul16(s, a), V::Mul16(p, V::Sub16(V::Splat16(255), a))),
+                         V::Splat16(128)));
+        };
+        // Under a translucent tint an opaque texel is blended with the tint's alpha: the same
+        // "over" with that alpha in every lane (the texel tinted first where the tint has
+        // colour).
+        auto overOpaque = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
+            const R s = k.kind == Tint::Full ? V::Or(tinted(k, t), opaqueLanes) : t;
+            return round255(
+                V::Add16(V::Add16(V::Mul16(s, k.alpha), V::Mul16(p, k.rest)), V::Splat16(128)));
+        };
+        // Each layer's texels over the pixels at `out`, which are read only when a blend needs
+        // them and written only when something was drawn.
+        auto pixels = [&](Pixel* out, const R* texels) FD_INLINE_LAMBDA {
+            R p = zero;
+            bool held = false;  // p holds the pixels as they stand
+            for (std::size_t l = 0; l < kLayers; ++l) {
+                const LaneTint<V>& k = tints_[l];
+                R t = texels[l];
+                const R a = V::And(t, alpha);
+                if (V::Equal32(a, zero)) continue;
+                const bool opaque = V::Equal32(a, alpha);
+                if (opaque && k.set) {
+                    if (k.kind != Tint::None) {
+                        t = V::Pack(tinted(k, V::Lo(t)), tinted(k, V::Hi(t)));
+                    }
+                    p = t;
+                    held = true;
+                    continue;
+                }
+                if (!held) p = V::Load(out);
+                held = true;
+                const R lo = V::Lo(p), hi = V::Hi(p), tlo = V::Lo(t), thi = V::Hi(t);
+                p = opaque ? V::Pack(overOpaque(k, lo, tlo), overOpaque(k, hi, thi))
+                           : V::Pack(over(k, lo, tlo), over(k, hi, thi));
+            }
+            if (held) V::Store(out, p);
+        };
+        int i = 0;
+        if (n >= kN) {
+            // Each lane's texel row (v >> 16) in its low half and column (u >> 16, the high
+            // half of u) in its high half, so one multiply-add gives row * stride + column. The
+            // lanes stay inside while i < n; past the last they wrap, unread.
+            R uu = V::Ramp(u, du), vv = V::Ramp(v, dv);
+            const R duN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
+                                                               static_cast<std::uint32_t>(du)));
+            const R dvN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
+                                                               static_cast<std::uint32_t>(dv)));
+            const R weights = V::Splat32(stride_ | (1 << 16));
+            const R high = V::Splat32(static_cast<std::int32_t>(0xFFFF0000u));
+            for (; i + kN <= n; i += kN) {
+                const R index =
+                    V::MulAdd16(V::Or(V::ShiftRight32(vv, 16), V::And(uu, high)), weights);
+                R texels[kLayers];
+                for (std::size_t l = 0; l < kLayers; ++l) {
+                    texels[l] = V::Gather(sources_[l], index);
+                }
+                pixels(d + i, texels);
+                uu = V::Add32(uu, duN);
+                vv = V::Add32(vv, dvN);
+            }
+        }
+        if (i < n) {
+            // The last few, with transparent texels after them (which leave pixels as they
+            // are), drawn on a copy of theirs.
+            Pixel texel[kLayers][static_cast<std::size_t>(kN)] = {},
+                  pixel[static_cast<std::size_t>(kN)] = {};
+            R texels[kLayers];
+            for (std::size_t l = 0; l < kLayers; ++l) {
+                GatherInside(texel[l], n - i, sources_[l], stride_, u + i * du, du, v + i * dv, dv);
+                texels[l] = V::Load(texel[l]);
+            }
+            std::memcpy(pixel, d + i, static_cast<std::size_t>(n - i) * sizeof(Pixel));
+            pixels(pixel, texels);
+            std::memcpy(d + i, pixel, static_cast<std::size_t>(n - i) * sizeof(Pixel));
+        }
+    }
+
+  private:
+    LaneTint<V> tints_[2];
+    const std::uint8_t* sources_[2];
+    int stride_;
+};
 #endif
 
 // A turned draw's spans and walks, row after row: exactly those of TextureDraw::RowSpan and
@@ -462,17 +474,20 @@ class TurnedRows {
 
 namespace {
 
+// A build without lanes: the gathered texels go through the kernels a chunk at a time.
+struct NoLanes {};
+
 // Shades the n pixels of a walk, each from every layer in turn: the steps whose texels lie
-// inside the texture drawn by DrawInside (or, where it is not built or the texture is too
-// large, gathered without a clamp a chunk at a time and shaded as a row of texels read in
+// inside the texture drawn by `inside` (or, without lanes or for a texture too large for
+// them, gathered without a clamp a chunk at a time and shaded as a row of texels read in
 // place); those at the ends whose walk strays past an edge (it may, by less than a texel) by
 // the kernels' clamped walk.
-void ShadeTurned(const canvas::Layer* layers, int count, [[maybe_unused]] bool wide,
-                 Canvas::Pixel* d, int n, const canvas::TexelWalk& walk, double perDsu,
-                 double perDsv) {
-    // The kernels' walk over n pixels from `from`, each layer in turn.
-    auto shade = [&](Canvas::Pixel* out, int m, canvas::TexelWalk part) {
-        for (int l = 0; l < count; ++l) {
+template <class V, std::size_t kLayers, class In>
+FD_INLINE void ShadeTurned(const canvas::Layer* layers, const In* inside, Canvas::Pixel* d, int n,
+                           const canvas::TexelWalk& walk, double perDsu, double perDsv) {
+    // The kernels' walk over m pixels, each layer in turn.
+    auto shade = [&](Canvas::Pixel* out, int m, canvas::TexelWalk part) FD_INLINE_LAMBDA {
+        for (std::size_t l = 0; l < kLayers; ++l) {
             part.texels = layers[l].texels;
             layers[l].shade(out, m, part, layers[l].tint);
         }
@@ -502,21 +517,15 @@ void ShadeTurned(const canvas::Layer* layers, int count, [[maybe_unused]] bool w
     auto u = static_cast<std::int32_t>(walk.su + first * walk.dsu);
     auto v = static_cast<std::int32_t>(walk.sv + first * walk.dsv);
     const auto du = static_cast<std::int32_t>(walk.dsu), dv = static_cast<std::int32_t>(walk.dsv);
-#if defined(FD_TURNED_LANES)
-    if (walk.tw < 32768 && walk.th < 32768) {
-        auto inside = count == 2 ? canvas::DrawInside<2> : canvas::DrawInside<1>;
-#if defined(FD_TURNED_AVX2)
-        if (wide) inside = count == 2 ? canvas::WideDrawInside<2> : canvas::WideDrawInside<1>;
-#endif
-        inside(d + first, end - first, layers, walk.tw, u, du, v, dv);
-    } else
-#endif
-    {
+    if (inside != nullptr) {
+        if constexpr (!std::is_same_v<V, NoLanes>)
+            inside->Draw(d + first, end - first, u, du, v, dv);
+    } else {
         constexpr int kChunk = 64;
         Canvas::Pixel gathered[kChunk];
         for (int i = first; i < end; i += kChunk) {
             const int m = std::min(kChunk, end - i);
-            for (int l = 0; l < count; ++l) {
+            for (std::size_t l = 0; l < kLayers; ++l) {
                 canvas::GatherInside(gathered, m, layers[l].texels, walk.tw, u, du, v, dv);
                 const canvas::TexelWalk run{
                     reinterpret_cast<const std::uint8_t*>(gathered), m, 1, 0, 65536, 0, 0};
@@ -536,16 +545,36 @@ void ShadeTurned(const canvas::Layer* layers, int count, [[maybe_unused]] bool w
     }
 }
 
-}  // namespace
+// One turned draw, and its twin for kLayers 2: the canvas' pixels, the draws and the kernels.
+struct TurnedJob {
+    Canvas::Pixel* pixels;
+    std::size_t stride;  // pixels from one row to the next
+    const canvas::TextureDraw& draw;
+    const canvas::TextureDraw* twin;
+    const canvas::Kernels& kernels;
+};
 
-void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDraw* twin) const {
-    const canvas::Kernels& kernels = *kernels_;
-    const int count = twin != nullptr ? 2 : 1;
+template <class V, std::size_t kLayers>
+FD_INLINE void TurnedBody(const TurnedJob& job) {
+    const canvas::TextureDraw& draw = job.draw;
+    const canvas::TextureDraw* twin = job.twin;
+    const canvas::Kernels& kernels = job.kernels;
     const canvas::Layer layers[2] = {
         {draw.texels, draw.kind, draw.tint, kernels.texels[static_cast<int>(draw.kind)]},
         twin != nullptr ? canvas::Layer{twin->texels, twin->kind, twin->tint,
                                         kernels.texels[static_cast<int>(twin->kind)]}
                         : canvas::Layer{}};
+    // The lanes' gather holds a texel's row and column in 16 bits each.
+    constexpr bool kLanes = !std::is_same_v<V, NoLanes>;
+    using In = std::conditional_t<kLanes, canvas::Inside<V, kLayers>, NoLanes>;
+    const bool lanes = kLanes && draw.tw < 32768 && draw.th < 32768;
+    const In inside = [&]() FD_INLINE_LAMBDA {
+        if constexpr (kLanes) {
+            return In(layers, draw.tw);
+        } else {
+            return In{};
+        }
+    }();
     // The texels either texture shows lie in the box of both's visible texels.
     Texture::Bounds visible = draw.visible;
     if (twin != nullptr) {
@@ -556,13 +585,14 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDr
     const canvas::TexelWalk first0 = draw.Steps();
     const double perDsu = first0.dsu != 0 ? 1.0 / static_cast<double>(first0.dsu) : 0.0;
     const double perDsv = first0.dsv != 0 ? 1.0 / static_cast<double>(first0.dsv) : 0.0;
-    const Box& limit = draw.limit;
+    const Canvas::Box& limit = draw.limit;
     for (int y = limit.y0; y < limit.y1; ++y) {
         const auto [x0, x1] = rows.Span(y);
         // The steps of the span inside the limit, each with the texel it has in the whole span.
         const int from = std::max(x0, limit.x0) - x0, to = std::min(x1, limit.x1) - x0;
         if (from >= to) continue;
-        Pixel* d = RawRow(y) + x0;
+        Canvas::Pixel* d =
+            job.pixels + static_cast<std::size_t>(y) * job.stride + static_cast<std::size_t>(x0);
         const int n = x1 - x0;
         if (draw.solid) {
             if (draw.solidAlpha == 255) {
@@ -593,8 +623,39 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDr
         if (first >= end) continue;
         walk.su += first * walk.dsu;
         walk.sv += first * walk.dsv;
-        ShadeTurned(layers, count, wide(), d + first, end - first, walk, perDsu, perDsv);
+        ShadeTurned<V, kLayers>(layers, lanes ? &inside : nullptr, d + first, end - first, walk,
+                                perDsu, perDsv);
     }
+}
+
+// Each build's entry point: everything above built inside it, for its instruction set.
+#if defined(FD_TURNED_LANES)
+using BaselineLanes = canvas::Sse2;
+#else
+using BaselineLanes = NoLanes;
+#endif
+template <std::size_t kLayers>
+[[gnu::flatten]] void BaselineTurned(const TurnedJob& job) {
+    TurnedBody<BaselineLanes, kLayers>(job);
+}
+#if defined(FD_TURNED_AVX2)
+template <std::size_t kLayers>
+[[gnu::target("avx2"), gnu::flatten]] void WideTurned(const TurnedJob& job) {
+    TurnedBody<canvas::Avx2, kLayers>(job);
+}
+#endif
+
+}  // namespace
+
+void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDraw* twin) const {
+    const TurnedJob job{pixels_.data(), Stride(), draw, twin, *kernels_};
+#if defined(FD_TURNED_AVX2)
+    if (wide()) {
+        twin != nullptr ? WideTurned<2>(job) : WideTurned<1>(job);
+        return;
+    }
+#endif
+    twin != nullptr ? BaselineTurned<2>(job) : BaselineTurned<1>(job);
 }
 
 }  // namespace fd
