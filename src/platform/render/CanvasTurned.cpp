@@ -417,11 +417,13 @@ class TurnedRows {
             const double f0 = n * perDet_;
             const double a0 = box.x0 + (0.0 - f0) * perDf, a1 = box.x0 + (1.0 - f0) * perDf;
             lo = std::max(lo, std::min(a0, a1));
-            hi = std::min(hi, std::max(a0, a1) + 1.0);
+            hi = std::min(hi, std::max(a0, a1));
         }
-        if (!(hi > lo)) return {box.x0, box.x0};
+        // The pixels from lo on, before hi: the last is floor(hi) but where hi is a pixel's own
+        // (then the settling below takes one step).
+        if (!(hi + 1.0 > lo)) return {box.x0, box.x0};
         int x0 = std::clamp(static_cast<int>(std::ceil(lo)), box.x0, box.x1);
-        int x1 = std::clamp(static_cast<int>(std::ceil(hi)), x0, box.x1);
+        int x1 = std::clamp(static_cast<int>(std::floor(hi)) + 1, x0, box.x1);
         while (x0 < x1 && !Inside(x0, py)) ++x0;
         while (x1 > x0 && !Inside(x1 - 1, py)) --x1;
         while (x0 > box.x0 && Inside(x0 - 1, py)) --x0;
@@ -586,7 +588,26 @@ FD_INLINE void TurnedBody(const TurnedJob& job) {
     const double perDsu = first0.dsu != 0 ? 1.0 / static_cast<double>(first0.dsu) : 0.0;
     const double perDsv = first0.dsv != 0 ? 1.0 / static_cast<double>(first0.dsv) : 0.0;
     const Canvas::Box& limit = draw.limit;
-    for (int y = limit.y0; y < limit.y1; ++y) {
+    // Rows that cross no visible texel are passed over: those whose pixel centres lie above or
+    // below the visible box grown by a texel on every side (a walk strays from the texels it
+    // is exactly at by at most a quarter of one), with a pixel to spare.
+    double top = limit.y1, bottom = limit.y0;
+    for (const double tx : {visible.x0 - 1.0, visible.x1 + 1.0}) {
+        for (const double ty : {visible.y0 - 1.0, visible.y1 + 1.0}) {
+            const double y = draw.oy + tx / draw.tw * draw.uy + ty / draw.th * draw.vy;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // Row y's centre is y + 0.5.
+    const int firstRow = std::max(
+        limit.y0, static_cast<int>(std::clamp(std::floor(top - 1.5), static_cast<double>(limit.y0),
+                                              static_cast<double>(limit.y1))));
+    const int endRow =
+        std::min(limit.y1,
+                 static_cast<int>(std::clamp(std::ceil(bottom + 1.5), static_cast<double>(limit.y0),
+                                             static_cast<double>(limit.y1))));
+    for (int y = firstRow; y < endRow; ++y) {
         const auto [x0, x1] = rows.Span(y);
         // The steps of the span inside the limit, each with the texel it has in the whole span.
         const int from = std::max(x0, limit.x0) - x0, to = std::min(x1, limit.x1) - x0;
