@@ -36,7 +36,9 @@
 //                    otherwise. The window draws at its own size.
 //
 // Targets: every screen within 5x the memset on the baseline build, within 3x with wider
-// instructions.
+// instructions; the fight's frames (mean and worst) and the busiest screen (the reward panel)
+// within 1 ms. Those are wall times: with several workers a frame costs more CPU time than
+// with one (cpu_x_memset says how much).
 #include <benchmark/benchmark.h>
 #include <time.h>
 

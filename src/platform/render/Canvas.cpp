@@ -200,7 +200,9 @@ void Canvas::Owe(const Tile& tile) {
 }
 
 void Canvas::Ready() const {
-    if (pool_ != nullptr && (clip_.y1 - clip_.y0) >= kSharedRows * kTile) pool_->Ready();
+    // A frame limited to a few rows (a title gliding into place) is written quickly enough:
+    // the workers' wait for it would cost more than their wake-up saves.
+    if (pool_ != nullptr && (clip_.y1 - clip_.y0) * 2 >= height_) pool_->Ready();
 }
 
 Canvas::Settled Canvas::WriteTiles(int tx0, int tx1, int ty0, int ty1,

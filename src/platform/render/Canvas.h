@@ -115,8 +115,9 @@ class Canvas {
     }
     // Writes every pixel that drawing has put off. The picture does not change.
     void Flush() const;
-    // A frame (within the clip) is about to be drawn: workers that write its pixels may get
-    // ready for them (see WorkerPool::Ready). Changes nothing in the picture.
+    // A frame (within the clip) is about to be drawn: workers that write its pixels get ready
+    // for them (see WorkerPool::Ready) when it covers at least half the canvas' rows. Changes
+    // nothing in the picture.
     void Ready() const;
     // Whether the wider build draws on this canvas.
     bool wide() const;

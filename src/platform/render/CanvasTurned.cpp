@@ -2,10 +2,12 @@
 // fighters' parts at any angle, the main menu's opening figures), and what every texture draw
 // shares with them: the span of a row and the walk across it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -15,6 +17,12 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasKernels.h"
 #include "platform/render/CanvasTexture.h"
+
+// What a draw's rows are built from is inlined into each build's entry point (below).
+#define FD_INLINE [[gnu::always_inline]] inline
+// A lambda too: without optimisation it would be a call of its own, built for the baseline
+// processor, which reads a wider caller's vectors wrong.
+#define FD_INLINE_LAMBDA __attribute__((always_inline))
 
 namespace fd {
 
@@ -120,6 +128,10 @@ void GatherInside(Pixel* out, int n, const std::uint8_t* texels, int stride, std
     }
 }
 
+// A draw's gather and blend on lanes, where there are lanes (below).
+template <class V, std::size_t kLayers>
+class Inside;
+
 // One texture of a walk: its texels and how they are tinted and blended. A walk draws one,
 // or a texture and its twin (the same size, the same corners), each pixel from the first and
 // then from the second.
@@ -136,10 +148,6 @@ struct Layer {
 // as two 128-bit halves, each unpacked and packed in place, so the arithmetic is the same).
 #if defined(__SSE2__)
 #define FD_TURNED_LANES 1
-#define FD_INLINE [[gnu::always_inline]] inline
-// A lambda too: without optimisation it would be a call of its own, built for the baseline
-// processor, which reads a wider caller's vectors wrong.
-#define FD_INLINE_LAMBDA __attribute__((always_inline))
 
 struct Sse2 {
     using R = __m128i;
@@ -266,113 +274,117 @@ struct LaneTint {
 // which is narrower and shorter than 32768 (`stride` texels wide): V::kPixels at a time, with
 // the texel kernels' arithmetic ("over" on 16-bit lanes, the tint applied first unless the
 // kind is None), and nothing worked out for transparent texels or, set as they are, opaque
-// ones. A twin is blended over the pixels the first made, before they are stored.
+// ones. A twin is blended over the pixels the first made, before they are stored. Made once
+// a draw, for all its rows.
 template <class V, std::size_t kLayers>
-FD_INLINE void DrawInsideBody(Pixel* d, int n, const Layer* layers, int stride, std::int32_t u,
-                              std::int32_t du, std::int32_t v, std::int32_t dv) {
+class Inside {
+  public:
     using R = typename V::R;
-    constexpr int kN = V::kPixels;
-    const R zero = V::Zero();
-    const R alpha = V::Splat32(static_cast<std::int32_t>(0xFF000000u));
-    const R opaqueLanes = V::EachPixel(0, 0, 0, 255);
-    const LaneTint<V> tints[2] = {LaneTint<V>(layers[0]), LaneTint<V>(layers[kLayers - 1])};
-    // (t * 257) >> 16: the rounded division by 255 of t - 128.
-    auto round255 = [](R t) FD_INLINE_LAMBDA { return V::MulHigh16(t, V::Splat16(257)); };
-    auto tinted = [&](const LaneTint<V>& k, R t) FD_INLINE_LAMBDA {
-        return round255(V::Add16(V::Mul16(t, k.tints), V::Splat16(128)));
-    };
-    // Texels t over the pixels p, as 16-bit lanes.
-    auto over = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
-        if (k.kind != Tint::None) t = tinted(k, t);
-        const R a = V::AlphaOfEach(t);
-        const R s = V::Or(t, opaqueLanes);
-        return round255(V::Add16(
-            V::Add16(V::Mul16(s, a), V::Mul16(p, V::Sub16(V::Splat16(255), a))), V::Splat16(128)));
-    };
-    // Under a translucent tint an opaque texel is blended with the tint's alpha: the same
-    // "over" with that alpha in every lane (the texel tinted first where the tint has colour).
-    auto overOpaque = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
-        const R s = k.kind == Tint::Full ? V::Or(tinted(k, t), opaqueLanes) : t;
-        return round255(
-            V::Add16(V::Add16(V::Mul16(s, k.alpha), V::Mul16(p, k.rest)), V::Splat16(128)));
-    };
-    // Each layer's texels over the pixels at `out`, which are read only when a blend needs
-    // them and written only when something was drawn.
-    auto pixels = [&](Pixel* out, const R* texels) FD_INLINE_LAMBDA {
-        R p = zero;
-        bool held = false;  // p holds the pixels as they stand
-        for (std::size_t l = 0; l < kLayers; ++l) {
-            const LaneTint<V>& k = tints[l];
-            R t = texels[l];
-            const R a = V::And(t, alpha);
-            if (V::Equal32(a, zero)) continue;
-            const bool opaque = V::Equal32(a, alpha);
-            if (opaque && k.set) {
-                if (k.kind != Tint::None) t = V::Pack(tinted(k, V::Lo(t)), tinted(k, V::Hi(t)));
-                p = t;
-                held = true;
-                continue;
-            }
-            if (!held) p = V::Load(out);
-            held = true;
-            const R lo = V::Lo(p), hi = V::Hi(p), tlo = V::Lo(t), thi = V::Hi(t);
-            p = opaque ? V::Pack(overOpaque(k, lo, tlo), overOpaque(k, hi, thi))
-                       : V::Pack(over(k, lo, tlo), over(k, hi, thi));
-        }
-        if (held) V::Store(out, p);
-    };
-    int i = 0;
-    if (n >= kN) {
-        // Each lane's texel row (v >> 16) in its low half and column (u >> 16, the high half of
-        // u) in its high half, so one multiply-add gives row * stride + column. The lanes stay
-        // inside while i < n; past the last they wrap, unread.
-        R uu = V::Ramp(u, du), vv = V::Ramp(v, dv);
-        const R duN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
-                                                           static_cast<std::uint32_t>(du)));
-        const R dvN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
-                                                           static_cast<std::uint32_t>(dv)));
-        const R weights = V::Splat32(stride | (1 << 16));
-        const R high = V::Splat32(static_cast<std::int32_t>(0xFFFF0000u));
-        for (; i + kN <= n; i += kN) {
-            const R index = V::MulAdd16(V::Or(V::ShiftRight32(vv, 16), V::And(uu, high)), weights);
-            R texels[kLayers];
-            for (std::size_t l = 0; l < kLayers; ++l)
-                texels[l] = V::Gather(layers[l].texels, index);
-            pixels(d + i, texels);
-            uu = V::Add32(uu, duN);
-            vv = V::Add32(vv, dvN);
-        }
-    }
-    if (i < n) {
-        // The last few, with transparent texels after them (which leave pixels as they are),
-        // drawn on a copy of theirs.
-        Pixel texel[kLayers][static_cast<std::size_t>(kN)] = {},
-              pixel[static_cast<std::size_t>(kN)] = {};
-        R texels[kLayers];
-        for (std::size_t l = 0; l < kLayers; ++l) {
-            GatherInside(texel[l], n - i, layers[l].texels, stride, u + i * du, du, v + i * dv, dv);
-            texels[l] = V::Load(texel[l]);
-        }
-        std::memcpy(pixel, d + i, static_cast<std::size_t>(n - i) * sizeof(Pixel));
-        pixels(pixel, texels);
-        std::memcpy(d + i, pixel, static_cast<std::size_t>(n - i) * sizeof(Pixel));
-    }
-}
+    FD_INLINE Inside(const Layer* layers, int stride)
+        : tints_{LaneTint<V>(layers[0]), LaneTint<V>(layers[kLayers - 1])},
+          sources_{layers[0].texels, layers[kLayers - 1].texels},
+          stride_(stride) {}
 
-template <std::size_t kLayers>
-[[gnu::flatten]] void DrawInside(Pixel* d, int n, const Layer* layers, int stride, std::int32_t u,
-                                 std::int32_t du, std::int32_t v, std::int32_t dv) {
-    DrawInsideBody<Sse2, kLayers>(d, n, layers, stride, u, du, v, dv);
-}
-#ifdef FD_TURNED_AVX2
-template <std::size_t kLayers>
-[[gnu::target("avx2"), gnu::flatten]] void WideDrawInside(Pixel* d, int n, const Layer* layers,
-                                                          int stride, std::int32_t u,
-                                                          std::int32_t du, std::int32_t v,
-                                                          std::int32_t dv) {
-    DrawInsideBody<Avx2, kLayers>(d, n, layers, stride, u, du, v, dv);
-}
-#endif
+    FD_INLINE void Draw(Pixel* d, int n, std::int32_t u, std::int32_t du, std::int32_t v,
+                        std::int32_t dv) const {
+        constexpr int kN = V::kPixels;
+        const R zero = V::Zero();
+        const R alpha = V::Splat32(static_cast<std::int32_t>(0xFF000000u));
+        const R opaqueLanes = V::EachPixel(0, 0, 0, 255);
+        // (t * 257) >> 16: the rounded division by 255 of t - 128.
+        auto round255 = [](R t) FD_INLINE_LAMBDA { return V::MulHigh16(t, V::Splat16(257)); };
+        auto tinted = [&](const LaneTint<V>& k, R t) FD_INLINE_LAMBDA {
+            return round255(V::Add16(V::Mul16(t, k.tints), V::Splat16(128)));
+        };
+        // Texels t over the pixels p, as 16-bit lanes.
+        auto over = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
+            if (k.kind != Tint::None) t = tinted(k, t);
+            const R a = V::AlphaOfEach(t);
+            const R s = V::Or(t, opaqueLanes);
+            return round255(
+                V::Add16(V::Add16(V::Mul16(s, a), V::Mul16(p, V::Sub16(V::Splat16(255), a))),
+                         V::Splat16(128)));
+        };
+        // Under a translucent tint an opaque texel is blended with the tint's alpha: the same
+        // "over" with that alpha in every lane (the texel tinted first where the tint has
+        // colour).
+        auto overOpaque = [&](const LaneTint<V>& k, R p, R t) FD_INLINE_LAMBDA {
+            const R s = k.kind == Tint::Full ? V::Or(tinted(k, t), opaqueLanes) : t;
+            return round255(
+                V::Add16(V::Add16(V::Mul16(s, k.alpha), V::Mul16(p, k.rest)), V::Splat16(128)));
+        };
+        // Each layer's texels over the pixels at `out`, which are read only when a blend needs
+        // them and written only when something was drawn.
+        auto pixels = [&](Pixel* out, const R* texels) FD_INLINE_LAMBDA {
+            R p = zero;
+            bool held = false;  // p holds the pixels as they stand
+            for (std::size_t l = 0; l < kLayers; ++l) {
+                const LaneTint<V>& k = tints_[l];
+                R t = texels[l];
+                const R a = V::And(t, alpha);
+                if (V::Equal32(a, zero)) continue;
+                const bool opaque = V::Equal32(a, alpha);
+                if (opaque && k.set) {
+                    if (k.kind != Tint::None) {
+                        t = V::Pack(tinted(k, V::Lo(t)), tinted(k, V::Hi(t)));
+                    }
+                    p = t;
+                    held = true;
+                    continue;
+                }
+                if (!held) p = V::Load(out);
+                held = true;
+                const R lo = V::Lo(p), hi = V::Hi(p), tlo = V::Lo(t), thi = V::Hi(t);
+                p = opaque ? V::Pack(overOpaque(k, lo, tlo), overOpaque(k, hi, thi))
+                           : V::Pack(over(k, lo, tlo), over(k, hi, thi));
+            }
+            if (held) V::Store(out, p);
+        };
+        int i = 0;
+        if (n >= kN) {
+            // Each lane's texel row (v >> 16) in its low half and column (u >> 16, the high
+            // half of u) in its high half, so one multiply-add gives row * stride + column. The
+            // lanes stay inside while i < n; past the last they wrap, unread.
+            R uu = V::Ramp(u, du), vv = V::Ramp(v, dv);
+            const R duN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
+                                                               static_cast<std::uint32_t>(du)));
+            const R dvN = V::Splat32(static_cast<std::int32_t>(static_cast<std::uint32_t>(kN) *
+                                                               static_cast<std::uint32_t>(dv)));
+            const R weights = V::Splat32(stride_ | (1 << 16));
+            const R high = V::Splat32(static_cast<std::int32_t>(0xFFFF0000u));
+            for (; i + kN <= n; i += kN) {
+                const R index =
+                    V::MulAdd16(V::Or(V::ShiftRight32(vv, 16), V::And(uu, high)), weights);
+                R texels[kLayers];
+                for (std::size_t l = 0; l < kLayers; ++l) {
+                    texels[l] = V::Gather(sources_[l], index);
+                }
+                pixels(d + i, texels);
+                uu = V::Add32(uu, duN);
+                vv = V::Add32(vv, dvN);
+            }
+        }
+        if (i < n) {
+            // The last few, with transparent texels after them (which leave pixels as they
+            // are), drawn on a copy of theirs.
+            Pixel texel[kLayers][static_cast<std::size_t>(kN)] = {},
+                  pixel[static_cast<std::size_t>(kN)] = {};
+            R texels[kLayers];
+            for (std::size_t l = 0; l < kLayers; ++l) {
+                GatherInside(texel[l], n - i, sources_[l], stride_, u + i * du, du, v + i * dv, dv);
+                texels[l] = V::Load(texel[l]);
+            }
+            std::memcpy(pixel, d + i, static_cast<std::size_t>(n - i) * sizeof(Pixel));
+            pixels(pixel, texels);
+            std::memcpy(d + i, pixel, static_cast<std::size_t>(n - i) * sizeof(Pixel));
+        }
+    }
+
+  private:
+    LaneTint<V> tints_[2];
+    const std::uint8_t* sources_[2];
+    int stride_;
+};
 #endif
 
 // A turned draw's spans and walks, row after row: exactly those of TextureDraw::RowSpan and
@@ -386,30 +398,58 @@ class TurnedRows {
           perDet_(1.0 / draw.det),
           perDuX_(draw.duX != 0.0 ? 1.0 / draw.duX : 0.0),
           perDvX_(draw.dvX != 0.0 ? 1.0 / draw.dvX : 0.0),
-          steps_(draw.Steps()) {}
+          steps_(draw.Steps()) {
+        // How far an estimate of u or v may stray from the exact test's value: thousands of
+        // units in the last place of the largest terms the test sums, over det.
+        const Canvas::Box& box = draw.box;
+        const double px = std::max(std::abs(box.x0 - draw.ox), std::abs(box.x1 - draw.ox)) + 1.0;
+        const double py = std::max(std::abs(box.y0 - draw.oy), std::abs(box.y1 - draw.oy)) + 1.0;
+        const double det = std::abs(draw.det);
+        hairU_ = 1e-12 * ((px * std::abs(draw.vy) + py * std::abs(draw.vx)) / det + 1.0);
+        hairV_ = 1e-12 * ((py * std::abs(draw.ux) + px * std::abs(draw.uy)) / det + 1.0);
+    }
 
     std::pair<int, int> Span(int y) const {
         const Canvas::Box& box = d_.box;
         const double py = y + 0.5 - d_.oy;
         const double px0 = box.x0 + 0.5 - d_.ox;
         const double nu = d_.UTimesDet(px0, py), nv = d_.VTimesDet(px0, py);
-        // The estimate only has to be close: the ends are settled on the exact test.
+        // The estimate only has to be close: the ends are settled on the exact test, unless
+        // the estimates of u and v at them lie farther than a hair from 0 and 1.
         double lo = box.x0, hi = box.x1;
-        for (const auto& [n, df, perDf] :
-             {std::tuple{nu, d_.duX, perDuX_}, std::tuple{nv, d_.dvX, perDvX_}}) {
+        const double fu = nu * perDet_, fv = nv * perDet_;
+        for (const auto& [n, f0, df, perDf] :
+             {std::tuple{nu, fu, d_.duX, perDuX_}, std::tuple{nv, fv, d_.dvX, perDvX_}}) {
             if (df == 0.0) {
                 // The same all along the row.
                 if (!AtLeastZero(n) || !BelowOne(n)) hi = lo;
                 continue;
             }
-            const double f0 = n * perDet_;
             const double a0 = box.x0 + (0.0 - f0) * perDf, a1 = box.x0 + (1.0 - f0) * perDf;
             lo = std::max(lo, std::min(a0, a1));
-            hi = std::min(hi, std::max(a0, a1) + 1.0);
+            hi = std::min(hi, std::max(a0, a1));
         }
-        if (!(hi > lo)) return {box.x0, box.x0};
+        // The pixels from lo on, before hi: the last is floor(hi) but where hi is a pixel's own
+        // (then the settling below takes one step).
+        if (!(hi + 1.0 > lo)) return {box.x0, box.x0};
         int x0 = std::clamp(static_cast<int>(std::ceil(lo)), box.x0, box.x1);
-        int x1 = std::clamp(static_cast<int>(std::ceil(hi)), x0, box.x1);
+        int x1 = std::clamp(static_cast<int>(std::floor(hi)) + 1, x0, box.x1);
+        // Pixel x's estimates, and whether they are surely inside or surely outside.
+        auto u = [&](int x) { return fu + (x - box.x0) * d_.duX; };
+        auto v = [&](int x) { return fv + (x - box.x0) * d_.dvX; };
+        auto surelyIn = [&](int x) {
+            const double eu = u(x), ev = v(x);
+            return eu >= hairU_ && eu <= 1.0 - hairU_ && ev >= hairV_ && ev <= 1.0 - hairV_;
+        };
+        auto surelyOut = [&](int x) {
+            const double eu = u(x), ev = v(x);
+            return eu < -hairU_ || eu > 1.0 + hairU_ || ev < -hairV_ || ev > 1.0 + hairV_;
+        };
+        // Inside is an interval: its ends inside and the pixels beside them outside settle it.
+        if (x0 < x1 && surelyIn(x0) && surelyIn(x1 - 1) && (x0 == box.x0 || surelyOut(x0 - 1)) &&
+            (x1 == box.x1 || surelyOut(x1))) {
+            return {x0, x1};
+        }
         while (x0 < x1 && !Inside(x0, py)) ++x0;
         while (x1 > x0 && !Inside(x1 - 1, py)) --x1;
         while (x0 > box.x0 && Inside(x0 - 1, py)) --x0;
@@ -453,7 +493,8 @@ class TurnedRows {
 
     const TextureDraw& d_;
     double perDet_, perDuX_, perDvX_;
-    TexelWalk steps_;  // the steps along a row, the same for every row
+    double hairU_, hairV_;  // how far an estimate of u or v may lie from the exact test's
+    TexelWalk steps_;       // the steps along a row, the same for every row
 };
 
 }  // namespace
@@ -462,17 +503,20 @@ class TurnedRows {
 
 namespace {
 
+// A build without lanes: the gathered texels go through the kernels a chunk at a time.
+struct NoLanes {};
+
 // Shades the n pixels of a walk, each from every layer in turn: the steps whose texels lie
-// inside the texture drawn by DrawInside (or, where it is not built or the texture is too
-// large, gathered without a clamp a chunk at a time and shaded as a row of texels read in
+// inside the texture drawn by `inside` (or, without lanes or for a texture too large for
+// them, gathered without a clamp a chunk at a time and shaded as a row of texels read in
 // place); those at the ends whose walk strays past an edge (it may, by less than a texel) by
 // the kernels' clamped walk.
-void ShadeTurned(const canvas::Layer* layers, int count, [[maybe_unused]] bool wide,
-                 Canvas::Pixel* d, int n, const canvas::TexelWalk& walk, double perDsu,
-                 double perDsv) {
-    // The kernels' walk over n pixels from `from`, each layer in turn.
-    auto shade = [&](Canvas::Pixel* out, int m, canvas::TexelWalk part) {
-        for (int l = 0; l < count; ++l) {
+template <class V, std::size_t kLayers, class In>
+FD_INLINE void ShadeTurned(const canvas::Layer* layers, const In* inside, Canvas::Pixel* d, int n,
+                           const canvas::TexelWalk& walk, double perDsu, double perDsv) {
+    // The kernels' walk over m pixels, each layer in turn.
+    auto shade = [&](Canvas::Pixel* out, int m, canvas::TexelWalk part) FD_INLINE_LAMBDA {
+        for (std::size_t l = 0; l < kLayers; ++l) {
             part.texels = layers[l].texels;
             layers[l].shade(out, m, part, layers[l].tint);
         }
@@ -502,21 +546,15 @@ void ShadeTurned(const canvas::Layer* layers, int count, [[maybe_unused]] bool w
     auto u = static_cast<std::int32_t>(walk.su + first * walk.dsu);
     auto v = static_cast<std::int32_t>(walk.sv + first * walk.dsv);
     const auto du = static_cast<std::int32_t>(walk.dsu), dv = static_cast<std::int32_t>(walk.dsv);
-#if defined(FD_TURNED_LANES)
-    if (walk.tw < 32768 && walk.th < 32768) {
-        auto inside = count == 2 ? canvas::DrawInside<2> : canvas::DrawInside<1>;
-#if defined(FD_TURNED_AVX2)
-        if (wide) inside = count == 2 ? canvas::WideDrawInside<2> : canvas::WideDrawInside<1>;
-#endif
-        inside(d + first, end - first, layers, walk.tw, u, du, v, dv);
-    } else
-#endif
-    {
+    if (inside != nullptr) {
+        if constexpr (!std::is_same_v<V, NoLanes>)
+            inside->Draw(d + first, end - first, u, du, v, dv);
+    } else {
         constexpr int kChunk = 64;
         Canvas::Pixel gathered[kChunk];
         for (int i = first; i < end; i += kChunk) {
             const int m = std::min(kChunk, end - i);
-            for (int l = 0; l < count; ++l) {
+            for (std::size_t l = 0; l < kLayers; ++l) {
                 canvas::GatherInside(gathered, m, layers[l].texels, walk.tw, u, du, v, dv);
                 const canvas::TexelWalk run{
                     reinterpret_cast<const std::uint8_t*>(gathered), m, 1, 0, 65536, 0, 0};
@@ -536,16 +574,36 @@ void ShadeTurned(const canvas::Layer* layers, int count, [[maybe_unused]] bool w
     }
 }
 
-}  // namespace
+// One turned draw, and its twin for kLayers 2: the canvas' pixels, the draws and the kernels.
+struct TurnedJob {
+    Canvas::Pixel* pixels;
+    std::size_t stride;  // pixels from one row to the next
+    const canvas::TextureDraw& draw;
+    const canvas::TextureDraw* twin;
+    const canvas::Kernels& kernels;
+};
 
-void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDraw* twin) const {
-    const canvas::Kernels& kernels = *kernels_;
-    const int count = twin != nullptr ? 2 : 1;
+template <class V, std::size_t kLayers>
+FD_INLINE void TurnedBody(const TurnedJob& job) {
+    const canvas::TextureDraw& draw = job.draw;
+    const canvas::TextureDraw* twin = job.twin;
+    const canvas::Kernels& kernels = job.kernels;
     const canvas::Layer layers[2] = {
         {draw.texels, draw.kind, draw.tint, kernels.texels[static_cast<int>(draw.kind)]},
         twin != nullptr ? canvas::Layer{twin->texels, twin->kind, twin->tint,
                                         kernels.texels[static_cast<int>(twin->kind)]}
                         : canvas::Layer{}};
+    // The lanes' gather holds a texel's row and column in 16 bits each.
+    constexpr bool kLanes = !std::is_same_v<V, NoLanes>;
+    using In = std::conditional_t<kLanes, canvas::Inside<V, kLayers>, NoLanes>;
+    const bool lanes = kLanes && draw.tw < 32768 && draw.th < 32768;
+    const In inside = [&]() FD_INLINE_LAMBDA {
+        if constexpr (kLanes) {
+            return In(layers, draw.tw);
+        } else {
+            return In{};
+        }
+    }();
     // The texels either texture shows lie in the box of both's visible texels.
     Texture::Bounds visible = draw.visible;
     if (twin != nullptr) {
@@ -556,13 +614,33 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDr
     const canvas::TexelWalk first0 = draw.Steps();
     const double perDsu = first0.dsu != 0 ? 1.0 / static_cast<double>(first0.dsu) : 0.0;
     const double perDsv = first0.dsv != 0 ? 1.0 / static_cast<double>(first0.dsv) : 0.0;
-    const Box& limit = draw.limit;
-    for (int y = limit.y0; y < limit.y1; ++y) {
+    const Canvas::Box& limit = draw.limit;
+    // Rows that cross no visible texel are passed over: those whose pixel centres lie above or
+    // below the visible box grown by a texel on every side (a walk strays from the texels it
+    // is exactly at by at most a quarter of one), with a pixel to spare.
+    double top = limit.y1, bottom = limit.y0;
+    for (const double tx : {visible.x0 - 1.0, visible.x1 + 1.0}) {
+        for (const double ty : {visible.y0 - 1.0, visible.y1 + 1.0}) {
+            const double y = draw.oy + tx / draw.tw * draw.uy + ty / draw.th * draw.vy;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // Row y's centre is y + 0.5.
+    const int firstRow = std::max(
+        limit.y0, static_cast<int>(std::clamp(std::floor(top - 1.5), static_cast<double>(limit.y0),
+                                              static_cast<double>(limit.y1))));
+    const int endRow =
+        std::min(limit.y1,
+                 static_cast<int>(std::clamp(std::ceil(bottom + 1.5), static_cast<double>(limit.y0),
+                                             static_cast<double>(limit.y1))));
+    for (int y = firstRow; y < endRow; ++y) {
         const auto [x0, x1] = rows.Span(y);
         // The steps of the span inside the limit, each with the texel it has in the whole span.
         const int from = std::max(x0, limit.x0) - x0, to = std::min(x1, limit.x1) - x0;
         if (from >= to) continue;
-        Pixel* d = RawRow(y) + x0;
+        Canvas::Pixel* d =
+            job.pixels + static_cast<std::size_t>(y) * job.stride + static_cast<std::size_t>(x0);
         const int n = x1 - x0;
         if (draw.solid) {
             if (draw.solidAlpha == 255) {
@@ -593,8 +671,39 @@ void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDr
         if (first >= end) continue;
         walk.su += first * walk.dsu;
         walk.sv += first * walk.dsv;
-        ShadeTurned(layers, count, wide(), d + first, end - first, walk, perDsu, perDsv);
+        ShadeTurned<V, kLayers>(layers, lanes ? &inside : nullptr, d + first, end - first, walk,
+                                perDsu, perDsv);
     }
+}
+
+// Each build's entry point: everything above built inside it, for its instruction set.
+#if defined(FD_TURNED_LANES)
+using BaselineLanes = canvas::Sse2;
+#else
+using BaselineLanes = NoLanes;
+#endif
+template <std::size_t kLayers>
+[[gnu::flatten]] void BaselineTurned(const TurnedJob& job) {
+    TurnedBody<BaselineLanes, kLayers>(job);
+}
+#if defined(FD_TURNED_AVX2)
+template <std::size_t kLayers>
+[[gnu::target("avx2"), gnu::flatten]] void WideTurned(const TurnedJob& job) {
+    TurnedBody<canvas::Avx2, kLayers>(job);
+}
+#endif
+
+}  // namespace
+
+void Canvas::DrawTurned(const canvas::TextureDraw& draw, const canvas::TextureDraw* twin) const {
+    const TurnedJob job{pixels_.data(), Stride(), draw, twin, *kernels_};
+#if defined(FD_TURNED_AVX2)
+    if (wide()) {
+        twin != nullptr ? WideTurned<2>(job) : WideTurned<1>(job);
+        return;
+    }
+#endif
+    twin != nullptr ? BaselineTurned<2>(job) : BaselineTurned<1>(job);
 }
 
 }  // namespace fd

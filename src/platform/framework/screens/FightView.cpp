@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Sparkles.h"
+#include "platform/render/Painter.h"
 #include "platform/scene/BehaviourCatalog.h"
 
 namespace fd {
@@ -15,6 +17,20 @@ constexpr float kPi = 3.14159265358979f;
 const Texture& White() {
     static const auto white = Texture::Solid(1, 1, {1.0f, 1.0f, 1.0f, 1.0f}, "white");
     return *white;
+}
+
+// A white disc whose glow fades out toward its rim, 96 x 96, to be tinted; painted once.
+const Texture& GlowTexture() {
+    static const TexturePtr glow = [] {
+        Painter p(96, 96);
+        for (int ring = 0; ring < 16; ++ring) {
+            const float r = 48.0f - 2.5f * static_cast<float>(ring);
+            p.FillEllipse({48, 48}, r, r, {1, 1, 1, 0.085f});
+        }
+        p.FillEllipse({48, 48}, 11, 11, {1, 1, 1, 1});
+        return p.ToTexture("shot glow");
+    }();
+    return *glow;
 }
 
 // A quad `length` long and `thickness` wide hanging from `p` (renderer coordinates) at
@@ -120,24 +136,25 @@ void FightEffects::Draw(Renderer& renderer, const Rect& r) {
 }
 
 void FightEffects::DrawShot(Renderer& renderer, Vec2 p, int owner, float spin, float scale) {
-    // A bright core in a wide glow with a tail behind it, large enough to read at a glance.
+    // A ball of fire in the thrower's colour: a bright core in a wide glow, a star of sparks
+    // turning in it and a tail of fading glows behind, large enough to read at a glance.
     const Color c = owner == 1 ? Color{1.0f, 0.55f, 0.15f, 1.0f} : Color{0.35f, 0.8f, 1.0f, 1.0f};
     const float back = owner == 1 ? -1.0f : 1.0f;
     const float u = scale;
+    const Texture& glow = GlowTexture();
+    auto disc = [&](const Texture& t, Vec2 at, float size, Color tint, float degrees) {
+        const Matrix4x4 place =
+            Matrix4x4::TRS({at.x, at.y, 0.0f}, Quaternion::Euler(0.0f, 0.0f, degrees), {1, 1, 1});
+        renderer.DrawTexture(t, {-size * 0.5f, -size * 0.5f, size, size}, Faded(tint), place);
+    };
     for (int i = 3; i >= 1; --i) {
         const float k = static_cast<float>(i);
-        renderer.FillRect({p.x + (back * 46.0f * k - 30.0f) * u, p.y + (-26.0f + 4.0f * k) * u,
-                           60.0f * u, (52.0f - 8.0f * k) * u},
-                          Faded({c.r, c.g, c.b, 0.5f - 0.12f * k}));
+        disc(glow, {p.x + back * 44.0f * k * u, p.y}, (120.0f - 18.0f * k) * u,
+             {c.r, c.g, c.b, 0.75f - 0.18f * k}, 0.0f);
     }
-    renderer.FillRect({p.x - 80.0f * u, p.y - 58.0f * u, 160.0f * u, 116.0f * u},
-                      Faded({c.r, c.g, c.b, 0.3f}));
-    for (int i = 0; i < 2; ++i) {
-        Bone(renderer, p, spin * 2.0f + 90.0f * static_cast<float>(i), 52.0f * u, 70.0f * u,
-             Faded(c), 1.0f);
-    }
-    renderer.FillRect({p.x - 26.0f * u, p.y - 26.0f * u, 52.0f * u, 52.0f * u},
-                      Faded({1.0f, 1.0f, 0.92f, 1.0f}));
+    disc(glow, p, 210.0f * u, {c.r, c.g, c.b, 0.8f}, 0.0f);
+    disc(SparkleTexture(), p, 150.0f * u, c, spin * 2.0f);
+    disc(glow, p, 84.0f * u, {1.0f, 1.0f, 0.92f, 1.0f}, 0.0f);
 }
 
 void FightEffects::DrawCue(Renderer& renderer, Vec2 p, float share, float scale) {
