@@ -398,23 +398,33 @@ class TurnedRows {
           perDet_(1.0 / draw.det),
           perDuX_(draw.duX != 0.0 ? 1.0 / draw.duX : 0.0),
           perDvX_(draw.dvX != 0.0 ? 1.0 / draw.dvX : 0.0),
-          steps_(draw.Steps()) {}
+          steps_(draw.Steps()) {
+        // How far an estimate of u or v may stray from the exact test's value: thousands of
+        // units in the last place of the largest terms the test sums, over det.
+        const Canvas::Box& box = draw.box;
+        const double px = std::max(std::abs(box.x0 - draw.ox), std::abs(box.x1 - draw.ox)) + 1.0;
+        const double py = std::max(std::abs(box.y0 - draw.oy), std::abs(box.y1 - draw.oy)) + 1.0;
+        const double det = std::abs(draw.det);
+        hairU_ = 1e-12 * ((px * std::abs(draw.vy) + py * std::abs(draw.vx)) / det + 1.0);
+        hairV_ = 1e-12 * ((py * std::abs(draw.ux) + px * std::abs(draw.uy)) / det + 1.0);
+    }
 
     std::pair<int, int> Span(int y) const {
         const Canvas::Box& box = d_.box;
         const double py = y + 0.5 - d_.oy;
         const double px0 = box.x0 + 0.5 - d_.ox;
         const double nu = d_.UTimesDet(px0, py), nv = d_.VTimesDet(px0, py);
-        // The estimate only has to be close: the ends are settled on the exact test.
+        // The estimate only has to be close: the ends are settled on the exact test, unless
+        // the estimates of u and v at them lie farther than a hair from 0 and 1.
         double lo = box.x0, hi = box.x1;
-        for (const auto& [n, df, perDf] :
-             {std::tuple{nu, d_.duX, perDuX_}, std::tuple{nv, d_.dvX, perDvX_}}) {
+        const double fu = nu * perDet_, fv = nv * perDet_;
+        for (const auto& [n, f0, df, perDf] :
+             {std::tuple{nu, fu, d_.duX, perDuX_}, std::tuple{nv, fv, d_.dvX, perDvX_}}) {
             if (df == 0.0) {
                 // The same all along the row.
                 if (!AtLeastZero(n) || !BelowOne(n)) hi = lo;
                 continue;
             }
-            const double f0 = n * perDet_;
             const double a0 = box.x0 + (0.0 - f0) * perDf, a1 = box.x0 + (1.0 - f0) * perDf;
             lo = std::max(lo, std::min(a0, a1));
             hi = std::min(hi, std::max(a0, a1));
@@ -424,6 +434,22 @@ class TurnedRows {
         if (!(hi + 1.0 > lo)) return {box.x0, box.x0};
         int x0 = std::clamp(static_cast<int>(std::ceil(lo)), box.x0, box.x1);
         int x1 = std::clamp(static_cast<int>(std::floor(hi)) + 1, x0, box.x1);
+        // Pixel x's estimates, and whether they are surely inside or surely outside.
+        auto u = [&](int x) { return fu + (x - box.x0) * d_.duX; };
+        auto v = [&](int x) { return fv + (x - box.x0) * d_.dvX; };
+        auto surelyIn = [&](int x) {
+            const double eu = u(x), ev = v(x);
+            return eu >= hairU_ && eu <= 1.0 - hairU_ && ev >= hairV_ && ev <= 1.0 - hairV_;
+        };
+        auto surelyOut = [&](int x) {
+            const double eu = u(x), ev = v(x);
+            return eu < -hairU_ || eu > 1.0 + hairU_ || ev < -hairV_ || ev > 1.0 + hairV_;
+        };
+        // Inside is an interval: its ends inside and the pixels beside them outside settle it.
+        if (x0 < x1 && surelyIn(x0) && surelyIn(x1 - 1) && (x0 == box.x0 || surelyOut(x0 - 1)) &&
+            (x1 == box.x1 || surelyOut(x1))) {
+            return {x0, x1};
+        }
         while (x0 < x1 && !Inside(x0, py)) ++x0;
         while (x1 > x0 && !Inside(x1 - 1, py)) --x1;
         while (x0 > box.x0 && Inside(x0 - 1, py)) --x0;
@@ -467,7 +493,8 @@ class TurnedRows {
 
     const TextureDraw& d_;
     double perDet_, perDuX_, perDvX_;
-    TexelWalk steps_;  // the steps along a row, the same for every row
+    double hairU_, hairV_;  // how far an estimate of u or v may lie from the exact test's
+    TexelWalk steps_;       // the steps along a row, the same for every row
 };
 
 }  // namespace

@@ -45,7 +45,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // Where row y has texels that are not fully transparent, ascending; a renderer may skip
     // the rest. Gaps of a few transparent texels stay inside a run. Empty for a row outside
     // the texture and for every row of a texture whose buffer is shorter than its size claims.
-    std::span<const Run> VisibleRuns(int y) const;
+    std::span<const Run> VisibleRuns(int y) const {
+        if (y < 0 || static_cast<std::size_t>(y) + 1 >= rowStart_.size()) return {};
+        const auto i = static_cast<std::size_t>(y);
+        return {runs_.data() + rowStart_[i], rowStart_[i + 1] - rowStart_[i]};
+    }
     // The smallest box [x0, x1) x [y0, y1) holding every texel that is not fully transparent
     // (empty when there is none).
     struct Bounds {

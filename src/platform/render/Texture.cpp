@@ -79,12 +79,6 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
     }
 }
 
-std::span<const Texture::Run> Texture::VisibleRuns(int y) const {
-    if (y < 0 || static_cast<std::size_t>(y) + 1 >= rowStart_.size()) return {};
-    const auto i = static_cast<std::size_t>(y);
-    return std::span<const Run>(runs_).subspan(rowStart_[i], rowStart_[i + 1] - rowStart_[i]);
-}
-
 std::shared_ptr<Texture> Texture::Solid(int width, int height, Color c, std::string name) {
     const int w = std::max(width, 0);
     const int h = std::max(height, 0);

@@ -518,6 +518,22 @@ TEST(Canvas, TurnedTexturesDrawThePlainArithmeticsBytes) {
             draw(*t, {80, 80}, degrees, 3.0f, 0.05f, faded);  // a sliver
         }
     }
+    // Edges that pass through pixel centres along rows, not only at quarter turns: slopes 1, 2
+    // and 1/2 from a pixel centre, and their mirrors, so a row's ends lie exactly on pixels.
+    for (const Texture* t : {&edges, &margin}) {
+        for (auto [dx, dy] : {std::pair{24.0f, 24.0f},
+                              {12.0f, 24.0f},
+                              {24.0f, 12.0f},
+                              {-24.0f, 24.0f},
+                              {24.0f, -12.0f}}) {
+            for (Vec2 o : {Vec2{70.5f, 60.5f}, Vec2{91.5f, 77.5f}}) {
+                corners(*t, o, {o.x + dx, o.y + dy}, {o.x - dy, o.y + dx}, white,
+                        "through centres");
+                corners(*t, o, {o.x + dx, o.y + dy}, {o.x - 2 * dy, o.y + 2 * dx}, shaded,
+                        "through centres, taller");
+            }
+        }
+    }
     draw(tiny, {70, 10}, 10.0f, 40.0f, 60.0f, white);  // a texel is tens of pixels
     draw(tiny, {20, 150}, -35.0f, 25.0f, 25.0f, shaded);
     draw(edges, {150, 5}, 120.0f, 9.0f, 9.0f, faded);  // far past the canvas' edges
