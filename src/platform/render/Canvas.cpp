@@ -168,17 +168,22 @@ void Canvas::Materialize(const Box& box) const {
         // a moment, does not hold the rest up. Each band is the tiles' own business: no two
         // write a pixel or a tile in common.
         const int parts = std::min(rows, pool_->count() * 8);
-        std::array<Settled, WorkerPool::kMaxCount> each{};
+        // Each worker's counts on a cache line of its own.
+        struct alignas(64) Counted {
+            Settled settled;
+        };
+        std::array<Counted, WorkerPool::kMaxCount> each{};
         pool_->Run(parts, [&](int part, int worker) {
             const Settled s =
                 WriteTiles(tx0, tx1, ty0 + rows * part / parts, ty0 + rows * (part + 1) / parts,
                            tinted_[static_cast<std::size_t>(worker)]);
-            each[static_cast<std::size_t>(worker)].owed += s.owed;
-            each[static_cast<std::size_t>(worker)].putOff += s.putOff;
+            Settled& mine = each[static_cast<std::size_t>(worker)].settled;
+            mine.owed += s.owed;
+            mine.putOff += s.putOff;
         });
-        for (const Settled& s : each) {
-            settled.owed += s.owed;
-            settled.putOff += s.putOff;
+        for (const Counted& c : each) {
+            settled.owed += c.settled.owed;
+            settled.putOff += c.settled.putOff;
         }
     } else {
         settled = WriteTiles(tx0, tx1, ty0, ty1, tinted_[0]);

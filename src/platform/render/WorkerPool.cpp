@@ -100,25 +100,41 @@ void WorkerPool::Ready() {
 }
 
 void WorkerPool::Start(int parts, void* context, Call call) {
-    context_ = context;
-    call_ = call;
-    parts_ = parts;
-    next_.store(0, std::memory_order_relaxed);
-    finished_.store(0, std::memory_order_relaxed);
-    job_.store(generation_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    context_.store(context, std::memory_order_relaxed);
+    call_.store(call, std::memory_order_relaxed);
+    parts_.store(parts, std::memory_order_relaxed);
+    done_.store(0, std::memory_order_relaxed);
+    const std::uint32_t job = generation_.load(std::memory_order_relaxed) + 1;
+    job_.store(job, std::memory_order_relaxed);
+    // Names the job for the parts' takers: everything above is theirs to read once they have
+    // taken a part.
+    next_.store(std::uint64_t{job} << 32, std::memory_order_release);
     Wake();
-    TakeParts(0);
-    // The last parts are under way: a sleep now would add a wake-up to the job's end.
-    const int threads = count_ - 1;
-    for (int done = finished_.load(std::memory_order_acquire); done != threads;) {
-        done = AwaitChange(finished_, done, kReadySpin);
+    TakeParts(job, 0);
+    // The last parts are under way: a sleep now would add a wake-up to the job's end. Only the
+    // parts are waited for: a thread that has taken none (the system has not run it yet)
+    // holds nothing up.
+    for (int done = done_.load(std::memory_order_acquire); done != parts;) {
+        done = AwaitChange(done_, done, kReadySpin);
     }
 }
 
-void WorkerPool::TakeParts(int worker) {
-    for (int part = next_.fetch_add(1, std::memory_order_relaxed); part < parts_;
-         part = next_.fetch_add(1, std::memory_order_relaxed)) {
-        call_(context_, part, worker);
+void WorkerPool::TakeParts(std::uint32_t job, int worker) {
+    std::uint64_t next = next_.load(std::memory_order_acquire);
+    for (;;) {
+        if (static_cast<std::uint32_t>(next >> 32) != job) return;  // over, or the next one's
+        const auto part = static_cast<std::uint32_t>(next);
+        const int parts = parts_.load(std::memory_order_relaxed);
+        if (part >= static_cast<std::uint32_t>(parts)) return;
+        if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acquire,
+                                         std::memory_order_acquire)) {
+            continue;  // `next` is what another took or began meanwhile
+        }
+        // The part is ours: the job stays as it is until it is done.
+        call_.load(std::memory_order_relaxed)(context_.load(std::memory_order_relaxed),
+                                              static_cast<int>(part), worker);
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == parts) done_.notify_one();
+        next = next_.load(std::memory_order_acquire);
     }
 }
 
@@ -131,12 +147,10 @@ void WorkerPool::Serve(int worker) {
         // passes it on (nothing to do when every thread is up).
         generation_.notify_all();
         if (stopping_) return;
-        ready = job_.load(std::memory_order_relaxed) != seen;
+        const std::uint32_t job = job_.load(std::memory_order_relaxed);
+        ready = job != seen;
         if (ready) continue;
-        TakeParts(worker);
-        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_ - 1) {
-            finished_.notify_one();
-        }
+        TakeParts(job, worker);
     }
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -67,23 +68,31 @@ class WorkerPool {
     void Serve(int worker);
     // Moves the generation on and wakes one sleeping thread, which wakes the others.
     void Wake();
-    // Takes parts until none is left.
-    void TakeParts(int worker);
+    // Takes parts of the job `job` (a generation) until none is left.
+    void TakeParts(std::uint32_t job, int worker);
+
+    // A cache line of its own for what every thread writes or waits on while a job runs, so
+    // that one thread taking a part does not slow down another that reads the generation.
+    static constexpr std::size_t kLine = 64;
 
     int count_ = 1;
     std::vector<std::thread> threads_;
-    // The job: written before `generation_` moves on, read after.
-    void* context_ = nullptr;
-    Call call_ = nullptr;
-    int parts_ = 0;
-    std::atomic<int> next_{0};
+    // The job: written before `next_` names it, read only by a thread that has taken a part of
+    // it (so the job cannot end, nor the next one begin, until that part is done).
+    std::atomic<void*> context_{nullptr};
+    std::atomic<Call> call_{nullptr};
+    std::atomic<int> parts_{0};
+    bool stopping_ = false;
+    // The job's generation (high 32 bits) and its next part (low 32 bits): a part is taken only
+    // while the generation is still the job's, so a thread that comes late to a job takes
+    // nothing of it, nor of the next one, and nobody needs to wait for it.
+    alignas(kLine) std::atomic<std::uint64_t> next_{0};
+    // Parts of the current job done.
+    alignas(kLine) std::atomic<int> done_{0};
     // Moves on once a job, once a Ready, and once at the end; the threads wait for it to
     // change. `job_`: the generation of the latest job (the others are Readies).
-    std::atomic<std::uint32_t> generation_{0};
+    alignas(kLine) std::atomic<std::uint32_t> generation_{0};
     std::atomic<std::uint32_t> job_{0};
-    // Threads that have finished the current job.
-    std::atomic<int> finished_{0};
-    bool stopping_ = false;
 };
 
 }  // namespace fd
