@@ -183,9 +183,14 @@ TEST_F(FrameworkScreensTest, OptionsStepTheVolumesAndKeepThemInThePreferences) {
     Rebuild(services);
     Show(f().screenFlow().NameOf(ScreenRole::Options));
     EXPECT_FLOAT_EQ(Widget<Slider>("musicVolume")->value(), 1.0f);
+    // A button whose step would go past the end says so before it is pressed.
+    auto dimmed = [&](const char* button) { return Widget<Button>(button)->dimmed; };
+    EXPECT_TRUE(dimmed("OnMusicUp"));
+    EXPECT_FALSE(dimmed("OnMusicDown"));
     Tap("OnMusicUp");  // already at the top
     EXPECT_FLOAT_EQ(f().audio().musicVolume(), 1.0f);
     for (int i = 0; i < 3; ++i) Tap("OnMusicDown");
+    EXPECT_FALSE(dimmed("OnMusicUp"));
     Tap("OnSoundDown");
     EXPECT_FLOAT_EQ(f().audio().musicVolume(), 0.7f);
     EXPECT_FLOAT_EQ(Widget<Slider>("musicVolume")->value(), 0.7f);
@@ -197,6 +202,8 @@ TEST_F(FrameworkScreensTest, OptionsStepTheVolumesAndKeepThemInThePreferences) {
     for (int i = 0; i < 12; ++i) Tap("OnSoundDown");
     EXPECT_FLOAT_EQ(f().audio().soundVolume(), 0.0f);
     EXPECT_EQ(prefs.GetInt("SoundVolume"), 0);
+    EXPECT_TRUE(dimmed("OnSoundDown"));
+    EXPECT_FALSE(dimmed("OnSoundUp"));
 
     // The next run starts with what was kept; values out of range are brought back into it.
     prefs.SetInt("MusicVolume", 250);
@@ -206,6 +213,7 @@ TEST_F(FrameworkScreensTest, OptionsStepTheVolumesAndKeepThemInThePreferences) {
     EXPECT_FLOAT_EQ(audio.soundVolume(), 0.0f);
     Show(f().screenFlow().NameOf(ScreenRole::Options));
     EXPECT_FLOAT_EQ(Widget<Slider>("soundVolume")->value(), 0.0f);
+    EXPECT_TRUE(dimmed("OnSoundDown")) << "from the screen's first frame";
     Tap("OnBack");
     EXPECT_TRUE(Await(f().screenFlow().NameOf(ScreenRole::MainMenu), 1.0));
 }

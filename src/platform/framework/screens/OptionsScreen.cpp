@@ -29,6 +29,12 @@ void OptionsScreen::Register(BehaviourCatalog& catalog) {
         .Required()
         .Setting<BehaviourRef<Label>>("soundValue", [](S& s, const auto& r) { s.soundValue_ = r; })
         .Required()
+        .Setting<BehaviourRef<Button>>("musicDownButton",
+                                       [](S& s, const auto& r) { s.musicDown_ = r; })
+        .Setting<BehaviourRef<Button>>("musicUpButton", [](S& s, const auto& r) { s.musicUp_ = r; })
+        .Setting<BehaviourRef<Button>>("soundDownButton",
+                                       [](S& s, const auto& r) { s.soundDown_ = r; })
+        .Setting<BehaviourRef<Button>>("soundUpButton", [](S& s, const auto& r) { s.soundUp_ = r; })
         .Operation("OnMusicDown", &S::OnMusicDown)
         .Operation("OnMusicUp", &S::OnMusicUp)
         .Operation("OnSoundDown", &S::OnSoundDown)
@@ -90,10 +96,20 @@ void OptionsScreen::OnBack() {
 }
 
 void OptionsScreen::Refresh() {
-    music_->SetValue(framework().audio().musicVolume());
-    sound_->SetValue(framework().audio().soundVolume());
-    musicValue_->text = Percent(framework().audio().musicVolume());
-    soundValue_->text = Percent(framework().audio().soundVolume());
+    const float music = framework().audio().musicVolume();
+    const float sound = framework().audio().soundVolume();
+    music_->SetValue(music);
+    sound_->SetValue(sound);
+    musicValue_->text = Percent(music);
+    soundValue_->text = Percent(sound);
+    // A step past the end would change nothing: its button says so before the press.
+    auto can = [](BehaviourRef<Button>& button, bool acts) {
+        if (Button* b = button.Get()) b->dimmed = !acts;
+    };
+    can(musicDown_, music > 0.0f);
+    can(musicUp_, music < 1.0f);
+    can(soundDown_, sound > 0.0f);
+    can(soundUp_, sound < 1.0f);
 }
 
 }  // namespace fd

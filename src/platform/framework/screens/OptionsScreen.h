@@ -1,4 +1,5 @@
-// Music and sound volume, each a slider with a down and an up button in steps of 0.1. Every
+// Music and sound volume, each a slider with a down and an up button in steps of 0.1 (the
+// button that would go past 0 or 100 % is drawn dimmed, when the scene names it). Every
 // change goes to the framework at once (FrameworkAudio::SetMusicVolume / SetSoundVolume), which
 // keeps it in the preference store when there is one. Where the platform can move the save
 // files in and out (PlatformServices::saveTransfer), the `saveTransfer` group offers
@@ -11,6 +12,7 @@
 namespace fd {
 
 class BehaviourCatalog;
+class Button;
 class Label;
 class Slider;
 
@@ -40,6 +42,7 @@ class OptionsScreen : public FrameworkScreen {
     BehaviourRef<Slider> sound_;
     BehaviourRef<Label> musicValue_;
     BehaviourRef<Label> soundValue_;
+    BehaviourRef<Button> musicDown_, musicUp_, soundDown_, soundUp_;
     ObjectRef transferGroup_;
     BehaviourRef<Label> transferStatus_;
 };
