@@ -20,14 +20,18 @@
 //                    BM_Memset does) just before the case's frames; cpu_x_memset the CPU time
 //                    of all the process' threads for the frame (the workers' spins and wake-ups
 //                    included) over the memset; allocs_per_frame the heap allocations a drawn
-//                    frame makes (none). Time is wall time, CPU all threads' time.
+//                    frame makes (none); calls_x_memset the part of the frame before its end
+//                    (where the put-off pixels are written): with several workers, what the
+//                    game's thread does alone, sorting the calls onto tiles. Time is wall
+//                    time, CPU all threads' time.
 //   BM_FightFrames/INSTRUCTIONS/workers:N
 //                    the consecutive frames (about 130) of a versus fight from two seconds in,
 //                    while the player steps in, strikes, lets a special go and blocks: the
 //                    fighters move and the camera follows them, so no frame is drawn twice
 //                    in a row. x_memset is the mean frame over the memset, x_memset_worst the
 //                    frame whose mean over the iterations is the longest, cpu_x_memset the
-//                    mean frame's CPU time of all threads.
+//                    mean frame's CPU time of all threads, calls_x_memset the mean frame's part
+//                    before its end (as BM_Screen's).
 //   BM_BusyFrame     a synthetic busy frame: a full-screen background texture, 40 translucent
 //                    bordered panels, 60 text labels of five sizes and 10 turned, tinted card
 //                    textures; the text cache is warm.
@@ -140,6 +144,13 @@ class FrameRecording final : public fd::Renderer {
     void Replay(fd::Renderer& r) const {
         for (const auto& call : calls_) call(r);
     }
+    // Every call but the frame's end (where the put-off pixels are written), then the end.
+    void ReplayUntilEnd(fd::Renderer& r) const {
+        for (std::size_t i = 0; i + 1 < calls_.size(); ++i) calls_[i](r);
+    }
+    void ReplayEnd(fd::Renderer& r) const {
+        if (!calls_.empty()) calls_.back()(r);
+    }
 
   private:
     fd::Renderer& measure_;
@@ -235,21 +246,26 @@ void BM_Screen(benchmark::State& bench, const ScreenState& state,
     // outnumber the first's (text rendered in a frame has its pixels written at once).
     for (int i = 0; i < 2; ++i) frame->Replay(renderer);
     const double anchor = fd::bench::MemsetSeconds();
-    double seconds = 0.0, cpu = 0.0;
+    double seconds = 0.0, calls = 0.0, cpu = 0.0;
     long long allocations = 0;
     for (auto _ : bench) {
         const long long before = fd::bench::allocations.load();
         const double cpuStart = ProcessCpuSeconds();
         const auto start = Clock::now();
-        frame->Replay(renderer);
+        frame->ReplayUntilEnd(renderer);
+        const auto end = Clock::now();
+        frame->ReplayEnd(renderer);
         benchmark::DoNotOptimize(renderer.surface());
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const auto done = Clock::now();
+        seconds += std::chrono::duration<double>(done - start).count();
+        calls += std::chrono::duration<double>(end - start).count();
         cpu += ProcessCpuSeconds() - cpuStart;
         allocations += fd::bench::allocations.load() - before;
     }
     const auto frames = static_cast<double>(bench.iterations());
     bench.counters["workers"] = renderer.workers();
     bench.counters["x_memset"] = seconds / frames / anchor;
+    bench.counters["calls_x_memset"] = calls / frames / anchor;
     bench.counters["cpu_x_memset"] = cpu / frames / anchor;
     bench.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
@@ -303,16 +319,19 @@ void BM_FightFrames(benchmark::State& bench, fd::Canvas::Instructions instructio
     }
     const double anchor = fd::bench::MemsetSeconds();
     std::vector<double> seconds(frames.size());
-    double cpu = 0.0;
+    double cpu = 0.0, calls = 0.0;
     long long allocations = 0;
     for (auto _ : bench) {
         const long long before = fd::bench::allocations.load();
         const double cpuStart = ProcessCpuSeconds();
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const auto start = Clock::now();
-            frames[i]->Replay(renderer);
+            frames[i]->ReplayUntilEnd(renderer);
+            const auto end = Clock::now();
+            frames[i]->ReplayEnd(renderer);
             benchmark::DoNotOptimize(renderer.surface());
             seconds[i] += std::chrono::duration<double>(Clock::now() - start).count();
+            calls += std::chrono::duration<double>(end - start).count();
         }
         cpu += ProcessCpuSeconds() - cpuStart;
         allocations += fd::bench::allocations.load() - before;
@@ -329,6 +348,7 @@ void BM_FightFrames(benchmark::State& bench, fd::Canvas::Instructions instructio
     bench.counters["x_memset"] = total / iterations / count / anchor;
     bench.counters["x_memset_worst"] = worst / iterations / anchor;
     bench.counters["cpu_x_memset"] = cpu / iterations / count / anchor;
+    bench.counters["calls_x_memset"] = calls / iterations / count / anchor;
     bench.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations / count;
 }
 

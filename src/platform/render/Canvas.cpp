@@ -193,15 +193,8 @@ void Canvas::Materialize(const Box& box) const {
     if (owedTiles_ == 0) owedRow0_ = owedRow1_ = 0;
 }
 
-void Canvas::Owe(const Tile& tile) {
-    const int ty = static_cast<int>((&tile - tiles_.data()) / tilesX_);
-    if (owedTiles_++ == 0) {
-        owedRow0_ = ty;
-        owedRow1_ = ty + 1;
-    } else {
-        owedRow0_ = std::min(owedRow0_, ty);
-        owedRow1_ = std::max(owedRow1_, ty + 1);
-    }
+void Canvas::Owe(int ty) {
+    OweRows(ty, ty + 1, 1);
 }
 
 void Canvas::Ready() const {
@@ -363,19 +356,34 @@ void Canvas::PutOnTiles(std::size_t index) {
     const Box& box = putOff_[index].box;
     const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
     const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
+    if (index == kNoCall) return;
+    const auto call = static_cast<std::uint16_t>(index);
     for (int ty = ty0; ty < ty1; ++ty) {
+        Tile* band = &TileAt(0, ty);
+        // Counted here and added once a row: the tiles' bytes may alias the counts.
+        int owed = 0, held = 0;
         for (int tx = tx0; tx < tx1; ++tx) {
-            Tile& tile = TileAt(tx, ty);
-            if (PutOn(tile, index)) continue;
-            Materialize(TileBox(tx, ty));  // a full tile: its calls first
-            PutOn(tile, index);
+            Tile& tile = band[tx];
+            if (tile.putOff == putOffPerTile_) {
+                putOffTiles_ += held;
+                OweRows(ty, ty + 1, owed);
+                owed = held = 0;
+                Materialize(TileBox(tx, ty));  // a full tile: its calls first
+                PutOn(tile, ty, index);
+                continue;
+            }
+            owed += tile.Owes() ? 0 : 1;
+            held += tile.putOff == 0 ? 1 : 0;
+            tile.calls[tile.putOff++] = call;
         }
+        putOffTiles_ += held;
+        OweRows(ty, ty + 1, owed);
     }
 }
 
-bool Canvas::PutOn(Tile& tile, std::size_t index) {
+bool Canvas::PutOn(Tile& tile, int ty, std::size_t index) {
     if (index == kNoCall || tile.putOff == putOffPerTile_) return false;
-    if (!tile.Owes()) Owe(tile);
+    if (!tile.Owes()) Owe(ty);
     if (tile.putOff == 0) ++putOffTiles_;
     tile.calls[tile.putOff++] = static_cast<std::uint16_t>(index);
     return true;
@@ -390,14 +398,9 @@ void Canvas::Drop(Tile& tile) {
 
 void Canvas::Forget(const Box& box) {
     if (owedTiles_ == 0 || box.Empty()) return;
-    // The tiles wholly inside: from the first tile edge at or after x0 to the last at or
-    // before x1 (the canvas' own edge counts as a tile edge).
-    const int tx0 = (box.x0 + kTile - 1) / kTile;
-    const int tx1 = box.x1 == width_ ? tilesX_ : box.x1 / kTile;
-    const int ty0 = (box.y0 + kTile - 1) / kTile;
-    const int ty1 = box.y1 == height_ ? tilesY_ : box.y1 / kTile;
-    for (int ty = ty0; ty < ty1; ++ty) {
-        for (int tx = tx0; tx < tx1; ++tx) Drop(TileAt(tx, ty));
+    const TileRange inside = WholeTiles(box);
+    for (int ty = inside.ty0; ty < inside.ty1; ++ty) {
+        for (int tx = inside.tx0; tx < inside.tx1; ++tx) Drop(TileAt(tx, ty));
     }
 }
 
@@ -421,7 +424,7 @@ void Canvas::ForTiles(const Box& b, Pick pick, Work work) {
         for (int tx = tx0; tx < tx1; ++tx) {
             const int tileX0 = tx * kTile, tileX1 = std::min(width_, tileX0 + kTile);
             const bool whole = wholeRows && b.x0 <= tileX0 && b.x1 >= tileX1;
-            const bool need = pick(band[tx], whole);
+            const bool need = pick(band[tx], whole, ty);
             needs[tx - tx0] = need;
             if (need && band[tx].Owes()) Materialize({tileX0, tileY0, tileX1, tileY1});
             any = any || need;
@@ -447,25 +450,78 @@ void Canvas::SetBox(const Box& box, Pixel p) {
     if (b.Empty()) return;
     std::size_t call = kNoCall;
     bool made = false;  // the call is made when a tile first takes it
-    ForTiles(
-        b,
-        [&](Tile& tile, bool whole) {
-            if (!shortcuts_) return true;
-            if (whole) {
-                Drop(tile);  // every pixel of it would be p
-                tile.uniform = true;
-                tile.colour = p;
-                Owe(tile);
-                return false;
-            }
-            // Over calls still put off, this one waits its turn too (and every one, when
-            // several workers write the tiles).
-            if (tile.putOff == 0 && !putAllOff_) return true;
-            if (!std::exchange(made, true))
-                call = NewPutOff(PutOff::Filled(PutOff::Kind::Set, b, p, 255));
-            return !PutOn(tile, call);
-        },
-        [this, p](Pixel* row, int x0, int x1) { kernels_->fill(row + x0, x1 - x0, p); });
+    auto partly = [&](const Box& part) {
+        ForTiles(
+            part,
+            [&](Tile& tile, bool whole, int ty) {
+                if (!shortcuts_) return true;
+                if (whole) {
+                    Drop(tile);  // every pixel of it would be p
+                    tile.uniform = true;
+                    tile.colour = p;
+                    Owe(ty);
+                    return false;
+                }
+                // Over calls still put off, this one waits its turn too (and every one, when
+                // several workers write the tiles).
+                if (tile.putOff == 0 && !putAllOff_) return true;
+                if (!std::exchange(made, true))
+                    call = NewPutOff(PutOff::Filled(PutOff::Kind::Set, b, p, 255));
+                return !PutOn(tile, ty, call);
+            },
+            [this, p](Pixel* row, int x0, int x1) { kernels_->fill(row + x0, x1 - x0, p); });
+    };
+    const TileRange inside = shortcuts_ ? WholeTiles(b) : TileRange{};
+    if (inside.Empty()) {
+        partly(b);
+        return;
+    }
+    // The tiles wholly inside only remember the colour, in one pass; the strips around them
+    // are drawn or put off as any box is.
+    int owed = 0, held = 0;
+    for (int ty = inside.ty0; ty < inside.ty1; ++ty) {
+        Tile* band = &TileAt(0, ty);
+        for (int tx = inside.tx0; tx < inside.tx1; ++tx) {
+            Tile& tile = band[tx];
+            owed += tile.Owes() ? 0 : 1;
+            held += tile.putOff > 0 ? 1 : 0;
+            tile.uniform = true;
+            tile.putOff = 0;
+            tile.colour = p;
+        }
+    }
+    putOffTiles_ -= held;
+    OweRows(inside.ty0, inside.ty1, owed);
+    for (const Box& strip : Around(b, inside)) {
+        if (!strip.Empty()) partly(strip);
+    }
+}
+
+Canvas::TileRange Canvas::WholeTiles(const Box& box) const {
+    if (box.Empty()) return {};
+    // From the first tile edge at or after x0 to the last at or before x1 (the canvas' own
+    // edge counts as a tile edge).
+    return {(box.x0 + kTile - 1) / kTile, box.x1 == width_ ? tilesX_ : box.x1 / kTile,
+            (box.y0 + kTile - 1) / kTile, box.y1 == height_ ? tilesY_ : box.y1 / kTile};
+}
+
+std::array<Canvas::Box, 4> Canvas::Around(const Box& b, const TileRange& inside) const {
+    const int x0 = inside.tx0 * kTile, x1 = std::min(width_, inside.tx1 * kTile);
+    const int y0 = inside.ty0 * kTile, y1 = std::min(height_, inside.ty1 * kTile);
+    return {Box{b.x0, b.y0, b.x1, y0}, Box{b.x0, y1, b.x1, b.y1}, Box{b.x0, y0, x0, y1},
+            Box{x1, y0, b.x1, y1}};
+}
+
+void Canvas::OweRows(int ty0, int ty1, int tiles) {
+    if (tiles == 0) return;
+    if (owedTiles_ == 0) {
+        owedRow0_ = ty0;
+        owedRow1_ = ty1;
+    } else {
+        owedRow0_ = std::min(owedRow0_, ty0);
+        owedRow1_ = std::max(owedRow1_, ty1);
+    }
+    owedTiles_ += tiles;
 }
 
 bool Canvas::wide() const {
@@ -512,22 +568,59 @@ void Canvas::Fill(const Box& box, Color c) {
     const int alpha = k.a;
     std::size_t call = kNoCall;
     bool made = false;  // the call is made when a tile first takes it
-    ForTiles(
-        b,
-        [&](Tile& tile, bool whole) {
-            if (!shortcuts_) return true;
-            if (whole && tile.uniform && tile.putOff == 0) {
-                blend(&tile.colour, 1, src, alpha);  // the same arithmetic as for every pixel
-                return false;
+    auto partly = [&](const Box& part) {
+        ForTiles(
+            part,
+            [&](Tile& tile, bool whole, int ty) {
+                if (!shortcuts_) return true;
+                if (whole && tile.uniform && tile.putOff == 0) {
+                    blend(&tile.colour, 1, src, alpha);  // the same arithmetic as for every pixel
+                    return false;
+                }
+                // A whole tile's blend waits for what may cover it; over calls still put off,
+                // any blend waits its turn too.
+                if (!whole && tile.putOff == 0 && !putAllOff_) return true;
+                if (!std::exchange(made, true))
+                    call = NewPutOff(PutOff::Filled(PutOff::Kind::Blend, b, src, alpha));
+                return !PutOn(tile, ty, call);
+            },
+            [&](Pixel* row, int x0, int x1) { blend(row + x0, x1 - x0, src, alpha); });
+    };
+    const TileRange inside = shortcuts_ ? WholeTiles(b) : TileRange{};
+    if (inside.Empty()) {
+        partly(b);
+        return;
+    }
+    // The tiles wholly inside, in one pass: a tile of one colour blends it (a run of tiles of
+    // the same colour blends it once), any other waits for what may cover it.
+    Pixel under = 0, blended = 0;
+    bool known = false;
+    for (int ty = inside.ty0; ty < inside.ty1; ++ty) {
+        Tile* band = &TileAt(0, ty);
+        for (int tx = inside.tx0; tx < inside.tx1; ++tx) {
+            Tile& tile = band[tx];
+            if (tile.uniform && tile.putOff == 0) {
+                if (!known || tile.colour != under) {
+                    under = tile.colour;
+                    blended = under;
+                    blend(&blended, 1, src, alpha);
+                    known = true;
+                }
+                tile.colour = blended;
+                continue;
             }
-            // A whole tile's blend waits for what may cover it; over calls still put off,
-            // any blend waits its turn too.
-            if (!whole && tile.putOff == 0 && !putAllOff_) return true;
             if (!std::exchange(made, true))
                 call = NewPutOff(PutOff::Filled(PutOff::Kind::Blend, b, src, alpha));
-            return !PutOn(tile, call);
-        },
-        [&](Pixel* row, int x0, int x1) { blend(row + x0, x1 - x0, src, alpha); });
+            if (PutOn(tile, ty, call)) continue;
+            // No room: what the tile owes first, then the blend.
+            const Box t = TileBox(tx, ty);
+            Materialize(t);
+            for (int y = t.y0; y < t.y1; ++y) blend(RawRow(y) + t.x0, t.x1 - t.x0, src, alpha);
+        }
+    }
+    for (const Box& strip : Around(b, inside)) {
+        if (!strip.Empty()) partly(strip);
+    }
 }
 
 void Canvas::Stroke(float x0, float y0, float x1, float y1, float thickness, Color c) {

@@ -36,6 +36,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -234,18 +235,30 @@ class Canvas {
     // A new put-off call, or kNoCall when the list is full. Starts the list over when no
     // tile holds a call any more.
     std::size_t NewPutOff(PutOff call);
-    // Adds the put-off call to the tile, if it has room.
-    bool PutOn(Tile& tile, std::size_t index);
-    // The tile, which owed nothing, owes something now.
-    void Owe(const Tile& tile);
+    // Adds the put-off call to the tile (in the row of tiles ty), if it has room.
+    bool PutOn(Tile& tile, int ty, std::size_t index);
+    // A tile of the row of tiles ty, which owed nothing, owes something now.
+    void Owe(int ty);
     // The tile owes nothing: its pixels are about to be written over, every one of them.
     void Drop(Tile& tile);
+    // Tiles [tx0, tx1) x [ty0, ty1).
+    struct TileRange {
+        int tx0 = 0, tx1 = 0, ty0 = 0, ty1 = 0;
+        bool Empty() const { return tx0 >= tx1 || ty0 >= ty1; }
+    };
+    // The tiles wholly inside the box (within the canvas; its edge counts as a tile edge).
+    TileRange WholeTiles(const Box& box) const;
+    // The rest of the box around the tiles wholly inside it (not empty): above, below, left
+    // and right of them; some may be empty.
+    std::array<Box, 4> Around(const Box& box, const TileRange& inside) const;
+    // `tiles` tiles of the rows of tiles [ty0, ty1), which owed nothing, owe something now.
+    void OweRows(int ty0, int ty1, int tiles);
     // Forgets what the tiles wholly inside the box owe: their pixels are about to be written
     // over, every one of them.
     void Forget(const Box& box);
-    // For every tile that meets the box (already clipped): `pick(tile, whole)` says whether
-    // its pixels in the box need `work(row, x0, x1)`; a put-off tile that does is written
-    // first. `whole`: the box covers the tile.
+    // For every tile that meets the box (already clipped): `pick(tile, whole, ty)` says
+    // whether its pixels in the box need `work(row, x0, x1)`; a put-off tile that does is
+    // written first. `whole`: the box covers the tile; ty: its row of tiles.
     template <class Pick, class Work>
     void ForTiles(const Box& b, Pick pick, Work work);
     // Sets the pixels of the box (clipped) to p.
