@@ -78,6 +78,8 @@ void RegisterCards(GameRegistry& registry) {
         .Setting("toughnessNeed", &CharacterPool::toughnessNeed)
         .Setting("healthNeed", &CharacterPool::healthNeed)
         .Setting("fuseNeed", &CharacterPool::fuseNeed)
+        .Setting("prevButton", &CharacterPool::prevButton)
+        .Setting("nextButton", &CharacterPool::nextButton)
         .Setting("energy", &CharacterPool::energy)
         .Setting("coin", &CharacterPool::coin)
         .Setting("delayBeforeLoadingNextScreen", &CharacterPool::delayBeforeLoadingNextScreen)

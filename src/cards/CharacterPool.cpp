@@ -127,6 +127,8 @@ void CharacterPool::LoadData(FighterDefinition& info) {
 }
 
 void CharacterPool::LoadCardData(FighterDefinition& info) {
+    DimPagerButtons(prevButton.Get(), nextButton.Get(), currentCharacter,
+                    static_cast<std::int64_t>(Characters.size()));
     for (std::size_t i = 0; i < Characters.size(); ++i) {
         GameObject* card = Characters[i].Get();
         if (card == nullptr) continue;

@@ -33,6 +33,7 @@
 
 namespace fd {
 
+class Button;
 class Framework;
 class Label;
 class Slider;
@@ -73,6 +74,9 @@ class CharacterPool : public Behaviour {
     BehaviourRef<Label> toughnessNeed;
     BehaviourRef<Label> healthNeed;
     BehaviourRef<Label> fuseNeed;
+    // The previous and next buttons, drawn dimmed at the first and the last card. Optional.
+    BehaviourRef<Button> prevButton;
+    BehaviourRef<Button> nextButton;
     BehaviourRef<Label> energy;
     BehaviourRef<Label> coin;
 

@@ -18,6 +18,14 @@ void DefaultVSModeCharacterSelectionGUI::Start() {
     currentCPUCharacter = 0;
     ShowOnlyCard(player1Card, currentPlayerCharacter);
     ShowOnlyCard(CPUCard, currentCPUCharacter);
+    DimPagers();
+}
+
+void DefaultVSModeCharacterSelectionGUI::DimPagers() {
+    DimPagerButtons(playerPrevButton.Get(), playerNextButton.Get(), currentPlayerCharacter,
+                    static_cast<std::int64_t>(player1Card.size()));
+    DimPagerButtons(cpuPrevButton.Get(), cpuNextButton.Get(), currentCPUCharacter,
+                    static_cast<std::int64_t>(CPUCard.size()));
 }
 
 void DefaultVSModeCharacterSelectionGUI::Page(const CardGallery& gallery, std::int32_t& position,
@@ -30,15 +38,19 @@ void DefaultVSModeCharacterSelectionGUI::Page(const CardGallery& gallery, std::i
 
 void DefaultVSModeCharacterSelectionGUI::OnPlayerNext1() {
     Page(player1Card, currentPlayerCharacter, +1);
+    DimPagers();
 }
 void DefaultVSModeCharacterSelectionGUI::OnPlayerPrev() {
     Page(player1Card, currentPlayerCharacter, -1);
+    DimPagers();
 }
 void DefaultVSModeCharacterSelectionGUI::OnCPUNext1() {
     Page(CPUCard, currentCPUCharacter, +1);
+    DimPagers();
 }
 void DefaultVSModeCharacterSelectionGUI::OnCPUPrev() {
     Page(CPUCard, currentCPUCharacter, -1);
+    DimPagers();
 }
 
 void DefaultVSModeCharacterSelectionGUI::OnBack() {

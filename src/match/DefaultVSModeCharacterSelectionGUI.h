@@ -13,6 +13,7 @@
 
 #include "match/FighterCards.h"
 #include "match/VSModeCharacterSelectionScreen.h"
+#include "platform/engine/Ui.h"
 
 namespace fd {
 
@@ -32,12 +33,15 @@ class DefaultVSModeCharacterSelectionGUI : public VSModeCharacterSelectionScreen
     // Scene settings.
     CardGallery player1Card;
     CardGallery CPUCard;
+    // Each gallery's previous and next buttons, drawn dimmed at its ends. Optional.
+    BehaviourRef<Button> playerPrevButton, playerNextButton, cpuPrevButton, cpuNextButton;
 
     std::int32_t playerPosition() const { return currentPlayerCharacter; }
     std::int32_t cpuPosition() const { return currentCPUCharacter; }
 
   private:
     static void Page(const CardGallery& gallery, std::int32_t& position, int step);
+    void DimPagers();
 
     std::int32_t currentPlayerCharacter = 0;
     std::int32_t currentCPUCharacter = 0;

@@ -58,16 +58,23 @@ TEST_F(CharacterPoolTest, PagingStopsAtBothEndsWithExactlyOneCardShown) {
     roster[1]->currentXP = 50.0f;
     roster[1]->fuseLevel = 3;
     OpenPool();
+    // The button that would page past an end is drawn dimmed.
+    auto dimmed = [&]() {
+        return std::pair{Widget<Button>("OnPrev")->dimmed, Widget<Button>("OnNext")->dimmed};
+    };
+    EXPECT_EQ(dimmed(), std::pair(true, false));
     pool->OnPrev();
     EXPECT_EQ(pool->currentCharacter, 0);
     EXPECT_EQ(ShownCards(), std::vector<std::string>{"Zahak"});
     pool->OnNext();
+    EXPECT_EQ(dimmed(), std::pair(false, false));
     EXPECT_EQ(ShownCards(), std::vector<std::string>{"Raina"});
     EXPECT_EQ(Text("characterName"), "Raina");
     EXPECT_EQ(Text("characterFuseLevel"), "III");
     EXPECT_FLOAT_EQ(Widget<Slider>("xpSlider")->value(), 0.25f);
     for (int i = 0; i < 12; ++i) pool->OnNext();
     EXPECT_EQ(pool->currentCharacter, 9);
+    EXPECT_EQ(dimmed(), std::pair(false, true));
     EXPECT_EQ(ShownCards(), std::vector<std::string>{"Vodidav"});
     EXPECT_EQ(Text("characterSpecialAttackDamage"), "43");
     pool->OnPrev();

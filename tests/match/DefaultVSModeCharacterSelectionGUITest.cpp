@@ -33,10 +33,19 @@ TEST_F(VersusPanelTest, StartsWithTheFirstCardOfEachGallery) {
 }
 
 TEST_F(VersusPanelTest, PagingStopsAtBothEndsAndLeavesTheOtherGalleryAlone) {
+    // The buttons that would page past an end are drawn dimmed: player ◀ ▶, CPU ◀ ▶.
+    auto dimmed = [&]() {
+        std::vector<bool> d;
+        for (const char* b : {"OnPlayerPrev", "OnPlayerNext1", "OnCPUPrev", "OnCPUNext1"})
+            d.push_back(Widget<Button>(b)->dimmed);
+        return d;
+    };
+    EXPECT_EQ(dimmed(), (std::vector<bool>{true, false, true, false}));
     panel->OnPlayerPrev();
     EXPECT_EQ(Player(), Names{"Zahak"});
     for (int i = 0; i < 9; ++i) panel->OnPlayerNext1();
     EXPECT_EQ(Player(), Names{"Vodidav"});
+    EXPECT_EQ(dimmed(), (std::vector<bool>{false, true, true, false}));
     panel->OnPlayerNext1();
     EXPECT_EQ(Player(), Names{"Vodidav"});
     EXPECT_EQ(panel->playerPosition(), 9);

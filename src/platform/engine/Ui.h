@@ -20,6 +20,7 @@
 // (UiSystem.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -162,5 +163,12 @@ class Animator : public Behaviour {
     double duration_ = 0.5;
     double effectTime_ = 0.0;
 };
+
+// A pager's buttons at `position` of `count` places, which stops at both ends: the one that
+// would page past an end is drawn dimmed (either may be null).
+inline void DimPagerButtons(Button* prev, Button* next, std::int64_t position, std::int64_t count) {
+    if (prev != nullptr) prev->dimmed = position <= 0;
+    if (next != nullptr) next->dimmed = position >= count - 1;
+}
 
 }  // namespace fd

@@ -100,9 +100,13 @@ void WorkerPool::Ready() {
 }
 
 void WorkerPool::Start(int parts, void* context, Call call) {
+    // The last job is closed to late takers before its parts change: a thread that read its
+    // place in it before this fails its compare-exchange below, and one that reads the new
+    // count (which the release orders after this) also sees the job closed.
+    next_.store(next_.load(std::memory_order_relaxed) | kClosed, std::memory_order_relaxed);
     context_.store(context, std::memory_order_relaxed);
     call_.store(call, std::memory_order_relaxed);
-    parts_.store(parts, std::memory_order_relaxed);
+    parts_.store(parts, std::memory_order_release);
     done_.store(0, std::memory_order_relaxed);
     const std::uint32_t job = generation_.load(std::memory_order_relaxed) + 1;
     job_.store(job, std::memory_order_relaxed);
@@ -124,7 +128,7 @@ void WorkerPool::TakeParts(std::uint32_t job, int worker) {
     for (;;) {
         if (static_cast<std::uint32_t>(next >> 32) != job) return;  // over, or the next one's
         const auto part = static_cast<std::uint32_t>(next);
-        const int parts = parts_.load(std::memory_order_relaxed);
+        const int parts = parts_.load(std::memory_order_acquire);
         if (part >= static_cast<std::uint32_t>(parts)) return;
         if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acquire,
                                          std::memory_order_acquire)) {

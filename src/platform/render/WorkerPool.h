@@ -74,6 +74,8 @@ class WorkerPool {
     // A cache line of its own for what every thread writes or waits on while a job runs, so
     // that one thread taking a part does not slow down another that reads the generation.
     static constexpr std::size_t kLine = 64;
+    // `next_`'s part once its job is closed: more than any job has.
+    static constexpr std::uint64_t kClosed = 0xFFFFFFFFu;
 
     int count_ = 1;
     std::vector<std::thread> threads_;

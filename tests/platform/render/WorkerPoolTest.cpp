@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,26 @@ TEST(WorkerPool, RunsEveryPartOnceAndReturnsWhenAllAreDone) {
                     ASSERT_TRUE(worker >= 0 && worker < count) << worker;
                 }
             }
+        }
+    }
+}
+
+// Jobs that alternate few and many parts, back to back: a thread that comes late to a job
+// (it read where the job stood just before it ended) must take nothing of the next one, whose
+// count of parts is larger, nor count a part of its own toward it.
+TEST(WorkerPool, ALateThreadTakesNoPartOfTheNextJob) {
+    WorkerPool pool(16);
+    std::vector<int> runs(64, 0);
+    for (int job = 0; job < 20000; ++job) {
+        const int parts = job % 2 == 0 ? 3 : 64;
+        std::fill(runs.begin(), runs.end(), 0);
+        pool.Run(parts, [&runs, job](int part, int) {
+            (void)job;
+            ++runs[static_cast<std::size_t>(part)];
+        });
+        for (int part = 0; part < 64; ++part) {
+            ASSERT_EQ(runs[static_cast<std::size_t>(part)], part < parts ? 1 : 0)
+                << "job " << job << ", part " << part << " of " << parts;
         }
     }
 }
