@@ -2,7 +2,6 @@
 // fighters' parts at any angle, the main menu's opening figures), and what every texture draw
 // shares with them: the span of a row and the walk across it.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "platform/render/Canvas.h"
@@ -198,7 +200,6 @@ struct Sse2 {
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define FD_TURNED_AVX2 1
-#include <immintrin.h>
 // The 32-byte vectors pass between always-inline functions of this file only.
 #pragma GCC diagnostic ignored "-Wpsabi"
 #define FD_AVX2 [[gnu::target("avx2")]]

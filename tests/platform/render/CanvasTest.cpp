@@ -607,7 +607,7 @@ TEST(Canvas, ATextureDrawnAgainOverTheSameCornersLeavesThePlainBytes) {
     const Case cases[] = {
         {"a white flash", part.get(), white.get(), plain, flash, 30.0f},
         {"a white flash over shaded", part.get(), white.get(), shaded, flash, 150.0f},
-        {"a white flash, mirrored", part.get(), white.get(), shaded, flash, -100.0f},
+        {"a white flash, turned back", part.get(), white.get(), shaded, flash, -100.0f},
         {"a wider margin second", part.get(), other.get(), faded, red, 65.0f},
         {"a narrower margin second", other.get(), part.get(), red, shaded, 200.0f},
         {"a quarter turn", part.get(), white.get(), plain, faded, 90.0f},
