@@ -82,7 +82,7 @@ WorkerPool::WorkerPool(int count) {
 
 WorkerPool::~WorkerPool() {
     if (threads_.empty()) return;
-    stopping_ = true;
+    stopping_.store(true, std::memory_order_relaxed);  // seen with the generation below
     generation_.fetch_add(1, std::memory_order_release);
     generation_.notify_all();
     for (std::thread& t : threads_) t.join();
@@ -150,7 +150,7 @@ void WorkerPool::Serve(int worker) {
         // Whoever sleeps is woken here: one thread at a time is woken for a change, and
         // passes it on (nothing to do when every thread is up).
         generation_.notify_all();
-        if (stopping_) return;
+        if (stopping_.load(std::memory_order_relaxed)) return;
         const std::uint32_t job = job_.load(std::memory_order_relaxed);
         ready = job != seen;
         if (ready) continue;

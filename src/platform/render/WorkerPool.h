@@ -84,7 +84,8 @@ class WorkerPool {
     std::atomic<void*> context_{nullptr};
     std::atomic<Call> call_{nullptr};
     std::atomic<int> parts_{0};
-    bool stopping_ = false;
+    // Read by threads that may come late to the last job, while the pool is being taken down.
+    std::atomic<bool> stopping_{false};
     // The job's generation (high 32 bits) and its next part (low 32 bits): a part is taken only
     // while the generation is still the job's, so a thread that comes late to a job takes
     // nothing of it, nor of the next one, and nobody needs to wait for it.
