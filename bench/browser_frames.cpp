@@ -53,6 +53,9 @@ void Time(int round, const fd::bench::BusyScreen& screen, fd::Canvas::Instructio
     ro.height = 1920;
     ro.assets = fd::Assets().root() / "assets";
     ro.instructions = instructions;
+    // One drawing thread on both sides: the browser's build has no others, so the native figure
+    // it is held against is the same work on one core.
+    ro.workers = 1;
     fd::SoftwareRenderer renderer(ro);
     fd::Game& game = *runner->game();
     game.engine().SetRenderer(&renderer);

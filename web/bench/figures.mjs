@@ -7,7 +7,7 @@
 //   one-picture page's first frame in the same browser;
 // - the busiest screens' frames at a phone's 1080 x 1920 pixels, offscreen (input, logic and
 //   drawing; bench/browser_frames.cpp): as WebAssembly in headless Chromium against the same
-//   code built natively, run one after the other twice, three rounds each, the best of the six
+//   code built natively (drawing on one thread, as the browser does), run one after the other twice, three rounds each, the best of the six
 //   medians of each kept (the machine is shared: the best is the least disturbed);
 // - the page's own whole frame in a story fight at 1080 x 1920 (360 x 640 at a device pixel
 //   ratio of 3), including putting the changed rows onto the canvas, median over 600 frames,
