@@ -353,10 +353,10 @@ bool Canvas::PutOffOver(const Box& box) const {
 }
 
 void Canvas::PutOnTiles(std::size_t index) {
+    if (index == kNoCall) return;
     const Box& box = putOff_[index].box;
     const int tx0 = box.x0 / kTile, tx1 = (box.x1 - 1) / kTile + 1;
     const int ty0 = box.y0 / kTile, ty1 = (box.y1 - 1) / kTile + 1;
-    if (index == kNoCall) return;
     const auto call = static_cast<std::uint16_t>(index);
     for (int ty = ty0; ty < ty1; ++ty) {
         Tile* band = &TileAt(0, ty);

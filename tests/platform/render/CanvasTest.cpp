@@ -687,6 +687,25 @@ TEST(Canvas, APutOffTextureIsKeptUntilItsPixelsAreWritten) {
     EXPECT_TRUE(watch.expired());
 }
 
+// A clear over every tile that holds a put-off call leaves none held: the next call put off
+// starts the list over and lets the first texture go at once, before any pixel is read.
+TEST(Canvas, AClearOverPutOffTilesLetsTheirTexturesGo) {
+    Canvas c(256, 256);
+    const std::vector<std::uint8_t> texels{255, 0, 0, 255, 0, 255, 0, 255,
+                                           0, 0, 255, 255, 9, 9, 9, 255};
+    auto first = std::make_shared<const Texture>(2, 2, texels);
+    const std::weak_ptr<const Texture> watch = first;
+    c.DrawTexture(*first, {0, 0}, {200, 0}, {0, 200}, {1, 1, 1, 1});
+    first.reset();
+    ASSERT_FALSE(watch.expired());
+    c.Clear(c.Cover(0, 0, 256, 256), {0, 0, 1, 1});
+    const auto second = std::make_shared<const Texture>(2, 2, texels);
+    c.DrawTexture(*second, {56, 56}, {256, 56}, {56, 256}, {1, 1, 1, 1});
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(At(c, 10, 10), (Bytes{0, 0, 255, 255}));
+    EXPECT_EQ(At(c, 250, 250), (Bytes{9, 9, 9, 255}));
+}
+
 // Copied and blended texel walks that start before a row, end past it, walk backwards, stand
 // still, or take one or two pixels a texel: every build's loops read the texels the plain
 // loop reads, clamped to the row.
