@@ -691,8 +691,8 @@ TEST(Canvas, APutOffTextureIsKeptUntilItsPixelsAreWritten) {
 // starts the list over and lets the first texture go at once, before any pixel is read.
 TEST(Canvas, AClearOverPutOffTilesLetsTheirTexturesGo) {
     Canvas c(256, 256);
-    const std::vector<std::uint8_t> texels{255, 0, 0, 255, 0, 255, 0, 255,
-                                           0, 0, 255, 255, 9, 9, 9, 255};
+    const std::vector<std::uint8_t> texels{255, 0, 0,   255, 0, 255, 0, 255,
+                                           0,   0, 255, 255, 9, 9,   9, 255};
     auto first = std::make_shared<const Texture>(2, 2, texels);
     const std::weak_ptr<const Texture> watch = first;
     c.DrawTexture(*first, {0, 0}, {200, 0}, {0, 200}, {1, 1, 1, 1});
