@@ -42,7 +42,7 @@ T AwaitChange(const std::atomic<T>& value, T old, std::chrono::microseconds spin
     T now = value.load(std::memory_order_acquire);
     if (now != old) return now;
     const auto until = std::chrono::steady_clock::now() + spin;
-    for (int i = 0;; ++i) {
+    for (;;) {
         for (int k = 0; k < 32; ++k) {
             Pause();
             now = value.load(std::memory_order_acquire);
